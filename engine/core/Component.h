@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// Something attached to a game object. Plain components (Transform, render state) have no hooks;
+// scripts derive from Behaviour.
+class Component : public Object {
+public:
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& tag) const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    GameObject* gameObject_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+struct HeadlessOptions {
+    int frameLimit = 0;  // 0: no limit
+    double targetFramesPerSecond =
+        60.0;                          // frames are paced to this on the real clock; 0: as fast as possible
+    std::function<bool()> shouldExit;  // checked after every frame
+};
+
+// Runs frames without a window until the frame limit or the exit condition. Returns the frames run.
+int RunHeadless(Runtime& runtime, const HeadlessOptions& options);
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "scenes/SceneCatalogue.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+
+namespace scenes {
+
+void RegisterAll() {
+    engine::SceneManager::RegisterScene(kFirstScene, 0, [](engine::Scene) {
+        // The core managers container; the persistent managers live under it.
+        engine::GameObject* core = engine::GameObject::Create("CoreManagers");
+        engine::DontDestroyOnLoad(core);
+    });
+}
+
+}  // namespace scenes
