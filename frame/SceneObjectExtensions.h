@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 
 // Shortcuts over scene objects and lists.
@@ -57,5 +59,20 @@ public:
             }
         }
         return result;
+    }
+
+    // Switches the object's own active flag only when it differs, so an unchanged flag sends no
+    // notification. A null object is a caller bug.
+    static void SetActiveFast(engine::GameObject* object, bool active) {
+        if (object == nullptr) throw std::invalid_argument("SetActiveFast needs an object");
+        if (object->activeSelf() != active) object->SetActive(active);
+    }
+
+    // Local position zero, local rotation identity, local scale one.
+    static void ResetTransform(engine::Transform* transform) {
+        if (transform == nullptr) throw std::invalid_argument("ResetTransform needs a transform");
+        transform->SetLocalPosition(engine::Vector3::Zero());
+        transform->SetLocalRotation(engine::Quaternion::Identity());
+        transform->SetLocalScale(engine::Vector3::One());
     }
 };

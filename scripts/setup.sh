@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config git openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcurl4-openssl-dev libssl-dev zlib1g-dev libcpp-httplib-dev
+  python3
 )
 
 missing=()

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace standin {
+
+// Everything the stand-in remembers about players: one JSON object of named documents ("accounts",
+// "sessions", ...), guarded by one mutex because requests arrive on the server's worker threads. With a
+// state file, every change is written through at once (atomically), so a restarted stand-in picks up
+// where it stopped.
+class State {
+public:
+    State() = default;
+    // Loads the file when it exists; a file that does not hold a JSON object is logged and left untouched
+    // (the state then starts empty and is not written over it until Save is called).
+    explicit State(std::string stateFile);
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    const std::string& stateFile() const { return stateFile_; }
+    // True when the state file exists but could not be read as a JSON object.
+    bool loadFailed() const { return loadFailed_; }
+
+    // Runs fn(root) under the lock and writes the file afterwards.
+    template <class F>
+    auto Update(F&& fn) {
+        std::lock_guard lock(mutex_);
+        if constexpr (std::is_void_v<std::invoke_result_t<F, nlohmann::json&>>) {
+            std::forward<F>(fn)(root_);
+            SaveLocked();
+        } else {
+            auto result = std::forward<F>(fn)(root_);
+            SaveLocked();
+            return result;
+        }
+    }
+
+    // Runs fn(root) under the lock, read-only.
+    template <class F>
+    auto Read(F&& fn) const {
+        std::lock_guard lock(mutex_);
+        return std::forward<F>(fn)(static_cast<const nlohmann::json&>(root_));
+    }
+
+    // A copy of one document; null when absent.
+    nlohmann::json Document(const std::string& name) const;
+    void SetDocument(const std::string& name, nlohmann::json document);
+
+    // Writes the file now; true without a file.
+    bool Save();
+
+private:
+    bool SaveLocked();
+
+    mutable std::mutex mutex_;
+    nlohmann::json root_ = nlohmann::json::object();
+    std::string stateFile_;
+    bool writable_ = true;
+    bool loadFailed_ = false;
+};
+
+}  // namespace standin
