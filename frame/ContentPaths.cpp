@@ -11,8 +11,8 @@
 
 std::string ContentPaths::Root() {
     const char* fromEnvironment = std::getenv("GAME_CONTENT_DIR");
-    std::string root = (fromEnvironment != nullptr && *fromEnvironment != '\0') ? fromEnvironment
-                                                                                 : GAME_CONTENT_DIR_DEFAULT;
+    std::string root =
+        (fromEnvironment != nullptr && *fromEnvironment != '\0') ? fromEnvironment : GAME_CONTENT_DIR_DEFAULT;
     while (root.size() > 1 && root.back() == '/') root.pop_back();
     return root;
 }

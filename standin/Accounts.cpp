@@ -68,7 +68,7 @@ LoginGrant Accounts::Login(
 
         nlohmann::json& account = accounts[deviceId];
         if (!account.is_object() || !account.contains("aid") || !account["aid"].is_string()) {
-            account = {{"aid", engine::Guid::NewGuid().ToStringN()}, {"did", deviceId}, {"cdt", UtcNowIso()}};
+            account = {{"aid", engine::Guid::NewGuid().ToStringN()}, {"did", deviceId}, {"cdt", UtcIso(state_.UtcNow())}};
             grant.newAccount = true;
         }
         grant.accountId = account["aid"].get<std::string>();
@@ -80,6 +80,23 @@ LoginGrant Accounts::Login(
         grant.account = account;
     });
     return grant;
+}
+
+bool Accounts::Delete(const std::string& accountId) {
+    return state_.Update([&](nlohmann::json& root) {
+        auto accounts = root.find("accounts");
+        if (accounts == root.end() || !accounts->is_object()) return false;
+        for (auto it = accounts->begin(); it != accounts->end(); ++it) {
+            if (!it->is_object() || it->value("aid", "") != accountId) continue;
+            auto sessions = root.find("sessions");
+            auto key = it->find("sessionKey");
+            if (sessions != root.end() && sessions->is_object() && key != it->end() && key->is_string())
+                sessions->erase(key->get<std::string>());
+            accounts->erase(it);
+            return true;
+        }
+        return false;
+    });
 }
 
 }  // namespace standin

@@ -38,6 +38,10 @@ public:
     LoginGrant Login(const std::string& deviceId,
                      const std::function<void(nlohmann::json& account, const LoginGrant& grant)>& prepare);
 
+    // Removes the account and its session: the device's next login makes a new account. False when no
+    // account has that id.
+    bool Delete(const std::string& accountId);
+
     static std::string TokenHash(std::string_view accessToken);
 
 private:

@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kConfigFile = "fixtures/config.json";
 constexpr const char* kProfileFile = "fixtures/profile.json";
+constexpr const char* kShopFile = "fixtures/shop.json";
 constexpr const char* kPlaceholderConfig = "{}";
 constexpr std::int64_t kPlaceholderTimestamp = 1;
 
@@ -41,6 +42,17 @@ nlohmann::json Fixtures::ProfileTemplate(const std::string& contentDirectory) {
     if (!document.is_object()) {
         engine::Log::Warning(
             "Stand-in: content/fixtures/profile.json is not a profile object; using a minimal one");
+        return nullptr;
+    }
+    return document;
+}
+
+nlohmann::json Fixtures::ShopTemplate(const std::string& contentDirectory) {
+    std::optional<std::string> text = ContentDirectory::ReadText(contentDirectory, kShopFile);
+    if (!text) return nullptr;
+    nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
+    if (!document.is_object()) {
+        engine::Log::Warning("Stand-in: content/fixtures/shop.json is not a shop object; the shop is empty");
         return nullptr;
     }
     return document;

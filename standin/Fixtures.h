@@ -18,6 +18,8 @@ public:
     // fixtures/profile.json: a profile object (or a login reply whose "up" is one); null when absent or
     // not an object.
     static nlohmann::json ProfileTemplate(const std::string& contentDirectory);
+    // fixtures/shop.json: the shop as "/game/get-shop" lists it; null when absent or not an object.
+    static nlohmann::json ShopTemplate(const std::string& contentDirectory);
 };
 
 }  // namespace standin

@@ -93,7 +93,8 @@ Server::Server(ServerOptions options, std::shared_ptr<State> state)
       state_(state ? std::move(state) : std::make_shared<State>()),
       accounts_(*state_),
       contentDirectory_(options_.contentDirectory.empty() ? ContentDirectory::Resolve()
-                                                          : options_.contentDirectory) {
+                                                          : options_.contentDirectory),
+      gameData_(contentDirectory_) {
     routes::RegisterAll(*this);
 }
 

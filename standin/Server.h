@@ -14,6 +14,7 @@
 #include "standin/Accounts.h"
 #include "standin/ApiMessages.h"
 #include "standin/FaultTable.h"
+#include "standin/GameData.h"
 #include "standin/ReplayStore.h"
 #include "standin/State.h"
 #include "standin/TestCertificates.h"
@@ -79,6 +80,8 @@ public:
     State& state() { return *state_; }
     Accounts& accounts() { return accounts_; }
     const std::string& contentDirectory() const { return contentDirectory_; }
+    // The configuration and shop of the content folder, as the rules read them.
+    GameData& gameData() { return gameData_; }
 
 private:
     struct Route {
@@ -102,6 +105,7 @@ private:
     std::shared_ptr<State> state_;
     Accounts accounts_;
     std::string contentDirectory_;
+    GameData gameData_;
     FaultTable faults_;
     ReplayStore replies_;
 

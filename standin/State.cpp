@@ -5,7 +5,10 @@
 
 namespace standin {
 
-State::State(std::string stateFile) : stateFile_(std::move(stateFile)) {
+State::State() : State(std::string()) {}
+
+State::State(std::string stateFile, Clock clock, std::uint32_t seed)
+    : clock_(std::move(clock)), random_(seed), stateFile_(std::move(stateFile)) {
     if (stateFile_.empty()) return;
     std::optional<std::string> text = engine::Files::ReadAllText(stateFile_);
     if (!text) return;  // a first start
@@ -37,6 +40,24 @@ bool State::Save() {
     std::lock_guard lock(mutex_);
     writable_ = true;
     return SaveLocked();
+}
+
+engine::DateTime State::UtcNow() const {
+    if (!clock_) return engine::DateTime::UtcNow();
+    const engine::DateTime now = clock_();
+    return now.Kind() == engine::DateTimeKind::Local
+               ? now.ToUniversalTime()
+               : engine::DateTime::SpecifyKind(now, engine::DateTimeKind::Utc);
+}
+
+void State::SetClock(Clock clock) {
+    std::lock_guard lock(mutex_);
+    clock_ = std::move(clock);
+}
+
+void State::SetSeed(std::uint32_t seed) {
+    std::lock_guard lock(mutex_);
+    random_.Seed(seed);
 }
 
 bool State::SaveLocked() {

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <utility>
+
+#include "engine/math/Random.h"
+#include "engine/text/DateTime.h"
 
 namespace standin {
 
@@ -12,12 +17,18 @@ namespace standin {
 // "sessions", ...), guarded by one mutex because requests arrive on the server's worker threads. With a
 // state file, every change is written through at once (atomically), so a restarted stand-in picks up
 // where it stopped.
+//
+// The game's rules read the time and draw their random numbers here, so a test can fix both: the clock is a
+// function (the system's UTC clock unless one is given) and the draws come from one seeded source.
 class State {
 public:
-    State() = default;
+    using Clock = std::function<engine::DateTime()>;
+    static constexpr std::uint32_t kDefaultSeed = 20250224;
+
+    State();
     // Loads the file when it exists; a file that does not hold a JSON object is logged and left untouched
     // (the state then starts empty and is not written over it until Save is called).
-    explicit State(std::string stateFile);
+    explicit State(std::string stateFile, Clock clock = nullptr, std::uint32_t seed = kDefaultSeed);
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
@@ -53,9 +64,18 @@ public:
     // Writes the file now; true without a file.
     bool Save();
 
+    // The current time as UTC. Set the clock before the server starts; it is read on the server's threads.
+    engine::DateTime UtcNow() const;
+    void SetClock(Clock clock);
+    // The game's random source. Only used inside Update, whose lock it shares.
+    engine::RandomSource& Random() { return random_; }
+    void SetSeed(std::uint32_t seed);
+
 private:
     bool SaveLocked();
 
+    Clock clock_;
+    engine::RandomSource random_{kDefaultSeed};
     mutable std::mutex mutex_;
     nlohmann::json root_ = nlohmann::json::object();
     std::string stateFile_;

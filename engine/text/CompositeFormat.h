@@ -14,7 +14,8 @@ namespace engine {
 
 // One value for a composite format: a whole number, a floating-point number, a text or a flag.
 // A float keeps single precision for display (7 significant digits), as the game's runtime shows floats;
-// a double shows 15. A null C string is the empty text.
+// a double shows 15. Whole numbers are held as int64 (an unsigned value past its range is not expected).
+// A null C string is the empty text.
 class FormatArg {
 public:
     enum class Kind { Integer, Real, Text, Boolean };

@@ -59,6 +59,7 @@ ApiReply Login(Server& server, const ApiRequest& request) {
     const std::string region = TextOf(location, "loc");
     const std::string language = TextOf(location, "lang");
     const std::string contentDirectory = server.contentDirectory();
+    const std::string now = UtcIso(server.state().UtcNow());
 
     const LoginGrant grant =
         server.accounts().Login(deviceId, [&](nlohmann::json& account, const LoginGrant& g) {
@@ -66,11 +67,11 @@ ApiReply Login(Server& server, const ApiRequest& request) {
             if (!profile.is_object()) {
                 profile = Fixtures::ProfileTemplate(contentDirectory);
                 if (!profile.is_object()) profile = MinimalProfile();
-                profile["cdt"] = account.value("cdt", UtcNowIso());
+                profile["cdt"] = account.value("cdt", now);
             }
             profile["aid"] = g.accountId;
             profile["did"] = deviceId;
-            profile["lld"] = UtcNowIso();
+            profile["lld"] = now;
             if (!profile["sp"].is_object()) profile["sp"] = nlohmann::json::object();
             profile["sp"]["si"] = g.sessionId;
             nlohmann::json& game = profile["gp"];

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/math/Color.h"
+
+namespace engine {
+
+// Render state of a surface: a name and named colour and float properties. "_Color" is the main colour;
+// a new material has it, white.
+class Material {
+public:
+    explicit Material(std::string name = "Default-Material");
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    Color color() const { return GetColor(kMainColor); }
+    void SetColor(Color color) { SetColor(kMainColor, color); }
+
+    // Setting a property adds it. Reading one the material lacks gives clear black (colours) or 0 (floats).
+    void SetColor(std::string_view property, Color color);
+    Color GetColor(std::string_view property) const;
+    void SetFloat(std::string_view property, float value);
+    float GetFloat(std::string_view property) const;
+    bool HasProperty(std::string_view property) const;
+
+    static constexpr std::string_view kMainColor = "_Color";
+
+private:
+    std::string name_;
+    std::map<std::string, Color, std::less<>> colors_;
+    std::map<std::string, float, std::less<>> floats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "frame/ui/ME_SelfFadeOnEntry.h"
+
+#include "frame/CoroutineUtils.h"
+
+void ME_SelfFadeOnEntry::OnEnable() {
+    StartRoutine(CoroutineUtils::FadeAllChildren(transform(), duration, initialAlpha, targetAlpha, forceAlpha, delay));
+}

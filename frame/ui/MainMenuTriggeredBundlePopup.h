@@ -1,0 +1,22 @@
+#pragma once
+
+#include "frame/GlobalCallbacks.h"
+#include "frame/ui/BasePopup.h"
+
+namespace Online::Server::Models {
+struct BundlePormotionPopupData;
+}
+
+// The bundle offer popup of the shop screens. The frame only opens it (PopupFactory::ShowMainMenuTriggeredPopup);
+// the shop screens derive the real offer from it and fill LoadBundle: look the bundle up, show its contents,
+// price, title and tag, and count down to the offer's end.
+class MainMenuTriggeredBundlePopup : public BasePopup {
+public:
+    using BaseShopItemModel = Online::Server::Models::BaseShopItemModel;
+    using BundlePormotionPopupData = Online::Server::Models::BundlePormotionPopupData;
+
+    // Without an item there is no bundle to offer, so the popup closes at once. The shop's offer keeps its
+    // own copies of the item and its promotion: the records belong to the cached configuration.
+    virtual void LoadBundle(BaseShopItemModel* item, BundlePormotionPopupData* promoData);
+    void CleanUp() override {}
+};

@@ -1,0 +1,12 @@
+#include "frame/ui/NotifyEnterGameScene.h"
+
+#include "frame/GlobalCallbacks.h"
+
+void NotifyEnterGameScene::OnEnable() {
+    StartRoutine(NotifyNextFrame());
+}
+
+engine::Routine NotifyEnterGameScene::NotifyNextFrame() {
+    co_await engine::NextFrame{};
+    GlobalCallbacks::OnEnterGameScene.NotifyAction();
+}

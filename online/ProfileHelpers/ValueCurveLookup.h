@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "online/models/CharacterRecords.h"
+#include "online/models/CommonRecords.h"
+
+// The curve reading shared by the character and gear helpers.
+struct ValueCurveLookup {
+    using CharacterStatEnum = Online::Server::Models::CharacterStatEnum;
+
+    static constexpr std::array<CharacterStatEnum, 3> Stats{
+        CharacterStatEnum::Power, CharacterStatEnum::Accuracy, CharacterStatEnum::Curvature};
+
+    // The linked curve of the stat, or null when the stats or the link are missing. Throws std::logic_error
+    // for a stat other than the three.
+    static const Online::Server::Models::ValueCurveModel* StatCurve(
+        const Online::Server::Models::GenericStatsModel* stats, CharacterStatEnum stat);
+    // The curve's value at the level; false (value untouched) without a curve or an entry.
+    static bool TryGetValue(const Online::Server::Models::ValueCurveModel* curve, std::int32_t level,
+                            std::int32_t& value);
+    // The smaller count of the two cost curves; 1 when a curve is missing or the count is below 2.
+    static std::int32_t MaxLevel(const Online::Server::Models::GenericUpgradesModel* upgrades);
+    // {gold, gold cost}, {shard currency, shard cost} when both cost curves hold the level.
+    static bool TryGetUpgradeCost(const Online::Server::Models::GenericUpgradesModel* upgrades,
+                                  const std::string& shardCurrencyId, std::int32_t level,
+                                  std::vector<Online::Server::Models::CurrencyValue>& cost);
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "online/json/Json.h"
+
+namespace recordstest {
+
+// A file of the repository, read whole; the test fails when it is missing.
+inline std::string ReadRepoFile(const std::string& relative) {
+    std::ifstream file(std::string(GAME_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    EXPECT_TRUE(file.good()) << "missing " << relative;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+template <json::Record T>
+T ReadOk(std::string_view text) {
+    T record{};
+    std::string error;
+    EXPECT_TRUE(json::Read(text, record, &error)) << text.substr(0, 400) << "\n  -> " << error;
+    return record;
+}
+
+template <json::Record T>
+std::string ReadFails(std::string_view text) {
+    T record{};
+    std::string error;
+    EXPECT_FALSE(json::Read(text, record, &error)) << text.substr(0, 400) << " should not parse";
+    return error;
+}
+
+template <json::Record T>
+std::string WriteFails(const T& record) {
+    try {
+        const std::string text = json::Write(record);
+        ADD_FAILURE() << "written as " << text;
+    } catch (const json::WriteError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+template <json::Record T>
+nlohmann::json Written(const T& record) {
+    return nlohmann::json::parse(json::Write(record));
+}
+
+}  // namespace recordstest
