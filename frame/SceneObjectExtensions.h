@@ -10,6 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 // Shortcuts over scene objects and lists.
 class SceneObjectExtensions {
@@ -74,5 +76,37 @@ public:
         transform->SetLocalPosition(engine::Vector3::Zero());
         transform->SetLocalRotation(engine::Quaternion::Identity());
         transform->SetLocalScale(engine::Vector3::One());
+    }
+
+    // The rectangle fills its parent; with resetScale its local scale becomes one first.
+    static void SetStretch(engine::RectTransform* rect, bool resetScale) {
+        if (rect == nullptr) throw std::invalid_argument("SetStretch needs a rectangle");
+        if (resetScale) rect->SetLocalScale(engine::Vector3::One());
+        rect->SetAnchorMin({0.0f, 0.0f});
+        rect->SetAnchorMax({1.0f, 1.0f});
+        rect->SetOffsetMin({0.0f, 0.0f});
+        rect->SetOffsetMax({0.0f, 0.0f});
+    }
+
+    // Puts source where target is: target's world position seen from source's parent, target's world
+    // rotation and target's local scale.
+    static void MoveRectTransformOnTop(engine::Transform* source, const engine::Transform* target) {
+        if (source == nullptr || target == nullptr)
+            throw std::invalid_argument("MoveRectTransformOnTop needs two transforms");
+        const engine::Vector3 world = target->position();
+        source->SetLocalPosition(source->parent() ? source->parent()->InverseTransformPoint(world) : world);
+        source->SetRotation(target->rotation());
+        source->SetLocalScale(target->localScale());
+    }
+};
+
+class UIImageExtensions {
+public:
+    // Keeps red, green and blue; only the alpha changes.
+    static void SetAlpha(engine::Graphic* graphic, float alpha) {
+        if (graphic == nullptr) throw std::invalid_argument("SetAlpha needs a graphic");
+        engine::Color color = graphic->color();
+        color.a = alpha;
+        graphic->SetColor(color);
     }
 };

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "scenes/PanelsDemoScene.h"
+#include "scenes/UiTemplates.h"
 
 namespace scenes {
 
@@ -11,6 +13,8 @@ void RegisterAll() {
         engine::GameObject* core = engine::GameObject::Create("CoreManagers");
         engine::DontDestroyOnLoad(core);
     });
+    RegisterUiTemplates();
+    RegisterPanelsDemoScene();
 }
 
 }  // namespace scenes
