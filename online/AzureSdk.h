@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "engine/core/Log.h"
+#include "engine/core/OrderedMap.h"
 #include "engine/tasks/AsyncSemaphore.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
@@ -18,11 +19,19 @@
 #include "online/AsyncRequest.h"
 #include "online/AsyncResponse.h"
 #include "online/SessionApi.h"
+#include "online/models/ArenaRecords.h"
 #include "online/models/GameConfigRecords.h"
+#include "online/models/GameModeType.h"
+#include "online/models/InboxRecords.h"
+#include "online/models/LeaderboardRecords.h"
 #include "online/models/MatchRecords.h"
+#include "online/models/MissionRecords.h"
 #include "online/models/ProfileRecords.h"
+#include "online/models/PropertyValue.h"
 #include "online/models/RequestRecords.h"
 #include "online/models/ResultCodes.h"
+#include "online/models/TournamentRecords.h"
+#include "online/models/UserProperties.h"
 #include "online/models/WireBases.h"
 
 // The game's one backend client: the two HTTP sessions, one endpoint object per backend operation, the caches
@@ -36,11 +45,14 @@
 // the client on a soft reboot never pulls the state from under a running request. Reset() makes those end
 // quickly.
 //
-// Adding an operation: declare its endpoint object below (catalogue, path, method) and write a short method
-// that runs it through ExecuteRequest or one of the execution variants; see Login and GetProfile.
+// Operations never throw for a backend failure: the task completes with the error in its AsyncResponse, and
+// on a failure no cache changes and no event is raised (SendAttributionEventAsync's sent list aside). Forms
+// that take a record send it unchanged apart from its request id; a null record is a caller's bug and faults
+// the task (FindMatchAsync alone takes null, for a default request).
 class AzureSdk : public std::enable_shared_from_this<AzureSdk> {
 public:
     using UserProfile = Online::Server::Models::UserProfile;
+    using GameProfile = Online::Server::Models::GameProfile;
     using LoginResponse = Online::Server::Models::LoginResponse;
     using LoginRequest = Online::Server::Models::LoginRequest;
     using AttributionProfile = Online::Server::Models::AttributionProfile;
@@ -49,8 +61,71 @@ public:
     using LeagueMatchFinishedResponse = Online::Server::Models::LeagueMatchFinishedResponse;
     using EndpointError = Online::Server::Models::EndpointError;
     using CustomResultCode = Online::Server::CustomResultCode;
-    // The user properties as the server sends them (a JSON object of property name to value).
-    using UserProperties = nlohmann::ordered_json;
+    using UserProperties = Online::Server::Models::UserProperties;
+    using PropertyValue = Online::Server::Models::PropertyValue;
+    using PropertyMap = engine::OrderedMap<std::string, PropertyValue>;
+
+    // Request and reply records of the catalogue.
+    using ChangeNameRequest = Online::Server::Models::ChangeNameRequest;
+    using ChangeLanguageRequest = Online::Server::Models::ChangeLanguageRequest;
+    using LoginSnsRequest = Online::Server::Models::LoginSnsRequest;
+    using SetUserPropertiesRequest = Online::Server::Models::SetUserPropertiesRequest;
+    using IntRequest = Online::Server::Models::IntRequest;
+    using LongRequest = Online::Server::Models::LongRequest;
+    using RateUsRequest = Online::Server::Models::RateUsRequest;
+    using ClaimBagRequest = Online::Server::Models::ClaimBagRequest;
+    using ClaimBagResponse = Online::Server::Models::ClaimBagResponse;
+    using StartBagUnlockRequest = Online::Server::Models::StartBagUnlockRequest;
+    using SkipBagTimerWithAdRequest = Online::Server::Models::SkipBagTimerWithAdRequest;
+    using FinishBagUnlockWithCurrencyRequest = Online::Server::Models::FinishBagUnlockWithCurrencyRequest;
+    using UpgradeCharacterRequest = Online::Server::Models::UpgradeCharacterRequest;
+    using UpgradeCharacterResponse = Online::Server::Models::UpgradeCharacterResponse;
+    using UpgradeGearRequest = Online::Server::Models::UpgradeGearRequest;
+    using UpgradeGearResponse = Online::Server::Models::UpgradeGearResponse;
+    using UpdateLoadoutRequest = Online::Server::Models::UpdateLoadoutRequest;
+    using ClaimArenaRewardRequest = Online::Server::Models::ClaimArenaRewardRequest;
+    using ClaimArenaRewardResponse = Online::Server::Models::ClaimArenaRewardResponse;
+    using ClaimLeagueCompletionRewardRequest = Online::Server::Models::ClaimLeagueCompletionRewardRequest;
+    using ClaimLeagueCompletionRewardResult = Online::Server::Models::ClaimLeagueCompletionRewardResult;
+    using FindMatchRequest = Online::Server::Models::FindMatchRequest;
+    using FindMatchResponse = Online::Server::Models::FindMatchResponse;
+    using LeagueMatchFinishedRequest = Online::Server::Models::LeagueMatchFinishedRequest;
+    using ForfeitMatchRequest = Online::Server::Models::ForfeitMatchRequest;
+    using MatchData = Online::Server::Models::MatchData;
+    using FtueStep = Online::Server::Models::FtueStep;
+    using FtueStepRequest = Online::Server::Models::FtueStepRequest;
+    using GameModeType = Online::Server::Models::GameModeType;
+    using FtueMinigameStepRequest = Online::Server::Models::FtueMinigameStepRequest;
+    using GameplayFtueStepRequest = Online::Server::Models::GameplayFtueStepRequest;
+    using StartMinigameRequest = Online::Server::Models::StartMinigameRequest;
+    using EndMinigameRequest = Online::Server::Models::EndMinigameRequest;
+    using EndMinigameResponse = Online::Server::Models::EndMinigameResponse;
+    using DivisionLeaderboardResult = Leaderboards::DivisionLeaderboardResult;
+    using DivisionLeaderboardEntry = Online::Server::Models::DivisionLeaderboardEntry;
+    using GlobalLeaderboardResult = Leaderboards::GlobalLeaderboardResult;
+    using GetMessagesRequest = Online::Server::Models::GetMessagesRequest;
+    using GetMessagesResponse = Online::Server::Models::GetMessagesResponse;
+    using ClaimMessagesRequest = Online::Server::Models::ClaimMessagesRequest;
+    using ClaimMessagesResponse = Online::Server::Models::ClaimMessagesResponse;
+    using SendMessageRequest = Online::Server::Models::SendMessageRequest;
+    using SendMessageResponse = Online::Server::Models::SendMessageResponse;
+    using ClaimTaskRequest = Online::Server::Models::ClaimTaskRequest;
+    using ClaimMissionRewardRequest = Online::Server::Models::ClaimMissionRewardRequest;
+    using RemoveMissionRequest = Online::Server::Models::RemoveMissionRequest;
+    using ClaimMissionResult = Online::Server::Models::ClaimMissionResult;
+    using MissionProfile = Online::Server::Models::MissionProfile;
+    using GetShopRequest = Online::Server::Models::GetShopRequest;
+    using GetShopResult = Online::Server::Models::GetShopResult;
+    using PurchaseShopItemWithAdRequest = Online::Server::Models::PurchaseShopItemWithAdRequest;
+    using ShopItemGenericRequest = Online::Server::Models::ShopItemGenericRequest;
+    using PurchaseCoinsGemsConversionRequest = Online::Server::Models::PurchaseCoinsGemsConversionRequest;
+    using CoinsGemsConversionRequest = Online::Server::Models::CoinsGemsConversionRequest;
+    using CoinsGemsConversionResponse = Online::Server::Models::CoinsGemsConversionResponse;
+    using Tournaments = Online::Server::Tournaments;
+    using UserTournamentsInfo = Online::Server::UserTournamentsInfo;
+    using TournamentIdRequest = Online::Server::Models::TournamentIdRequest;
+    using TournamentMatchEnd = Online::Server::Models::TournamentMatchEnd;
+    using LeaderboardSimpleResult = Online::Server::Models::LeaderboardSimpleResult;
 
     enum class RetryPolicies : std::int32_t {
         RetryInfinite = 0,
@@ -77,16 +152,177 @@ public:
     AzureSdk(const AzureSdk&) = delete;
     AzureSdk& operator=(const AzureSdk&) = delete;
 
-    // ---- Catalogue operations ----
+    // ---- Account and profile ----
 
     // "/core/login" with a new LoginRequest for this device id.
     engine::Task<AsyncResponse<LoginResponse>> Login(std::string userId);
-    // "/core/login". A valid reply gives the game session its identity and fills the login, profile,
-    // attribution and user-properties caches, raising OnUserProfileCacheUpdated and then
-    // OnUserPropertiesCacheUpdated.
+    // "/core/login"; a zero userLocalTime is set to the device's local time first. A valid reply gives the
+    // game session its identity, then fills the login, profile and attribution caches, raises
+    // OnUserProfileCacheUpdated, fills the user-properties cache and raises OnUserPropertiesCacheUpdated.
     engine::Task<AsyncResponse<LoginResponse>> Login(std::shared_ptr<LoginRequest> request);
     // "/core/refresh-profile" (GET): a valid reply replaces the cached profile.
     engine::Task<AsyncResponse<UserProfile>> GetProfile();
+    // "/game/delete-user" (GET).
+    engine::Task<AsyncResponse<EmptyResultCommon>> DeleteProfile();
+    // "/core/change-name": a valid reply replaces the cached profile.
+    engine::Task<AsyncResponse<UserProfile>> ChangeNameAsync(std::string name);
+    engine::Task<AsyncResponse<UserProfile>> ChangeNameAsync(std::shared_ptr<ChangeNameRequest> request);
+    // "/core/change-language": a valid reply replaces the cached profile.
+    engine::Task<AsyncResponse<UserProfile>> ChangeLanguageAsync(std::shared_ptr<ChangeLanguageRequest> request);
+    // "/core/link-sns-id": the returned profile is handed back, not cached (linking reboots the game).
+    engine::Task<AsyncResponse<UserProfile>> LinkSnsIdAsync(std::shared_ptr<LoginSnsRequest> requestObject);
+    // "/core/set-user-properties" with only what the server does not hold yet: with a cache, entries whose
+    // text equals the cached one are removed from `propertiesDict` (the caller's map, before this returns;
+    // it is not kept). Nothing changed: nothing is sent and the task completes at once with the cached set.
+    // Without a cache the whole map goes. A valid reply (the server's full set) replaces the cache.
+    engine::Task<AsyncResponse<UserProperties>> SetUserPropertiesAsync(PropertyMap& propertiesDict);
+    // "/game/attribution-event-sent". The event goes into the cached attribution profile's sent list before
+    // the request, whatever its outcome, so it is reported once.
+    engine::Task<AsyncResponse<EmptyResultCommon>> SendAttributionEventAsync(
+        AttributionProfile::Events attributionEvent);
+    // "/game/record-menu-playtime", in whole seconds.
+    engine::Task<AsyncResponse<EmptyResultCommon>> RecordMenuPlaytimeAsync(std::int64_t value);
+    // "/game/track-rate-this-game".
+    engine::Task<AsyncResponse<EmptyResultCommon>> TrackRateGame(std::int32_t localRating,
+                                                                 std::int32_t hasRatedGame,
+                                                                 std::int64_t lastRequestedRateUs);
+    // True when the cached user properties hold the name with a value == the given one.
+    bool HasPropertySet(const std::pair<std::string, PropertyValue>& propertyKeyValue) const;
+
+    // ---- Bags ----
+
+    // "/game/refresh-bags": a valid reply replaces the cached profile.
+    engine::Task<AsyncResponse<UserProfile>> RefreshBagsAsync();
+    // The claims and the finish answer with rewards and, when present, a profile that replaces the cache.
+    engine::Task<AsyncResponse<ClaimBagResponse>> ClaimFreeBagAsync(std::string bagId);
+    engine::Task<AsyncResponse<ClaimBagResponse>> ClaimFreeBagAsync(std::shared_ptr<ClaimBagRequest> request);
+    engine::Task<AsyncResponse<ClaimBagResponse>> ClaimBagAsync(std::string bagId);
+    engine::Task<AsyncResponse<ClaimBagResponse>> ClaimBagAsync(std::shared_ptr<ClaimBagRequest> request);
+    // Start and skip answer with the whole profile, which replaces the cache.
+    engine::Task<AsyncResponse<UserProfile>> StartBagUnlockAsync(std::string bagId);
+    engine::Task<AsyncResponse<UserProfile>> StartBagUnlockAsync(std::shared_ptr<StartBagUnlockRequest> request);
+    engine::Task<AsyncResponse<UserProfile>> SkipBagTimerAsync(std::string bagId);
+    engine::Task<AsyncResponse<UserProfile>> SkipBagtimerAsync(std::shared_ptr<SkipBagTimerWithAdRequest> request);
+    engine::Task<AsyncResponse<ClaimBagResponse>> FinishBagUnlockAsync(std::string bagId);
+    engine::Task<AsyncResponse<ClaimBagResponse>> FinishBagUnlockAsync(
+        std::shared_ptr<FinishBagUnlockWithCurrencyRequest> request);
+
+    // ---- Characters, gear, loadouts, arenas and leagues ----
+
+    // A profile in the reply replaces the cached one.
+    engine::Task<AsyncResponse<UpgradeCharacterResponse>> UpgradeCharacterAsync(std::string characterId);
+    engine::Task<AsyncResponse<UpgradeCharacterResponse>> UpgradeCharacterAsync(
+        std::shared_ptr<UpgradeCharacterRequest> request);
+    engine::Task<AsyncResponse<UpgradeGearResponse>> UpgradeGearAsync(std::string gearId);
+    engine::Task<AsyncResponse<UpgradeGearResponse>> UpgradeGearAsync(std::shared_ptr<UpgradeGearRequest> request);
+    // A valid reply replaces the cached profile.
+    engine::Task<AsyncResponse<UserProfile>> UpdateLoadoutAsync(std::shared_ptr<UpdateLoadoutRequest> request);
+    // A profile in the reply replaces the cached one.
+    engine::Task<AsyncResponse<ClaimArenaRewardResponse>> ClaimArenaReward(std::string arenaRewardId);
+    engine::Task<AsyncResponse<ClaimArenaRewardResponse>> ClaimArenaReward(
+        std::shared_ptr<ClaimArenaRewardRequest> request);
+    // A game profile in the reply replaces that of the cached profile.
+    engine::Task<AsyncResponse<ClaimLeagueCompletionRewardResult>> ClaimLeagueCompletionReward(
+        std::string leagueId);
+
+    // ---- Matches ----
+
+    // A null request sends a new default FindMatchRequest. A game profile in the reply replaces that of the
+    // cached profile.
+    engine::Task<AsyncResponse<FindMatchResponse>> FindMatchAsync(std::shared_ptr<FindMatchRequest> request);
+    // A valid reply goes through ProcessLeagueMatchFinishedResponse.
+    engine::Task<AsyncResponse<LeagueMatchFinishedResponse>> PostMatchResultAsync(
+        std::shared_ptr<LeagueMatchFinishedRequest> request);
+    engine::Task<AsyncResponse<LeagueMatchFinishedResponse>> ForfeitMatchAsync(
+        std::shared_ptr<ForfeitMatchRequest> request);
+
+    // ---- Tutorial and daily-challenge minigames ----
+
+    // A valid reply replaces the cached profile.
+    engine::Task<AsyncResponse<UserProfile>> SetFtueStepInProfileAsync(FtueStep step);
+    // As above, and the reply is then stored once more: listeners see two profile events for one success.
+    engine::Task<AsyncResponse<UserProfile>> SetFtueMinigameStepInProfileAsync(GameModeType minigame);
+    engine::Task<AsyncResponse<UserProfile>> ResetFtueStepsInProfileAsync();
+    engine::Task<AsyncResponse<EmptyResultCommon>> TrackGameplayFtueStep(std::int32_t step);
+    engine::Task<AsyncResponse<UserProfile>> StartMinigameAsync(std::shared_ptr<StartMinigameRequest> request);
+    // A valid reply's profile, when present, replaces the cached one.
+    engine::Task<AsyncResponse<EndMinigameResponse>> EndMinigameAsync(std::shared_ptr<EndMinigameRequest> request);
+
+    // ---- Divisions and global rank ----
+
+    // A profile in the reply replaces the cached one.
+    engine::Task<AsyncResponse<DivisionLeaderboardResult>> GetDivisionLeaderboardAsync();
+    engine::Task<AsyncResponse<DivisionLeaderboardResult>> GetPreviousDivisionLeaderboardAsync();
+    engine::Task<AsyncResponse<DivisionLeaderboardEntry>> GetDivisionEntryAsync();
+    // The returned profile is handed back, not cached.
+    engine::Task<AsyncResponse<UserProfile>> MarkDivisionResultPresentedAsync();
+    engine::Task<AsyncResponse<GlobalLeaderboardResult>> GetGlobalLeaderboardAsync();
+
+    // ---- Inbox ----
+
+    engine::Task<AsyncResponse<GetMessagesResponse>> GetUserMessagesAsync(std::shared_ptr<GetMessagesRequest> request);
+    // A profile in the reply replaces the cached one.
+    engine::Task<AsyncResponse<ClaimMessagesResponse>> ClaimUserMessagesAsync(
+        std::shared_ptr<ClaimMessagesRequest> request);
+    engine::Task<AsyncResponse<SendMessageResponse>> SendMessageAsync(std::shared_ptr<SendMessageRequest> request);
+
+    // ---- Missions ----
+
+    // The claims: a profile in the reply replaces the cached one.
+    engine::Task<AsyncResponse<ClaimMissionResult>> ClaimTaskAsync(std::string missionId, std::int32_t taskId);
+    engine::Task<AsyncResponse<ClaimMissionResult>> ClaimMissionRewardAsync(std::string missionId,
+                                                                           std::int32_t rewardId);
+    // A valid reply replaces the cached profile.
+    engine::Task<AsyncResponse<UserProfile>> RemoveMissionAsync(std::string missionId);
+    engine::Task<AsyncResponse<ClaimMissionResult>> ClaimRemoveOneRewardMission(std::string missionId);
+    // A reply with a payload replaces the missions part of the cached game profile.
+    engine::Task<AsyncResponse<MissionProfile>> RefreshMissionProfile();
+
+    // ---- Shop ----
+
+    // A profile in the reply replaces the cached one.
+    engine::Task<AsyncResponse<GetShopResult>> GetShopAsync(std::shared_ptr<GetShopRequest> request);
+    // Purchases: a valid reply goes through ProcessShopItemAddedResponse.
+    engine::Task<AsyncResponse<ShopItemAdded>> PurchaseItemWithAdAsync(
+        std::shared_ptr<PurchaseShopItemWithAdRequest> request);
+    engine::Task<AsyncResponse<ShopItemAdded>> PurchaseItemWithInGameItemAsync(
+        std::shared_ptr<ShopItemGenericRequest> request);
+    engine::Task<AsyncResponse<ShopItemAdded>> PurchaseCoinsGemsConversionAsync(
+        std::shared_ptr<PurchaseCoinsGemsConversionRequest> request);
+    engine::Task<AsyncResponse<ShopItemAdded>> PurchaseFreeItemAsync(std::shared_ptr<ShopItemGenericRequest> request);
+    engine::Task<AsyncResponse<CoinsGemsConversionResponse>> GetCoinsGemsConversionAsync(
+        std::shared_ptr<CoinsGemsConversionRequest> request);
+
+    // ---- Tournaments ----
+
+    // The two reads are GETs of the shared empty body.
+    engine::Task<AsyncResponse<Tournaments>> GetActiveTournamentsAsync();
+    engine::Task<AsyncResponse<UserTournamentsInfo>> GetUserTournamentsInfoAsync();
+    engine::Task<AsyncResponse<LeaderboardSimpleResult>> GetTournamentLeaderboardAsync(std::string tournamentId);
+    // A profile in the reply replaces the cached one.
+    engine::Task<AsyncResponse<UserTournamentsInfo>> JoinTournamentAsync(std::string tournamentId);
+    engine::Task<AsyncResponse<UserTournamentsInfo>> FindTournamentMatchAsync(std::string tournamentId);
+    engine::Task<AsyncResponse<UserTournamentsInfo>> EndTournamentMatchAsync(std::string tournamentId,
+                                                                             std::int32_t scored,
+                                                                             std::int32_t conceded,
+                                                                             std::int32_t nShots,
+                                                                             std::shared_ptr<MatchData> metaData);
+    engine::Task<AsyncResponse<UserTournamentsInfo>> ReplayTournamentMatchAsync(std::string tournamentId);
+
+    // ---- Game configuration ----
+
+    // Loads the configuration named by the last login (the profile's cohort and the login's time stamp)
+    // behind its own gate, one load at a time, without the game-wide lock: from the enciphered cache file
+    // when it holds one, else from the static-content storage, after which the file is written (the text
+    // "null" after a failed download, so the next load downloads again). A damaged file is deleted and leaves
+    // the configuration as it was. Every load that reaches the file raises OnGameConfigCacheUpdated once,
+    // on the main thread, after the cache has been set there. Parses run on workers; only the main thread
+    // stores into the cache.
+    //
+    // False, with nothing changed and no event: no login yet, or a cohort or time stamp that is not a plain
+    // name (nothing is read, written or fetched). False after a failed download (the configuration is then
+    // null). True otherwise, including a damaged cache file. Never faults and never waits without end.
+    engine::Task<bool> LoadGameConfigAsync();
 
     // ---- Execution ----
 
@@ -175,19 +411,163 @@ private:
     std::optional<std::int32_t> NextRetryWait(const std::string& endpoint, const EndpointError* error,
                                               bool hasPayload,
                                               std::shared_ptr<RetryObject>& retryObject) const;
-    // False when the wait was cancelled: the request then yields its last outcome.
+    // False when the wait was cancelled: the request yields its last outcome.
     engine::Task<bool> WaitBeforeRetry(std::int32_t seconds);
     void ApplyLogin(const LoginResponse& response, const std::shared_ptr<LoginResponse>& stored);
     void ReplaceUserProperties(std::shared_ptr<UserProperties> properties);
+
+    // ExecuteRequest; a valid reply whose profile member (of TResult or a base) is present replaces the
+    // cached profile.
+    template <class TRequest, class TResult, class TOwner>
+    engine::Task<AsyncResponse<TResult>> ExecuteReplyProfileRequest(
+        AsyncRequest<TRequest, TResult>& request, std::shared_ptr<TRequest> payload,
+        std::shared_ptr<UserProfile> TOwner::*profileMember);
+    // ExecuteRequest; a valid reply whose game profile member is present replaces the game profile of the
+    // cached profile.
+    template <class TRequest, class TResult>
+    engine::Task<AsyncResponse<TResult>> ExecuteReplyGameProfileRequest(AsyncRequest<TRequest, TResult>& request,
+                                                                        std::shared_ptr<TRequest> payload);
+    // ExecuteRequest, then ProcessLeagueMatchFinishedResponse for a valid reply.
+    template <class TRequest>
+    engine::Task<AsyncResponse<LeagueMatchFinishedResponse>> ExecuteMatchRequest(
+        AsyncRequest<TRequest, LeagueMatchFinishedResponse>& request, std::shared_ptr<TRequest> payload);
+    // The game profile of a reply goes into the cached profile (with the profile event); without a cached
+    // profile it is dropped with a warning.
+    void ReplaceGameProfile(std::shared_ptr<GameProfile> gameProfile, const std::string& endpoint);
+    engine::Task<AsyncResponse<UserProperties>> SendUserProperties(std::shared_ptr<SetUserPropertiesRequest> request);
+    engine::Task<AsyncResponse<UserProfile>> SetFtueMinigameStep(std::shared_ptr<FtueMinigameStepRequest> request);
+    engine::Task<AsyncResponse<EndMinigameResponse>> EndMinigame(std::shared_ptr<EndMinigameRequest> request);
+    engine::Task<AsyncResponse<MissionProfile>> RefreshMissions();
+    static std::shared_ptr<TournamentIdRequest> TournamentRequest(std::string tournamentId);
+    // The configuration load inside its gate; see LoadGameConfigAsync.
+    engine::Task<bool> LoadGameConfigHeld();
+    engine::Task<std::shared_ptr<PublicGameConfig>> DownloadGameConfig(std::string path);
 
     // Declared first: the endpoint objects below list themselves in it.
     EndpointCatalogue catalogue_;
 
 public:
-    // ---- Endpoint objects (one per operation) ----
-    AsyncRequest<LoginRequest, LoginResponse> loginRequest{catalogue_, "/core/login", ApiMethodType::POST};
-    AsyncRequest<EmptyRequest, UserProfile> getProfileRequest{catalogue_, "/core/refresh-profile",
-                                                              ApiMethodType::GET};
+    // ---- Endpoint objects (one per operation), bound to the game session ----
+    template <class TRequest, class TResult>
+    using Endpoint = AsyncRequest<TRequest, TResult>;
+
+    // Account and profile.
+    Endpoint<LoginRequest, LoginResponse> loginRequest{catalogue_, "/core/login", ApiMethodType::POST};
+    Endpoint<EmptyRequest, UserProfile> getProfileRequest{catalogue_, "/core/refresh-profile", ApiMethodType::GET};
+    Endpoint<EmptyRequest, EmptyResultCommon> deleteProfileRequest{catalogue_, "/game/delete-user",
+                                                                   ApiMethodType::GET};
+    Endpoint<ChangeNameRequest, UserProfile> changeNameRequest{catalogue_, "/core/change-name",
+                                                               ApiMethodType::POST};
+    Endpoint<ChangeLanguageRequest, UserProfile> changeLanguageRequest{catalogue_, "/core/change-language",
+                                                                       ApiMethodType::POST};
+    Endpoint<LoginSnsRequest, UserProfile> linkSnsIdRequest{catalogue_, "/core/link-sns-id", ApiMethodType::POST};
+    Endpoint<SetUserPropertiesRequest, UserProperties> setUserPropertiesRequest{
+        catalogue_, "/core/set-user-properties", ApiMethodType::POST};
+    Endpoint<IntRequest, EmptyResultCommon> sendAttributionEventRequest{
+        catalogue_, "/game/attribution-event-sent", ApiMethodType::POST};
+    Endpoint<LongRequest, EmptyResultCommon> recordMenuPlaytimeRequest{catalogue_, "/game/record-menu-playtime",
+                                                                       ApiMethodType::POST};
+    Endpoint<RateUsRequest, EmptyResultCommon> trackRateGameRequest{catalogue_, "/game/track-rate-this-game",
+                                                                    ApiMethodType::POST};
+    // Bags.
+    Endpoint<EmptyRequest, UserProfile> refreshBagsRequest{catalogue_, "/game/refresh-bags", ApiMethodType::POST};
+    Endpoint<ClaimBagRequest, ClaimBagResponse> claimFreeBagRequest{catalogue_, "/game/claim-free-bag",
+                                                                    ApiMethodType::POST};
+    Endpoint<ClaimBagRequest, ClaimBagResponse> claimBagRequest{catalogue_, "/game/claim-bag", ApiMethodType::POST};
+    Endpoint<StartBagUnlockRequest, UserProfile> startBagUnlockRequest{catalogue_, "/game/start-bag-unlock",
+                                                                       ApiMethodType::POST};
+    Endpoint<SkipBagTimerWithAdRequest, UserProfile> skipBagTimerRequest{catalogue_, "/game/skip-bag-timer",
+                                                                         ApiMethodType::POST};
+    Endpoint<FinishBagUnlockWithCurrencyRequest, ClaimBagResponse> finishBagUnlockRequest{
+        catalogue_, "/game/finish-bag-unlock", ApiMethodType::POST};
+    // Characters, gear, loadouts, arenas and leagues.
+    Endpoint<UpgradeCharacterRequest, UpgradeCharacterResponse> upgradeCharacterRequest{
+        catalogue_, "/game/upgrade-character", ApiMethodType::POST};
+    Endpoint<UpgradeGearRequest, UpgradeGearResponse> upgradeGearRequest{catalogue_, "/game/upgrade-gear",
+                                                                         ApiMethodType::POST};
+    Endpoint<UpdateLoadoutRequest, UserProfile> updateLoadoutRequest{catalogue_, "/game/update-loadout",
+                                                                     ApiMethodType::POST};
+    Endpoint<ClaimArenaRewardRequest, ClaimArenaRewardResponse> claimArenaRewardRequest{
+        catalogue_, "/game/claim-arena-reward", ApiMethodType::POST};
+    Endpoint<ClaimLeagueCompletionRewardRequest, ClaimLeagueCompletionRewardResult>
+        claimLeagueCompletionRewardRequest{catalogue_, "/game/claim-league-completion-reward",
+                                           ApiMethodType::POST};
+    // Matches.
+    Endpoint<FindMatchRequest, FindMatchResponse> findMatchRequest{catalogue_, "/game/find-match",
+                                                                   ApiMethodType::POST};
+    Endpoint<LeagueMatchFinishedRequest, LeagueMatchFinishedResponse> postMatchResultRequest{
+        catalogue_, "/game/match-finished", ApiMethodType::POST};
+    Endpoint<ForfeitMatchRequest, LeagueMatchFinishedResponse> forfeitMatchRequest{
+        catalogue_, "/game/forfeit-match", ApiMethodType::POST};
+    // Tutorial and daily-challenge minigames.
+    Endpoint<FtueStepRequest, UserProfile> setFtueStepRequest{catalogue_, "/game/ftue-update-step",
+                                                              ApiMethodType::POST};
+    Endpoint<FtueMinigameStepRequest, UserProfile> setFtueMinigameStepRequest{
+        catalogue_, "/game/ftue-update-minigame-step", ApiMethodType::POST};
+    Endpoint<EmptyRequest, UserProfile> resetFtueStepsRequest{catalogue_, "/game/ftue-reset-steps",
+                                                              ApiMethodType::POST};
+    Endpoint<GameplayFtueStepRequest, EmptyResultCommon> trackGameplayFtueStepRequest{
+        catalogue_, "/game/track-gameplay-ftue-step", ApiMethodType::POST};
+    Endpoint<StartMinigameRequest, UserProfile> startMinigameRequest{catalogue_, "/game/start-minigame",
+                                                                     ApiMethodType::POST};
+    Endpoint<EndMinigameRequest, EndMinigameResponse> endMinigameRequest{catalogue_, "/game/end-minigame",
+                                                                         ApiMethodType::POST};
+    // Divisions and global rank.
+    Endpoint<EmptyRequest, DivisionLeaderboardResult> getDivisionLeaderboardRequest{
+        catalogue_, "/game/get-division-leaderboard", ApiMethodType::POST};
+    Endpoint<EmptyRequest, DivisionLeaderboardResult> getPreviousDivisionLeaderboardRequest{
+        catalogue_, "/game/get-previous-division-leaderboard", ApiMethodType::POST};
+    Endpoint<EmptyRequest, DivisionLeaderboardEntry> getDivisionEntryRequest{
+        catalogue_, "/game/get-division-entry", ApiMethodType::POST};
+    Endpoint<EmptyRequest, UserProfile> markDivisionResultPresentedRequest{
+        catalogue_, "/game/mark-division-result-presented", ApiMethodType::POST};
+    Endpoint<EmptyRequest, GlobalLeaderboardResult> getGlobalLeaderboardRequest{
+        catalogue_, "/game/get-global-leaderboard", ApiMethodType::POST};
+    // Inbox.
+    Endpoint<GetMessagesRequest, GetMessagesResponse> getUserMessagesRequest{
+        catalogue_, "/server/get-user-messages", ApiMethodType::POST};
+    Endpoint<ClaimMessagesRequest, ClaimMessagesResponse> claimUserMessagesRequest{
+        catalogue_, "/server/claim-user-messages", ApiMethodType::POST};
+    Endpoint<SendMessageRequest, SendMessageResponse> sendMessageRequest{catalogue_, "/server/send-message",
+                                                                         ApiMethodType::POST};
+    // Missions.
+    Endpoint<ClaimTaskRequest, ClaimMissionResult> claimTaskRequest{catalogue_, "/game/claim-mission-task",
+                                                                    ApiMethodType::POST};
+    Endpoint<ClaimMissionRewardRequest, ClaimMissionResult> claimMissionRewardRequest{
+        catalogue_, "/game/claim-mission-reward", ApiMethodType::POST};
+    Endpoint<RemoveMissionRequest, UserProfile> removeMissionRequest{catalogue_, "/game/remove-active-mission",
+                                                                     ApiMethodType::POST};
+    Endpoint<RemoveMissionRequest, ClaimMissionResult> claimRemoveOneRewardMissionRequest{
+        catalogue_, "/game/claim-remove-one-reward-mission", ApiMethodType::POST};
+    Endpoint<EmptyRequest, MissionProfile> refreshMissionProfileRequest{
+        catalogue_, "/game/refresh-mission-profile", ApiMethodType::POST};
+    // Shop.
+    Endpoint<GetShopRequest, GetShopResult> getShopRequest{catalogue_, "/game/get-shop", ApiMethodType::POST};
+    Endpoint<PurchaseShopItemWithAdRequest, ShopItemAdded> purchaseItemWithAdRequest{
+        catalogue_, "/game/purchase-shop-item-with-ad", ApiMethodType::POST};
+    Endpoint<ShopItemGenericRequest, ShopItemAdded> purchaseItemWithInGameItemRequest{
+        catalogue_, "/game/purchase-shop-item-with-ingame-item", ApiMethodType::POST};
+    Endpoint<PurchaseCoinsGemsConversionRequest, ShopItemAdded> purchaseCoinsGemsConversionRequest{
+        catalogue_, "/game/purchase-coins-gems-conversion", ApiMethodType::POST};
+    Endpoint<ShopItemGenericRequest, ShopItemAdded> purchaseFreeItemRequest{
+        catalogue_, "/game/purchase-free-shop-item", ApiMethodType::POST};
+    Endpoint<CoinsGemsConversionRequest, CoinsGemsConversionResponse> getCoinsGemsConversionRequest{
+        catalogue_, "/game/coins-gems-conversion", ApiMethodType::POST};
+    // Tournaments.
+    Endpoint<EmptyRequest, Tournaments> getActiveTournamentsRequest{catalogue_, "/server/get-active-tournaments",
+                                                                    ApiMethodType::GET};
+    Endpoint<EmptyRequest, UserTournamentsInfo> getUserTournamentsInfoRequest{
+        catalogue_, "/server/get-user-tournaments-info", ApiMethodType::GET};
+    Endpoint<TournamentIdRequest, LeaderboardSimpleResult> getTournamentLeaderboardRequest{
+        catalogue_, "/core/get-player-tournament-leaderboard-all", ApiMethodType::POST};
+    Endpoint<TournamentIdRequest, UserTournamentsInfo> joinTournamentRequest{
+        catalogue_, "/server/register-user-on-tournament", ApiMethodType::POST};
+    Endpoint<TournamentIdRequest, UserTournamentsInfo> findTournamentMatchRequest{
+        catalogue_, "/server/request-match", ApiMethodType::POST};
+    Endpoint<TournamentMatchEnd, UserTournamentsInfo> endTournamentMatchRequest{
+        catalogue_, "/server/end-tournament-match", ApiMethodType::POST};
+    Endpoint<TournamentIdRequest, UserTournamentsInfo> replayTournamentMatchRequest{
+        catalogue_, "/server/replay-tournament-match", ApiMethodType::POST};
 
 private:
     // One shared empty body for the parameterless reads that take it.
@@ -272,5 +652,42 @@ AzureSdk::ExecuteShopRequest(AsyncRequest<TRequest, TResult>& requestRoute,
     engine::Task<AsyncResponse<TResult>> execution = ExecuteRequest(requestRoute, std::move(request));
     AsyncResponse<TResult> response = co_await execution;
     if (response.IsValidReponse()) ProcessShopItemAddedResponse(*response.payload);
+    co_return response;
+}
+
+template <class TRequest, class TResult, class TOwner>
+engine::Task<AsyncResponse<TResult>> AzureSdk::ExecuteReplyProfileRequest(
+    AsyncRequest<TRequest, TResult>& request, std::shared_ptr<TRequest> payload,
+    std::shared_ptr<UserProfile> TOwner::*profileMember) {
+    static_assert(std::derived_from<TResult, TOwner>);
+    const std::shared_ptr<AzureSdk> self = shared_from_this();
+    engine::Task<AsyncResponse<TResult>> execution = ExecuteRequest(request, std::move(payload));
+    AsyncResponse<TResult> response = co_await execution;
+    if (response.IsValidReponse()) {
+        const TOwner& owner = *response.payload;
+        if (const std::shared_ptr<UserProfile>& profile = owner.*profileMember) SetUserProfile(profile);
+    }
+    co_return response;
+}
+
+template <class TRequest, class TResult>
+engine::Task<AsyncResponse<TResult>> AzureSdk::ExecuteReplyGameProfileRequest(
+    AsyncRequest<TRequest, TResult>& request, std::shared_ptr<TRequest> payload) {
+    const std::shared_ptr<AzureSdk> self = shared_from_this();
+    engine::Task<AsyncResponse<TResult>> execution = ExecuteRequest(request, std::move(payload));
+    AsyncResponse<TResult> response = co_await execution;
+    if (response.IsValidReponse() && response.payload->gameProfile)
+        ReplaceGameProfile(response.payload->gameProfile, request.Endpoint());
+    co_return response;
+}
+
+template <class TRequest>
+engine::Task<AsyncResponse<AzureSdk::LeagueMatchFinishedResponse>> AzureSdk::ExecuteMatchRequest(
+    AsyncRequest<TRequest, LeagueMatchFinishedResponse>& request, std::shared_ptr<TRequest> payload) {
+    const std::shared_ptr<AzureSdk> self = shared_from_this();
+    engine::Task<AsyncResponse<LeagueMatchFinishedResponse>> execution =
+        ExecuteRequest(request, std::move(payload));
+    AsyncResponse<LeagueMatchFinishedResponse> response = co_await execution;
+    if (response.IsValidReponse()) ProcessLeagueMatchFinishedResponse(*response.payload);
     co_return response;
 }

@@ -112,7 +112,10 @@ engine::Routine SpriteDownloader::StartDownloadImageInternal(std::string imageUR
     const auto running = ongoingDownloadsDict.find(imageURL);
     if (running != ongoingDownloadsDict.end()) {
         const std::shared_ptr<DownloadState> state = running->second;
-        co_await engine::WaitUntil{[state] { return state->finished; }};
+        // A plain pointer in the condition: the frame's `state` keeps it alive, and GCC 12 mishandles
+        // temporaries with non-trivial members inside co_await.
+        const DownloadState* watched = state.get();
+        co_await engine::WaitUntil{[watched] { return watched->finished; }};
         // A failed download answers its waiters too, rather than each of them trying again.
         if (!state->succeeded) {
             request->Answer(false);

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "scenes/ArenaScenes.h"
 #include "scenes/PanelsDemoScene.h"
 #include "scenes/UiTemplates.h"
 
@@ -13,6 +14,7 @@ void RegisterAll() {
         engine::GameObject* core = engine::GameObject::Create("CoreManagers");
         engine::DontDestroyOnLoad(core);
     });
+    RegisterArenaScenes();
     RegisterUiTemplates();
     RegisterPanelsDemoScene();
 }

@@ -528,7 +528,10 @@ Task<BuilderLookup> FindBuilder(std::shared_ptr<Impl> self, std::string address,
         co_return lookup;
     }
     co_await EnsureActiveLoaded(self);
-    if (self->shutDown) co_return BuilderLookup{{}, {}, {}, kStopped};
+    if (self->shutDown) {
+        lookup.error = kStopped;
+        co_return lookup;
+    }
     const CatalogueBundle* listed = self->RemoteBundle(address);
     if (!listed) {
         lookup.error = "no " + std::string(AssetKindName(kind)) + " has the address \"" + Shown(address) + "\"";
@@ -601,27 +604,31 @@ Task<> SceneRoutine(std::shared_ptr<Impl> self, std::string address, LoadSceneMo
     self->pendingScenes.push_back({state, activateOnLoad});
 }
 
-// Once per frame, right after the engine's scene operations.
+// Once per frame, right after the engine's scene operations. Handles are completed after the list is
+// settled: a completion runs its listeners at once, and they may start new loads.
 void PollScenes(Impl& impl) {
-    std::erase_if(impl.pendingScenes, [](const Impl::PendingScene& pending) {
-        AssetResultState<LoadedScene>& state = *pending.state;
-        if (state.IsDone()) return true;
+    std::vector<Impl::PendingScene> pending;
+    pending.swap(impl.pendingScenes);
+    std::vector<std::pair<std::shared_ptr<AssetResultState<LoadedScene>>, bool>> finished;
+    for (Impl::PendingScene& entry : pending) {
+        AssetResultState<LoadedScene>& state = *entry.state;
+        if (state.IsDone()) continue;
         const AsyncOperationPtr& operation = state.sceneOperation;
-        if (operation->isDone()) {
-            if (state.result && state.result->scene.isLoaded())
-                Succeed(state);
-            else
-                Fail(state, "the scene was unloaded before it activated");
-            return true;
-        }
-        if (!pending.activateOnLoad && operation->progress() >= 0.9f) {
-            Succeed(state);
-            return true;
-        }
-        return false;
-    });
+        if (operation->isDone())
+            finished.emplace_back(entry.state, state.result && state.result->scene.isLoaded());
+        else if (!entry.activateOnLoad && operation->progress() >= 0.9f)
+            finished.emplace_back(entry.state, true);
+        else
+            impl.pendingScenes.push_back(std::move(entry));
+    }
     if (!impl.sceneData.empty())
         std::erase_if(impl.sceneData, [](const auto& entry) { return !Scene(entry.first).IsValid(); });
+    for (auto& [state, loaded] : finished) {
+        if (loaded)
+            Succeed(*state);
+        else
+            Fail(*state, "the scene was unloaded before it activated");
+    }
 }
 
 }  // namespace

@@ -128,8 +128,10 @@ public:
     explicit AssetHandle(std::shared_ptr<detail::AssetResultState<T>> state)
         : AssetOperation(state), typed_(std::move(state)) {}
 
-    bool HasResult() const { return typed_ && typed_->status == AssetOperationStatus::Succeeded && typed_->result; }
-    // Only after success; asking earlier is a bug.
+    bool HasResult() const {
+        return typed_ && !typed_->released && typed_->status == AssetOperationStatus::Succeeded && typed_->result;
+    }
+    // Only after success and before release; asking otherwise is a bug.
     const T& Result() const {
         if (!HasResult()) throw std::logic_error("asset handle has no result");
         return *typed_->result;

@@ -8,6 +8,7 @@
 #include "frame/ui/BaseUIContainer.h"
 
 void BaseUIPanel::Awake() {
+    for (UIPanelAnimation* animation : LiveAnimations()) animation->TakeStartingValues();
     if (engine::GameObject* root = container.Get(); root && root->activeSelf()) root->SetActive(false);
     isShowing = false;
     OnAwake();

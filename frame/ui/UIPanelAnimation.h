@@ -58,6 +58,9 @@ public:
     // Kills the tweens on the target without completing them.
     void KillAnimations();
     void ResetToInitialPositon();
+    // Takes the resting values once. The panel calls it for its parts when it wakes, before it switches its
+    // root off (parts on a switched-off root would otherwise wake only when first shown).
+    void TakeStartingValues();
 
     AnimationType animationType() const { return settings.animationType; }
 
@@ -65,7 +68,6 @@ protected:
     void Awake() override;
 
 private:
-    void TakeStartingValues();
     engine::Transform* Target() const;
 
     bool initialised_ = false;
