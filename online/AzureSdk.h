@@ -121,7 +121,7 @@ public:
     using PurchaseCoinsGemsConversionRequest = Online::Server::Models::PurchaseCoinsGemsConversionRequest;
     using CoinsGemsConversionRequest = Online::Server::Models::CoinsGemsConversionRequest;
     using CoinsGemsConversionResponse = Online::Server::Models::CoinsGemsConversionResponse;
-    using Tournaments = Online::Server::Tournaments;
+    using Tournaments = Online::Server::Models::Tournaments;
     using UserTournamentsInfo = Online::Server::UserTournamentsInfo;
     using TournamentIdRequest = Online::Server::Models::TournamentIdRequest;
     using TournamentMatchEnd = Online::Server::Models::TournamentMatchEnd;
@@ -168,7 +168,8 @@ public:
     engine::Task<AsyncResponse<UserProfile>> ChangeNameAsync(std::string name);
     engine::Task<AsyncResponse<UserProfile>> ChangeNameAsync(std::shared_ptr<ChangeNameRequest> request);
     // "/core/change-language": a valid reply replaces the cached profile.
-    engine::Task<AsyncResponse<UserProfile>> ChangeLanguageAsync(std::shared_ptr<ChangeLanguageRequest> request);
+    engine::Task<AsyncResponse<UserProfile>> ChangeLanguageAsync(
+        std::shared_ptr<ChangeLanguageRequest> request);
     // "/core/link-sns-id": the returned profile is handed back, not cached (linking reboots the game).
     engine::Task<AsyncResponse<UserProfile>> LinkSnsIdAsync(std::shared_ptr<LoginSnsRequest> requestObject);
     // "/core/set-user-properties" with only what the server does not hold yet: with a cache, entries whose
@@ -200,9 +201,11 @@ public:
     engine::Task<AsyncResponse<ClaimBagResponse>> ClaimBagAsync(std::shared_ptr<ClaimBagRequest> request);
     // Start and skip answer with the whole profile, which replaces the cache.
     engine::Task<AsyncResponse<UserProfile>> StartBagUnlockAsync(std::string bagId);
-    engine::Task<AsyncResponse<UserProfile>> StartBagUnlockAsync(std::shared_ptr<StartBagUnlockRequest> request);
+    engine::Task<AsyncResponse<UserProfile>> StartBagUnlockAsync(
+        std::shared_ptr<StartBagUnlockRequest> request);
     engine::Task<AsyncResponse<UserProfile>> SkipBagTimerAsync(std::string bagId);
-    engine::Task<AsyncResponse<UserProfile>> SkipBagtimerAsync(std::shared_ptr<SkipBagTimerWithAdRequest> request);
+    engine::Task<AsyncResponse<UserProfile>> SkipBagtimerAsync(
+        std::shared_ptr<SkipBagTimerWithAdRequest> request);
     engine::Task<AsyncResponse<ClaimBagResponse>> FinishBagUnlockAsync(std::string bagId);
     engine::Task<AsyncResponse<ClaimBagResponse>> FinishBagUnlockAsync(
         std::shared_ptr<FinishBagUnlockWithCurrencyRequest> request);
@@ -214,9 +217,11 @@ public:
     engine::Task<AsyncResponse<UpgradeCharacterResponse>> UpgradeCharacterAsync(
         std::shared_ptr<UpgradeCharacterRequest> request);
     engine::Task<AsyncResponse<UpgradeGearResponse>> UpgradeGearAsync(std::string gearId);
-    engine::Task<AsyncResponse<UpgradeGearResponse>> UpgradeGearAsync(std::shared_ptr<UpgradeGearRequest> request);
+    engine::Task<AsyncResponse<UpgradeGearResponse>> UpgradeGearAsync(
+        std::shared_ptr<UpgradeGearRequest> request);
     // A valid reply replaces the cached profile.
-    engine::Task<AsyncResponse<UserProfile>> UpdateLoadoutAsync(std::shared_ptr<UpdateLoadoutRequest> request);
+    engine::Task<AsyncResponse<UserProfile>> UpdateLoadoutAsync(
+        std::shared_ptr<UpdateLoadoutRequest> request);
     // A profile in the reply replaces the cached one.
     engine::Task<AsyncResponse<ClaimArenaRewardResponse>> ClaimArenaReward(std::string arenaRewardId);
     engine::Task<AsyncResponse<ClaimArenaRewardResponse>> ClaimArenaReward(
@@ -244,9 +249,11 @@ public:
     engine::Task<AsyncResponse<UserProfile>> SetFtueMinigameStepInProfileAsync(GameModeType minigame);
     engine::Task<AsyncResponse<UserProfile>> ResetFtueStepsInProfileAsync();
     engine::Task<AsyncResponse<EmptyResultCommon>> TrackGameplayFtueStep(std::int32_t step);
-    engine::Task<AsyncResponse<UserProfile>> StartMinigameAsync(std::shared_ptr<StartMinigameRequest> request);
+    engine::Task<AsyncResponse<UserProfile>> StartMinigameAsync(
+        std::shared_ptr<StartMinigameRequest> request);
     // A valid reply's profile, when present, replaces the cached one.
-    engine::Task<AsyncResponse<EndMinigameResponse>> EndMinigameAsync(std::shared_ptr<EndMinigameRequest> request);
+    engine::Task<AsyncResponse<EndMinigameResponse>> EndMinigameAsync(
+        std::shared_ptr<EndMinigameRequest> request);
 
     // ---- Divisions and global rank ----
 
@@ -260,18 +267,21 @@ public:
 
     // ---- Inbox ----
 
-    engine::Task<AsyncResponse<GetMessagesResponse>> GetUserMessagesAsync(std::shared_ptr<GetMessagesRequest> request);
+    engine::Task<AsyncResponse<GetMessagesResponse>> GetUserMessagesAsync(
+        std::shared_ptr<GetMessagesRequest> request);
     // A profile in the reply replaces the cached one.
     engine::Task<AsyncResponse<ClaimMessagesResponse>> ClaimUserMessagesAsync(
         std::shared_ptr<ClaimMessagesRequest> request);
-    engine::Task<AsyncResponse<SendMessageResponse>> SendMessageAsync(std::shared_ptr<SendMessageRequest> request);
+    engine::Task<AsyncResponse<SendMessageResponse>> SendMessageAsync(
+        std::shared_ptr<SendMessageRequest> request);
 
     // ---- Missions ----
 
     // The claims: a profile in the reply replaces the cached one.
-    engine::Task<AsyncResponse<ClaimMissionResult>> ClaimTaskAsync(std::string missionId, std::int32_t taskId);
+    engine::Task<AsyncResponse<ClaimMissionResult>> ClaimTaskAsync(std::string missionId,
+                                                                   std::int32_t taskId);
     engine::Task<AsyncResponse<ClaimMissionResult>> ClaimMissionRewardAsync(std::string missionId,
-                                                                           std::int32_t rewardId);
+                                                                            std::int32_t rewardId);
     // A valid reply replaces the cached profile.
     engine::Task<AsyncResponse<UserProfile>> RemoveMissionAsync(std::string missionId);
     engine::Task<AsyncResponse<ClaimMissionResult>> ClaimRemoveOneRewardMission(std::string missionId);
@@ -289,7 +299,8 @@ public:
         std::shared_ptr<ShopItemGenericRequest> request);
     engine::Task<AsyncResponse<ShopItemAdded>> PurchaseCoinsGemsConversionAsync(
         std::shared_ptr<PurchaseCoinsGemsConversionRequest> request);
-    engine::Task<AsyncResponse<ShopItemAdded>> PurchaseFreeItemAsync(std::shared_ptr<ShopItemGenericRequest> request);
+    engine::Task<AsyncResponse<ShopItemAdded>> PurchaseFreeItemAsync(
+        std::shared_ptr<ShopItemGenericRequest> request);
     engine::Task<AsyncResponse<CoinsGemsConversionResponse>> GetCoinsGemsConversionAsync(
         std::shared_ptr<CoinsGemsConversionRequest> request);
 
@@ -298,15 +309,14 @@ public:
     // The two reads are GETs of the shared empty body.
     engine::Task<AsyncResponse<Tournaments>> GetActiveTournamentsAsync();
     engine::Task<AsyncResponse<UserTournamentsInfo>> GetUserTournamentsInfoAsync();
-    engine::Task<AsyncResponse<LeaderboardSimpleResult>> GetTournamentLeaderboardAsync(std::string tournamentId);
+    engine::Task<AsyncResponse<LeaderboardSimpleResult>> GetTournamentLeaderboardAsync(
+        std::string tournamentId);
     // A profile in the reply replaces the cached one.
     engine::Task<AsyncResponse<UserTournamentsInfo>> JoinTournamentAsync(std::string tournamentId);
     engine::Task<AsyncResponse<UserTournamentsInfo>> FindTournamentMatchAsync(std::string tournamentId);
-    engine::Task<AsyncResponse<UserTournamentsInfo>> EndTournamentMatchAsync(std::string tournamentId,
-                                                                             std::int32_t scored,
-                                                                             std::int32_t conceded,
-                                                                             std::int32_t nShots,
-                                                                             std::shared_ptr<MatchData> metaData);
+    engine::Task<AsyncResponse<UserTournamentsInfo>> EndTournamentMatchAsync(
+        std::string tournamentId, std::int32_t scored, std::int32_t conceded, std::int32_t nShots,
+        std::shared_ptr<MatchData> metaData);
     engine::Task<AsyncResponse<UserTournamentsInfo>> ReplayTournamentMatchAsync(std::string tournamentId);
 
     // ---- Game configuration ----
@@ -425,8 +435,8 @@ private:
     // ExecuteRequest; a valid reply whose game profile member is present replaces the game profile of the
     // cached profile.
     template <class TRequest, class TResult>
-    engine::Task<AsyncResponse<TResult>> ExecuteReplyGameProfileRequest(AsyncRequest<TRequest, TResult>& request,
-                                                                        std::shared_ptr<TRequest> payload);
+    engine::Task<AsyncResponse<TResult>> ExecuteReplyGameProfileRequest(
+        AsyncRequest<TRequest, TResult>& request, std::shared_ptr<TRequest> payload);
     // ExecuteRequest, then ProcessLeagueMatchFinishedResponse for a valid reply.
     template <class TRequest>
     engine::Task<AsyncResponse<LeagueMatchFinishedResponse>> ExecuteMatchRequest(
@@ -434,8 +444,10 @@ private:
     // The game profile of a reply goes into the cached profile (with the profile event); without a cached
     // profile it is dropped with a warning.
     void ReplaceGameProfile(std::shared_ptr<GameProfile> gameProfile, const std::string& endpoint);
-    engine::Task<AsyncResponse<UserProperties>> SendUserProperties(std::shared_ptr<SetUserPropertiesRequest> request);
-    engine::Task<AsyncResponse<UserProfile>> SetFtueMinigameStep(std::shared_ptr<FtueMinigameStepRequest> request);
+    engine::Task<AsyncResponse<UserProperties>> SendUserProperties(
+        std::shared_ptr<SetUserPropertiesRequest> request);
+    engine::Task<AsyncResponse<UserProfile>> SetFtueMinigameStep(
+        std::shared_ptr<FtueMinigameStepRequest> request);
     engine::Task<AsyncResponse<EndMinigameResponse>> EndMinigame(std::shared_ptr<EndMinigameRequest> request);
     engine::Task<AsyncResponse<MissionProfile>> RefreshMissions();
     static std::shared_ptr<TournamentIdRequest> TournamentRequest(std::string tournamentId);
@@ -453,27 +465,31 @@ public:
 
     // Account and profile.
     Endpoint<LoginRequest, LoginResponse> loginRequest{catalogue_, "/core/login", ApiMethodType::POST};
-    Endpoint<EmptyRequest, UserProfile> getProfileRequest{catalogue_, "/core/refresh-profile", ApiMethodType::GET};
+    Endpoint<EmptyRequest, UserProfile> getProfileRequest{catalogue_, "/core/refresh-profile",
+                                                          ApiMethodType::GET};
     Endpoint<EmptyRequest, EmptyResultCommon> deleteProfileRequest{catalogue_, "/game/delete-user",
                                                                    ApiMethodType::GET};
     Endpoint<ChangeNameRequest, UserProfile> changeNameRequest{catalogue_, "/core/change-name",
                                                                ApiMethodType::POST};
     Endpoint<ChangeLanguageRequest, UserProfile> changeLanguageRequest{catalogue_, "/core/change-language",
                                                                        ApiMethodType::POST};
-    Endpoint<LoginSnsRequest, UserProfile> linkSnsIdRequest{catalogue_, "/core/link-sns-id", ApiMethodType::POST};
+    Endpoint<LoginSnsRequest, UserProfile> linkSnsIdRequest{catalogue_, "/core/link-sns-id",
+                                                            ApiMethodType::POST};
     Endpoint<SetUserPropertiesRequest, UserProperties> setUserPropertiesRequest{
         catalogue_, "/core/set-user-properties", ApiMethodType::POST};
     Endpoint<IntRequest, EmptyResultCommon> sendAttributionEventRequest{
         catalogue_, "/game/attribution-event-sent", ApiMethodType::POST};
-    Endpoint<LongRequest, EmptyResultCommon> recordMenuPlaytimeRequest{catalogue_, "/game/record-menu-playtime",
-                                                                       ApiMethodType::POST};
+    Endpoint<LongRequest, EmptyResultCommon> recordMenuPlaytimeRequest{
+        catalogue_, "/game/record-menu-playtime", ApiMethodType::POST};
     Endpoint<RateUsRequest, EmptyResultCommon> trackRateGameRequest{catalogue_, "/game/track-rate-this-game",
                                                                     ApiMethodType::POST};
     // Bags.
-    Endpoint<EmptyRequest, UserProfile> refreshBagsRequest{catalogue_, "/game/refresh-bags", ApiMethodType::POST};
+    Endpoint<EmptyRequest, UserProfile> refreshBagsRequest{catalogue_, "/game/refresh-bags",
+                                                           ApiMethodType::POST};
     Endpoint<ClaimBagRequest, ClaimBagResponse> claimFreeBagRequest{catalogue_, "/game/claim-free-bag",
                                                                     ApiMethodType::POST};
-    Endpoint<ClaimBagRequest, ClaimBagResponse> claimBagRequest{catalogue_, "/game/claim-bag", ApiMethodType::POST};
+    Endpoint<ClaimBagRequest, ClaimBagResponse> claimBagRequest{catalogue_, "/game/claim-bag",
+                                                                ApiMethodType::POST};
     Endpoint<StartBagUnlockRequest, UserProfile> startBagUnlockRequest{catalogue_, "/game/start-bag-unlock",
                                                                        ApiMethodType::POST};
     Endpoint<SkipBagTimerWithAdRequest, UserProfile> skipBagTimerRequest{catalogue_, "/game/skip-bag-timer",
@@ -535,8 +551,8 @@ public:
                                                                     ApiMethodType::POST};
     Endpoint<ClaimMissionRewardRequest, ClaimMissionResult> claimMissionRewardRequest{
         catalogue_, "/game/claim-mission-reward", ApiMethodType::POST};
-    Endpoint<RemoveMissionRequest, UserProfile> removeMissionRequest{catalogue_, "/game/remove-active-mission",
-                                                                     ApiMethodType::POST};
+    Endpoint<RemoveMissionRequest, UserProfile> removeMissionRequest{
+        catalogue_, "/game/remove-active-mission", ApiMethodType::POST};
     Endpoint<RemoveMissionRequest, ClaimMissionResult> claimRemoveOneRewardMissionRequest{
         catalogue_, "/game/claim-remove-one-reward-mission", ApiMethodType::POST};
     Endpoint<EmptyRequest, MissionProfile> refreshMissionProfileRequest{
@@ -554,8 +570,8 @@ public:
     Endpoint<CoinsGemsConversionRequest, CoinsGemsConversionResponse> getCoinsGemsConversionRequest{
         catalogue_, "/game/coins-gems-conversion", ApiMethodType::POST};
     // Tournaments.
-    Endpoint<EmptyRequest, Tournaments> getActiveTournamentsRequest{catalogue_, "/server/get-active-tournaments",
-                                                                    ApiMethodType::GET};
+    Endpoint<EmptyRequest, Tournaments> getActiveTournamentsRequest{
+        catalogue_, "/server/get-active-tournaments", ApiMethodType::GET};
     Endpoint<EmptyRequest, UserTournamentsInfo> getUserTournamentsInfoRequest{
         catalogue_, "/server/get-user-tournaments-info", ApiMethodType::GET};
     Endpoint<TournamentIdRequest, LeaderboardSimpleResult> getTournamentLeaderboardRequest{

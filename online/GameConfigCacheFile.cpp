@@ -31,7 +31,8 @@ bool GameConfigCacheFile::IsPlainName(std::string_view text) {
     return true;
 }
 
-std::optional<std::string> GameConfigCacheFile::SaveName(std::string_view cohort, std::string_view timestamp) {
+std::optional<std::string> GameConfigCacheFile::SaveName(std::string_view cohort,
+                                                         std::string_view timestamp) {
     if (!IsPlainName(cohort) || !IsPlainName(timestamp)) return std::nullopt;
     return engine::Format("config/{0}/{1}", cohort, timestamp);
 }

@@ -68,7 +68,9 @@ LoginGrant Accounts::Login(
 
         nlohmann::json& account = accounts[deviceId];
         if (!account.is_object() || !account.contains("aid") || !account["aid"].is_string()) {
-            account = {{"aid", engine::Guid::NewGuid().ToStringN()}, {"did", deviceId}, {"cdt", UtcIso(state_.UtcNow())}};
+            account = {{"aid", engine::Guid::NewGuid().ToStringN()},
+                       {"did", deviceId},
+                       {"cdt", UtcIso(state_.UtcNow())}};
             grant.newAccount = true;
         }
         grant.accountId = account["aid"].get<std::string>();

@@ -14,7 +14,8 @@ using Online::Server::Models::PublicGameConfig;
 
 std::filesystem::file_time_type WrittenAt(const std::string& contentDirectory, const char* file) {
     std::error_code error;
-    const auto written = std::filesystem::last_write_time(std::filesystem::path(contentDirectory) / file, error);
+    const auto written =
+        std::filesystem::last_write_time(std::filesystem::path(contentDirectory) / file, error);
     return error ? std::filesystem::file_time_type{} : written;
 }
 
@@ -38,7 +39,8 @@ std::shared_ptr<const PublicGameConfig> GameData::Config() {
     std::lock_guard lock(mutex_);
     const auto written = WrittenAt(contentDirectory_, "fixtures/config.json");
     if (!config_ || written != configWritten_) {
-        config_ = ParseOrEmpty<PublicGameConfig>(Fixtures::GameConfigText(contentDirectory_), "configuration");
+        config_ =
+            ParseOrEmpty<PublicGameConfig>(Fixtures::GameConfigText(contentDirectory_), "configuration");
         configWritten_ = written;
     }
     return config_;

@@ -25,9 +25,9 @@ std::optional<Recurrence::Window> Recurrence::At(const RecurrentDataModel& model
             while (first.AddMonths((count + 1) * model.refreshInterval) <= now) ++count;
             start = first.AddMonths(count * model.refreshInterval);
         } else {
-            const std::int64_t step = (unit == TimeUnit::Hour ? engine::TimeSpan::TicksPerHour
-                                                              : engine::TimeSpan::TicksPerDay) *
-                                      model.refreshInterval;
+            const std::int64_t step =
+                (unit == TimeUnit::Hour ? engine::TimeSpan::TicksPerHour : engine::TimeSpan::TicksPerDay) *
+                model.refreshInterval;
             const std::int64_t count = (now.Ticks() - first.Ticks()) / step;
             start = first.AddTicks(count * step);
         }

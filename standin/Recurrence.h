@@ -20,7 +20,8 @@ public:
 
     // The last occurrence that started at or before `now` (it may have closed already), or the first one when
     // the series has not begun. Nullopt for a series that cannot recur.
-    static std::optional<Window> At(const Online::Server::Models::RecurrentDataModel& model, engine::DateTime now);
+    static std::optional<Window> At(const Online::Server::Models::RecurrentDataModel& model,
+                                    engine::DateTime now);
 };
 
 }  // namespace standin

@@ -17,8 +17,8 @@ void AddValue(CurrencyRewardItem& item, const std::string& id, std::int32_t amou
     if (id.empty() || amount <= 0) return;
     for (CurrencyValue& value : item.currencyValues) {
         if (value.id == id) {
-            value.value = static_cast<std::int32_t>(
-                std::min<std::int64_t>(std::int64_t{value.value} + amount, std::numeric_limits<std::int32_t>::max()));
+            value.value = static_cast<std::int32_t>(std::min<std::int64_t>(
+                std::int64_t{value.value} + amount, std::numeric_limits<std::int32_t>::max()));
             return;
         }
     }
@@ -31,10 +31,12 @@ bool IsShardCurrency(const std::string& id) {
 
 }  // namespace
 
-const CareerMilestoneDefinition* Rewards::CareerStage(const PublicGameConfig& config, std::int64_t careerPoints) {
+const CareerMilestoneDefinition* Rewards::CareerStage(const PublicGameConfig& config,
+                                                      std::int64_t careerPoints) {
     if (!config.arenasConfig || config.arenasConfig->careerMilestonesDefinitionsDict.empty()) return nullptr;
     std::vector<const CareerMilestoneDefinition*> stages;
-    for (const auto& entry : config.arenasConfig->careerMilestonesDefinitionsDict) stages.push_back(&entry.second);
+    for (const auto& entry : config.arenasConfig->careerMilestonesDefinitionsDict)
+        stages.push_back(&entry.second);
     std::stable_sort(stages.begin(), stages.end(), [](auto* a, auto* b) { return a->order < b->order; });
     for (const CareerMilestoneDefinition* stage : stages) {
         if (careerPoints >= stage->minPoints && (stage->maxPoints == 0 || careerPoints <= stage->maxPoints))
@@ -47,7 +49,8 @@ bool Rewards::Knows(const std::string& bundleId) const {
     return config_.bundleConfig && config_.bundleConfig->bundleModelsDict.contains(bundleId);
 }
 
-std::optional<std::vector<Rewards::CurrencyRewardItem>> Rewards::Grant(GameProfile& game, const std::string& bundleId) {
+std::optional<std::vector<Rewards::CurrencyRewardItem>> Rewards::Grant(GameProfile& game,
+                                                                       const std::string& bundleId) {
     if (!Knows(bundleId)) return std::nullopt;
     std::vector<CurrencyRewardItem> items;
     Open(config_.bundleConfig->bundleModelsDict.at(bundleId), game, 0, items);
@@ -63,7 +66,8 @@ std::int32_t Rewards::Draw(const ValueRange* range) {
     if (!range) return 0;
     const std::int64_t low = std::min(range->from, range->to);
     const std::int64_t high = std::max(range->from, range->to);
-    if (high == low || high - low >= std::numeric_limits<std::int32_t>::max()) return static_cast<std::int32_t>(low);
+    if (high == low || high - low >= std::numeric_limits<std::int32_t>::max())
+        return static_cast<std::int32_t>(low);
     return static_cast<std::int32_t>(low + random_.Next(0, static_cast<int>(high - low + 1)));
 }
 
@@ -85,15 +89,16 @@ void Rewards::Open(const BundleModel& bundle, const GameProfile& game, int depth
             case BundleItemType::BundleItem:
             case BundleItemType::BundleItemUnique: {
                 CurrencyRewardItem item = out[mine];
-                GiveFromTable(entry.referenceId, entry.type == BundleItemType::BundleItemUnique, amount, game, depth,
-                              item, picked, out);
+                GiveFromTable(entry.referenceId, entry.type == BundleItemType::BundleItemUnique, amount, game,
+                              depth, item, picked, out);
                 out[mine] = std::move(item);
                 break;
             }
             case BundleItemType::Bundle:
                 if (depth < kMaxDepth && Knows(entry.referenceId)) {
                     for (std::int32_t i = 0; i < std::min(amount, kMaxNestedOpenings); ++i)
-                        Open(config_.bundleConfig->bundleModelsDict.at(entry.referenceId), game, depth + 1, out);
+                        Open(config_.bundleConfig->bundleModelsDict.at(entry.referenceId), game, depth + 1,
+                             out);
                 }
                 break;
             case BundleItemType::Unknown:
@@ -102,9 +107,9 @@ void Rewards::Open(const BundleModel& bundle, const GameProfile& game, int depth
     }
 }
 
-void Rewards::GiveFromTable(const std::string& tableId, bool unique, std::int32_t amount, const GameProfile& game,
-                            int depth, CurrencyRewardItem& item, std::vector<std::string>& picked,
-                            std::vector<CurrencyRewardItem>& out) {
+void Rewards::GiveFromTable(const std::string& tableId, bool unique, std::int32_t amount,
+                            const GameProfile& game, int depth, CurrencyRewardItem& item,
+                            std::vector<std::string>& picked, std::vector<CurrencyRewardItem>& out) {
     if (!config_.bundleConfig) return;
     auto table = config_.bundleConfig->bundleItemModelsDict.find(tableId);
     if (table == config_.bundleConfig->bundleItemModelsDict.end()) return;
@@ -187,14 +192,17 @@ void Rewards::GiveRarity(const std::string& rarityId, std::int32_t amount, const
     if (currencies.empty()) {
         if (characters && config_.charactersConfig) {
             for (const auto& [id, model] : config_.charactersConfig->characterModelsDict)
-                if (model.rarityId == rarityId && IsShardCurrency(model.currencyId)) currencies.push_back(model.currencyId);
+                if (model.rarityId == rarityId && IsShardCurrency(model.currencyId))
+                    currencies.push_back(model.currencyId);
         } else if (!characters && config_.gearConfig) {
             for (const auto& [id, model] : config_.gearConfig->gearModelsDict)
-                if (model.rarityId == rarityId && IsShardCurrency(model.currencyId)) currencies.push_back(model.currencyId);
+                if (model.rarityId == rarityId && IsShardCurrency(model.currencyId))
+                    currencies.push_back(model.currencyId);
         }
     }
     if (currencies.empty()) return;
-    AddValue(item, currencies[static_cast<std::size_t>(random_.Next(static_cast<int>(currencies.size())))], amount);
+    AddValue(item, currencies[static_cast<std::size_t>(random_.Next(static_cast<int>(currencies.size())))],
+             amount);
 }
 
 void Rewards::Apply(GameProfile& game, const CurrencyRewardItem& item) const {

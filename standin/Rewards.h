@@ -32,20 +32,22 @@ public:
     // Opens the bundle and gives its contents to the player. Nullopt, changing nothing, for an unknown id.
     std::optional<std::vector<CurrencyRewardItem>> Grant(Online::Server::Models::GameProfile& game,
                                                          const std::string& bundleId);
-    static void Append(Online::Server::Models::CurrencyRewards& into, const std::vector<CurrencyRewardItem>& items);
+    static void Append(Online::Server::Models::CurrencyRewards& into,
+                       const std::vector<CurrencyRewardItem>& items);
 
     // The career stage of these career points, as the client works it out; null without stages.
     static const Online::Server::Models::CareerMilestoneDefinition* CareerStage(
         const Online::Server::Models::PublicGameConfig& config, std::int64_t careerPoints);
 
 private:
-    void Open(const Online::Server::Models::BundleModel& bundle, const Online::Server::Models::GameProfile& game,
-              int depth, std::vector<CurrencyRewardItem>& out);
+    void Open(const Online::Server::Models::BundleModel& bundle,
+              const Online::Server::Models::GameProfile& game, int depth,
+              std::vector<CurrencyRewardItem>& out);
     void GiveFromTable(const std::string& tableId, bool unique, std::int32_t amount,
                        const Online::Server::Models::GameProfile& game, int depth, CurrencyRewardItem& item,
                        std::vector<std::string>& picked, std::vector<CurrencyRewardItem>& out);
-    void GiveRarity(const std::string& rarityId, std::int32_t amount, const Online::Server::Models::GameProfile& game,
-                    CurrencyRewardItem& item);
+    void GiveRarity(const std::string& rarityId, std::int32_t amount,
+                    const Online::Server::Models::GameProfile& game, CurrencyRewardItem& item);
     std::int32_t Draw(const Online::Server::Models::ValueRange* range);
     void Apply(Online::Server::Models::GameProfile& game, const CurrencyRewardItem& item) const;
 

@@ -30,10 +30,12 @@ std::int64_t UnixSeconds(engine::DateTime utc) {
 engine::DateTime FromUnixSeconds(std::int64_t seconds) {
     // Clamped to the calendar first, so no product below can overflow.
     constexpr std::int64_t kFirst = -kUnixEpochTicks / engine::TimeSpan::TicksPerSecond;
-    constexpr std::int64_t kLast = (engine::DateTime::MaxTicks - kUnixEpochTicks) / engine::TimeSpan::TicksPerSecond;
+    constexpr std::int64_t kLast =
+        (engine::DateTime::MaxTicks - kUnixEpochTicks) / engine::TimeSpan::TicksPerSecond;
     if (seconds < kFirst) seconds = kFirst;
     if (seconds > kLast) seconds = kLast;
-    return engine::DateTime(kUnixEpochTicks + seconds * engine::TimeSpan::TicksPerSecond, engine::DateTimeKind::Utc);
+    return engine::DateTime(kUnixEpochTicks + seconds * engine::TimeSpan::TicksPerSecond,
+                            engine::DateTimeKind::Utc);
 }
 
 }  // namespace standin

@@ -16,9 +16,11 @@ public:
     static constexpr const char* Gems = "Currency_Gems";
     static constexpr const char* Tickets = "Currency_Tournament_Ticket";
 
-    static std::int32_t Balance(const Online::Server::Models::InventoryProfile& inventory, const std::string& id);
+    static std::int32_t Balance(const Online::Server::Models::InventoryProfile& inventory,
+                                const std::string& id);
     // Adds (or, for a negative amount, takes away down to zero) an amount of one currency.
-    static void Add(Online::Server::Models::InventoryProfile& inventory, const std::string& id, std::int64_t amount);
+    static void Add(Online::Server::Models::InventoryProfile& inventory, const std::string& id,
+                    std::int64_t amount);
     static bool CanAfford(const Online::Server::Models::InventoryProfile& inventory,
                           const Online::Server::Models::CurrencyValue& cost);
     // False, changing nothing, when the player holds less than the cost.

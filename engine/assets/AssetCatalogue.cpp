@@ -19,9 +19,9 @@
 
 namespace engine {
 
-using nlohmann::json;
 using detail::AssetOperationState;
 using detail::AssetResultState;
+using nlohmann::json;
 
 namespace {
 
@@ -61,13 +61,12 @@ void Fail(AssetOperationState& state, const std::string& error) {
     state.completion.TrySetResult(false);
 }
 
-// A routine that faults or is cancelled still ends its handle, so nobody waits on it for ever.
+// A routine that faults or is cancelled still ends its handle, so nobody waits on it for ever. (A scene
+// load's routine ends before its handle does: the frame hook completes that one.)
 void Watch(const Task<>& routine, std::shared_ptr<AssetOperationState> state) {
     routine.OnCompleted([routine, state] {
         if (!routine.IsCompletedSuccessfully())
             Fail(*state, "the operation failed: " + routine.ErrorMessage());
-        else if (!state->IsDone())
-            Fail(*state, "the operation ended without a result");
     });
 }
 
@@ -127,10 +126,10 @@ struct AssetCatalogue::Impl {
     std::optional<RemoteCatalogue> fetched;
     std::optional<Task<>> keptLoad;
 
-    std::map<std::string, std::string> verified;     // file -> SHA-256 checked during this run
-    std::map<std::string, Transfer> transfers;       // file + hash -> the download in flight
+    std::map<std::string, std::string> verified;  // file -> SHA-256 checked during this run
+    std::map<std::string, Transfer> transfers;    // file + hash -> the download in flight
     std::map<std::string, std::weak_ptr<const ContentBundle>> bundles;  // file + hash -> bundle in memory
-    std::map<int, json> sceneData;                   // scene handle -> its scene data
+    std::map<int, json> sceneData;                                      // scene handle -> its scene data
     std::vector<PendingScene> pendingScenes;
 
     template <class T>
@@ -180,13 +179,14 @@ void ReleaseState(AssetOperationState& state) {
 // Reads the catalogue kept by the last update, once per run; every remote operation waits for it.
 Task<> LoadKeptCatalogue(std::shared_ptr<Impl> self) {
     const std::string path = AssetCatalogue::CatalogueCacheFile();
-    FetchResult kept = co_await RunOnWorker([path]() -> FetchResult {
+    auto job = RunOnWorker([path]() -> FetchResult {
         FetchResult result;
         std::optional<std::string> text = Files::ReadAllText(path);
         if (!text) return result;
         result.catalogue = RemoteCatalogue::Parse(*text, result.error);
         return result;
     });
+    FetchResult kept = co_await job;
     if (self->shutDown || self->active) co_return;
     if (!kept.catalogue) {
         if (!kept.error.empty()) Log::Warning("AssetCatalogue: ignoring the kept catalogue: " + kept.error);
@@ -212,7 +212,9 @@ Task<FetchResult> FetchCatalogue(std::shared_ptr<Impl> self) {
     request.url = self->baseUrl + AssetCatalogue::CataloguePath;
     request.timeoutSeconds = self->timeoutSeconds;
     const HttpClient client(self->caFile);
-    HttpResponse response = co_await client.Send(std::move(request), self->cancellation.Token());
+    const CancellationToken token = self->cancellation.Token();
+    Task<HttpResponse> sending = client.Send(std::move(request), token);
+    HttpResponse response = co_await sending;
     if (self->shutDown) {
         result.error = kStopped;
         co_return result;
@@ -224,24 +226,27 @@ Task<FetchResult> FetchCatalogue(std::shared_ptr<Impl> self) {
         co_return result;
     }
     std::string body = std::move(response.body);
-    result = co_await RunOnWorker([body]() -> FetchResult {
+    auto job = RunOnWorker([body]() -> FetchResult {
         FetchResult parsed;
         parsed.catalogue = RemoteCatalogue::Parse(body, parsed.error);
         if (!parsed.catalogue) parsed.error = "the content catalogue was rejected: " + parsed.error;
         return parsed;
     });
+    result = co_await job;
     if (self->shutDown) result = FetchResult{std::nullopt, kStopped};
     co_return result;
 }
 
 Task<CatalogueCheckResult> CheckRoutine(std::shared_ptr<Impl> self) {
     CatalogueCheckResult result;
-    co_await EnsureActiveLoaded(self);
+    Task<> loadingKept = EnsureActiveLoaded(self);
+    co_await loadingKept;
     if (self->shutDown) {
         result.error = kStopped;
         co_return result;
     }
-    FetchResult fetched = co_await FetchCatalogue(self);
+    Task<FetchResult> fetching = FetchCatalogue(self);
+    FetchResult fetched = co_await fetching;
     if (!fetched.catalogue) {
         result.error = fetched.error;
         if (!self->shutDown) Log::Error("AssetCatalogue: " + fetched.error);
@@ -263,10 +268,12 @@ Task<bool> UpdateRoutine(std::shared_ptr<Impl> self, std::vector<std::string> na
             Log::Warning("AssetCatalogue: no catalogue is named \"" + Shown(name) + "\"");
     }
     if (!ours) co_return true;
-    co_await EnsureActiveLoaded(self);
+    Task<> loadingKept = EnsureActiveLoaded(self);
+    co_await loadingKept;
     if (self->shutDown) co_return false;
     if (!self->fetched) {
-        FetchResult fetched = co_await FetchCatalogue(self);
+        Task<FetchResult> fetching = FetchCatalogue(self);
+        FetchResult fetched = co_await fetching;
         if (self->shutDown) co_return false;
         if (!fetched.catalogue) {
             Log::Error("AssetCatalogue: " + fetched.error);
@@ -280,7 +287,7 @@ Task<bool> UpdateRoutine(std::shared_ptr<Impl> self, std::vector<std::string> na
     const std::string folder = AssetCatalogue::BundleCacheFolder();
     const std::string keptFile = AssetCatalogue::CatalogueCacheFile();
     const std::string text = next.ToJson();
-    const bool kept = co_await RunOnWorker([folder, keptFile, text, listed]() -> bool {
+    auto job = RunOnWorker([folder, keptFile, text, listed]() -> bool {
         for (const std::string& path : Files::ListFiles(folder)) {
             const std::string name = std::filesystem::path(path).filename().string();
             bool keep = false;
@@ -297,6 +304,7 @@ Task<bool> UpdateRoutine(std::shared_ptr<Impl> self, std::vector<std::string> na
         const std::string parent = std::filesystem::path(keptFile).parent_path().string();
         return Files::CreateDirectories(parent) && Files::WriteAllTextAtomic(keptFile, text);
     });
+    const bool kept = co_await job;
     if (self->shutDown) co_return false;
     self->active = next;
     std::erase_if(self->verified, [&](const auto& entry) {
@@ -321,8 +329,8 @@ Task<std::string> EnsureDownloaded(std::shared_ptr<Impl> self, CatalogueBundle b
     if (!self->transfers.contains(key)) {
         const std::int64_t size = bundle.size;
         const std::string sha = bundle.sha256;
-        const CachedBundleState cached =
-            co_await RunOnWorker([path, size, sha] { return BundleDownloader::VerifyCached(path, size, sha); });
+        auto job = RunOnWorker([path, size, sha] { return BundleDownloader::VerifyCached(path, size, sha); });
+        const CachedBundleState cached = co_await job;
         if (self->shutDown) co_return std::string(kStopped);
         if (cached == CachedBundleState::Valid) self->verified[bundle.file] = bundle.sha256;
         if (self->IsVerified(bundle)) co_return std::string();
@@ -340,14 +348,15 @@ Task<std::string> EnsureDownloaded(std::shared_ptr<Impl> self, CatalogueBundle b
         auto counter = std::make_shared<std::atomic<std::int64_t>>(0);
         const CancellationToken token = self->cancellation.Token();
         const std::string folder = AssetCatalogue::BundleCacheFolder();
-        Task<BundleDownloadResult> task = RunOnWorker([request, counter, token, folder]() -> BundleDownloadResult {
-            if (!Files::CreateDirectories(folder)) {
-                BundleDownloadResult failed;
-                failed.errorText = "cannot create the bundle cache folder " + folder;
-                return failed;
-            }
-            return BundleDownloader::Download(request, *counter, token);
-        });
+        Task<BundleDownloadResult> task =
+            RunOnWorker([request, counter, token, folder]() -> BundleDownloadResult {
+                if (!Files::CreateDirectories(folder)) {
+                    BundleDownloadResult failed;
+                    failed.errorText = "cannot create the bundle cache folder " + folder;
+                    return failed;
+                }
+                return BundleDownloader::Download(request, *counter, token);
+            });
         it = self->transfers.emplace(key, Impl::Transfer{task, counter}).first;
     }
     const Impl::Transfer transfer = it->second;
@@ -368,7 +377,8 @@ Task<std::string> EnsureDownloaded(std::shared_ptr<Impl> self, CatalogueBundle b
 // The bundle in memory, downloaded and verified first when needed; its bytes are checked again on read.
 Task<BundleLoad> AcquireBundle(std::shared_ptr<Impl> self, CatalogueBundle bundle,
                                std::shared_ptr<AssetOperationState> op) {
-    const std::string error = co_await EnsureDownloaded(self, bundle, op);
+    Task<std::string> downloading = EnsureDownloaded(self, bundle, op);
+    const std::string error = co_await downloading;
     if (!error.empty()) co_return BundleLoad{nullptr, error};
     const std::string key = bundle.file + "#" + bundle.sha256;
     if (auto it = self->bundles.find(key); it != self->bundles.end())
@@ -377,7 +387,7 @@ Task<BundleLoad> AcquireBundle(std::shared_ptr<Impl> self, CatalogueBundle bundl
     const std::int64_t size = bundle.size;
     const std::string sha = bundle.sha256;
     const std::string file = bundle.file;
-    BundleLoad load = co_await RunOnWorker([path, size, sha, file]() -> BundleLoad {
+    auto job = RunOnWorker([path, size, sha, file]() -> BundleLoad {
         std::string why;
         std::optional<std::string> bytes = BundleDownloader::ReadVerified(path, size, sha, why);
         if (!bytes) return BundleLoad{nullptr, why};
@@ -385,6 +395,7 @@ Task<BundleLoad> AcquireBundle(std::shared_ptr<Impl> self, CatalogueBundle bundl
         if (!parsed) return BundleLoad{nullptr, "bundle " + file + " is not a content bundle: " + why};
         return BundleLoad{std::make_shared<const ContentBundle>(std::move(*parsed)), {}};
     });
+    BundleLoad load = co_await job;
     if (self->shutDown) co_return BundleLoad{nullptr, kStopped};
     if (!load.bundle) {
         self->verified.erase(bundle.file);
@@ -397,7 +408,8 @@ Task<BundleLoad> AcquireBundle(std::shared_ptr<Impl> self, CatalogueBundle bundl
 }
 
 // Where a content-folder address is; nullopt when no folder has it.
-std::optional<std::string> FindContentFile(const std::vector<std::string>& folders, const std::string& address) {
+std::optional<std::string> FindContentFile(const std::vector<std::string>& folders,
+                                           const std::string& address) {
     if (!SafePath::IsValid(address)) return std::nullopt;
     for (const std::string& folder : folders) {
         const std::string path = folder + "/" + address;
@@ -414,7 +426,8 @@ Task<> SizeRoutine(std::shared_ptr<Impl> self, std::string address,
         Succeed(*state);
         co_return;
     }
-    co_await EnsureActiveLoaded(self);
+    Task<> loadingKept = EnsureActiveLoaded(self);
+    co_await loadingKept;
     if (self->shutDown) co_return Fail(*state, kStopped);
     if (const CatalogueBundle* listed = self->RemoteBundle(address)) {
         const CatalogueBundle bundle = *listed;
@@ -423,8 +436,9 @@ Task<> SizeRoutine(std::shared_ptr<Impl> self, std::string address,
             const std::string path = BundlePath(bundle);
             const std::int64_t size = bundle.size;
             const std::string sha = bundle.sha256;
-            const CachedBundleState cached =
-                co_await RunOnWorker([path, size, sha] { return BundleDownloader::VerifyCached(path, size, sha); });
+            auto job =
+                RunOnWorker([path, size, sha] { return BundleDownloader::VerifyCached(path, size, sha); });
+            const CachedBundleState cached = co_await job;
             if (self->shutDown) co_return Fail(*state, kStopped);
             if (cached == CachedBundleState::Valid) self->verified[bundle.file] = bundle.sha256;
         }
@@ -433,48 +447,55 @@ Task<> SizeRoutine(std::shared_ptr<Impl> self, std::string address,
         co_return;
     }
     const std::vector<std::string> folders = self->contentFolders;
-    const std::optional<std::string> file =
-        co_await RunOnWorker([folders, address] { return FindContentFile(folders, address); });
+    auto job = RunOnWorker([folders, address] { return FindContentFile(folders, address); });
+    const std::optional<std::string> file = co_await job;
     if (self->shutDown) co_return Fail(*state, kStopped);
     if (!file) co_return Fail(*state, "no asset has the address \"" + Shown(address) + "\"");
     state->result = 0;
     Succeed(*state);
 }
 
-Task<> DownloadRoutine(std::shared_ptr<Impl> self, std::string address, std::shared_ptr<AssetOperationState> state) {
+Task<> DownloadRoutine(std::shared_ptr<Impl> self, std::string address,
+                       std::shared_ptr<AssetOperationState> state) {
     if (self->Local(address)) co_return Succeed(*state);
-    co_await EnsureActiveLoaded(self);
+    Task<> loadingKept = EnsureActiveLoaded(self);
+    co_await loadingKept;
     if (self->shutDown) co_return Fail(*state, kStopped);
     if (const CatalogueBundle* listed = self->RemoteBundle(address)) {
-        const std::string error = co_await EnsureDownloaded(self, *listed, state);
+        Task<std::string> downloading = EnsureDownloaded(self, *listed, state);
+        const std::string error = co_await downloading;
         if (!error.empty()) co_return Fail(*state, "cannot download \"" + Shown(address) + "\": " + error);
         co_return Succeed(*state);
     }
     const std::vector<std::string> folders = self->contentFolders;
-    const std::optional<std::string> file =
-        co_await RunOnWorker([folders, address] { return FindContentFile(folders, address); });
+    auto job = RunOnWorker([folders, address] { return FindContentFile(folders, address); });
+    const std::optional<std::string> file = co_await job;
     if (self->shutDown) co_return Fail(*state, kStopped);
     if (!file) co_return Fail(*state, "no asset has the address \"" + Shown(address) + "\"");
     Succeed(*state);
 }
 
 template <class T>
-Task<> LoadValueRoutine(std::shared_ptr<Impl> self, std::string address, std::shared_ptr<AssetResultState<T>> state) {
+Task<> LoadValueRoutine(std::shared_ptr<Impl> self, std::string address,
+                        std::shared_ptr<AssetResultState<T>> state) {
     constexpr bool kData = std::is_same_v<T, json>;
     constexpr const char* kWanted = kData ? "data" : "text";
     if (const Impl::LocalEntry* entry = self->Local(address))
-        co_return Fail(*state, "\"" + Shown(address) + "\" is a " + AssetKindName(entry->kind) + ", not " + kWanted);
-    co_await EnsureActiveLoaded(self);
+        co_return Fail(*state,
+                       "\"" + Shown(address) + "\" is a " + AssetKindName(entry->kind) + ", not " + kWanted);
+    Task<> loadingKept = EnsureActiveLoaded(self);
+    co_await loadingKept;
     if (self->shutDown) co_return Fail(*state, kStopped);
     if (const CatalogueBundle* listed = self->RemoteBundle(address)) {
-        const BundleLoad load = co_await AcquireBundle(self, *listed, state);
+        Task<BundleLoad> acquiring = AcquireBundle(self, *listed, state);
+        const BundleLoad load = co_await acquiring;
         if (!load.bundle) co_return Fail(*state, "cannot load \"" + Shown(address) + "\": " + load.error);
         const BundleEntry* entry = load.bundle->Find(address);
         if (!entry) co_return Fail(*state, "its bundle has no entry \"" + Shown(address) + "\"");
         const AssetKind wanted = kData ? AssetKind::Data : AssetKind::Text;
         if (entry->kind != wanted)
-            co_return Fail(*state,
-                           "\"" + Shown(address) + "\" is " + AssetKindName(entry->kind) + ", not " + kWanted);
+            co_return Fail(
+                *state, "\"" + Shown(address) + "\" is " + AssetKindName(entry->kind) + ", not " + kWanted);
         if (state->released) co_return;
         if constexpr (kData)
             state->result = entry->data;
@@ -484,7 +505,7 @@ Task<> LoadValueRoutine(std::shared_ptr<Impl> self, std::string address, std::sh
         co_return Succeed(*state);
     }
     const std::vector<std::string> folders = self->contentFolders;
-    FileValue<T> loaded = co_await RunOnWorker([folders, address]() -> FileValue<T> {
+    auto job = RunOnWorker([folders, address]() -> FileValue<T> {
         FileValue<T> out;
         const std::optional<std::string> path = FindContentFile(folders, address);
         if (!path) {
@@ -508,6 +529,7 @@ Task<> LoadValueRoutine(std::shared_ptr<Impl> self, std::string address, std::sh
         }
         return out;
     });
+    FileValue<T> loaded = co_await job;
     if (self->shutDown) co_return Fail(*state, kStopped);
     if (!loaded.value) co_return Fail(*state, loaded.error);
     if (state->released) co_return;
@@ -527,17 +549,20 @@ Task<BuilderLookup> FindBuilder(std::shared_ptr<Impl> self, std::string address,
             lookup.builder = entry->builder;
         co_return lookup;
     }
-    co_await EnsureActiveLoaded(self);
+    Task<> loadingKept = EnsureActiveLoaded(self);
+    co_await loadingKept;
     if (self->shutDown) {
         lookup.error = kStopped;
         co_return lookup;
     }
     const CatalogueBundle* listed = self->RemoteBundle(address);
     if (!listed) {
-        lookup.error = "no " + std::string(AssetKindName(kind)) + " has the address \"" + Shown(address) + "\"";
+        lookup.error =
+            "no " + std::string(AssetKindName(kind)) + " has the address \"" + Shown(address) + "\"";
         co_return lookup;
     }
-    const BundleLoad load = co_await AcquireBundle(self, *listed, state);
+    Task<BundleLoad> acquiring = AcquireBundle(self, *listed, state);
+    const BundleLoad load = co_await acquiring;
     if (!load.bundle) {
         lookup.error = "cannot load \"" + Shown(address) + "\": " + load.error;
         co_return lookup;
@@ -546,7 +571,8 @@ Task<BuilderLookup> FindBuilder(std::shared_ptr<Impl> self, std::string address,
     if (!entry) {
         lookup.error = "its bundle has no entry \"" + Shown(address) + "\"";
     } else if (entry->kind != kind) {
-        lookup.error = "\"" + Shown(address) + "\" is " + AssetKindName(entry->kind) + ", not a " + AssetKindName(kind);
+        lookup.error =
+            "\"" + Shown(address) + "\" is " + AssetKindName(entry->kind) + ", not a " + AssetKindName(kind);
     } else {
         lookup.builder = entry->builder;
         lookup.data = entry->data;
@@ -555,15 +581,17 @@ Task<BuilderLookup> FindBuilder(std::shared_ptr<Impl> self, std::string address,
     co_return lookup;
 }
 
-Task<> InstantiateRoutine(std::shared_ptr<Impl> self, std::string address, Ref<Transform> parent, bool hasParent,
-                          std::shared_ptr<AssetResultState<Ref<GameObject>>> state) {
-    const BuilderLookup lookup = co_await FindBuilder(self, address, AssetKind::Template, state);
+Task<> InstantiateRoutine(std::shared_ptr<Impl> self, std::string address, Ref<Transform> parent,
+                          bool hasParent, std::shared_ptr<AssetResultState<Ref<GameObject>>> state) {
+    Task<BuilderLookup> finding = FindBuilder(self, address, AssetKind::Template, state);
+    const BuilderLookup lookup = co_await finding;
     if (self->shutDown) co_return Fail(*state, kStopped);
     if (!lookup.error.empty()) co_return Fail(*state, lookup.error);
     if (state->released) co_return;
     if (!Templates::IsRegistered(lookup.builder))
         co_return Fail(*state, "template builder \"" + Shown(lookup.builder) + "\" is not registered");
-    if (hasParent && !parent) co_return Fail(*state, "the parent of \"" + Shown(address) + "\" was destroyed");
+    if (hasParent && !parent)
+        co_return Fail(*state, "the parent of \"" + Shown(address) + "\" was destroyed");
     GameObject* made = Templates::Instantiate(lookup.builder, hasParent ? parent.Get() : nullptr);
     if (!made) co_return Fail(*state, "template \"" + Shown(lookup.builder) + "\" was not built");
     const Ref<GameObject> instance(made);
@@ -585,7 +613,8 @@ Scene NewestScene(const std::string& name) {
 
 Task<> SceneRoutine(std::shared_ptr<Impl> self, std::string address, LoadSceneMode mode, bool activateOnLoad,
                     int priority, std::shared_ptr<AssetResultState<LoadedScene>> state) {
-    const BuilderLookup lookup = co_await FindBuilder(self, address, AssetKind::Scene, state);
+    Task<BuilderLookup> finding = FindBuilder(self, address, AssetKind::Scene, state);
+    const BuilderLookup lookup = co_await finding;
     if (self->shutDown) co_return Fail(*state, kStopped);
     if (!lookup.error.empty()) co_return Fail(*state, lookup.error);
     if (state->released) co_return;
@@ -646,7 +675,8 @@ AssetCatalogue::AssetCatalogue() : impl_(std::make_shared<Impl>()) {
 AssetCatalogue::~AssetCatalogue() {
     impl_->shutDown = true;
     impl_->cancellation.Cancel();
-    if (impl_->runtime && Runtime::Current() == impl_->runtime) impl_->runtime->RemovePhaseHook(impl_->hookId);
+    if (impl_->runtime && Runtime::Current() == impl_->runtime)
+        impl_->runtime->RemovePhaseHook(impl_->hookId);
 }
 
 AssetCatalogue& AssetCatalogue::Current() {

@@ -30,14 +30,15 @@ struct CatalogueCheckResult {
 //  1. a local template or scene entry registered in code (RegisterTemplate / RegisterScene), naming a
 //     builder registered with Templates or SceneManager;
 //  2. an address of a downloadable bundle listed in the remote catalogue in use. The catalogue is
-//     fetched from the static-content base URL + CataloguePath; bundles are fetched from
-//     + BundlesPath + file into BundleCacheFolder(), and accepted only when their size and SHA-256 match;
+//     fetched from the static-content base URL + CataloguePath, a bundle from that URL + BundlesPath +
+//     its file name into BundleCacheFolder(); a bundle is accepted only when its size and SHA-256 match;
 //  3. a data file below one of the shipped content folders (AddContentFolder), by its relative path.
 // Bundles hold data only: text, JSON data and scene data; a scene or template entry names a builder that
 // the game registered in code.
 //
 // One per running engine (a RuntimeService, reached through Current()), because the handles, instances
-// and scenes it hands out belong to that engine; the game configures it at start. Main thread only;
+// and scenes it hands out belong to that engine; the game configures it at start. An object made by hand
+// must not outlive the engine it was made in. Main thread only;
 // downloads, file reads, hashing and parsing run on workers. Failures are handle states and log errors,
 // never exceptions.
 class AssetCatalogue final : public RuntimeService {
@@ -64,7 +65,8 @@ public:
     void SetRequestTimeoutSeconds(int seconds);
     // Platform::TemporaryCachePath() + "/bundles", as it is set now.
     static std::string BundleCacheFolder();
-    // Where the catalogue in use is kept between runs: Platform::TemporaryCachePath() + "/content-catalogue.json".
+    // Where the catalogue in use is kept between runs: Platform::TemporaryCachePath() +
+    // "/content-catalogue.json".
     static std::string CatalogueCacheFile();
 
     // --- local entries ---
@@ -82,7 +84,8 @@ public:
     // the next run and removes cached bundles it no longer lists. An empty list means every catalogue with
     // an update. True when the catalogue is in use and kept, also when there was nothing to update.
     Task<bool> UpdateCatalogs(std::vector<std::string> catalogues = {});
-    // The catalogue in use, if any.
+    // The catalogue in use, if any; the one kept from the last run counts once the first remote operation
+    // (a check, a size query, a download or a load) has read it.
     std::optional<RemoteCatalogue> ActiveCatalogue() const;
 
     // --- downloads ---
@@ -110,7 +113,8 @@ public:
     AssetHandle<Ref<GameObject>> InstantiateAsync(const std::string& address, Transform* parent = nullptr);
     // Loads a scene entry through SceneManager. With activateOnLoad false the handle completes once the
     // scene waits for activation (progress 0.9); LoadedScene::ActivateAsync lets it go on.
-    AssetHandle<LoadedScene> LoadSceneAsync(const std::string& address, LoadSceneMode mode = LoadSceneMode::Single,
+    AssetHandle<LoadedScene> LoadSceneAsync(const std::string& address,
+                                            LoadSceneMode mode = LoadSceneMode::Single,
                                             bool activateOnLoad = true, int priority = 100);
     // Unloads a scene loaded by address and releases its handle once done. A scene that is already gone
     // counts as unloaded. Fails for an invalid or unfinished handle and when SceneManager refuses (the

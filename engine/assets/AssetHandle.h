@@ -100,18 +100,16 @@ public:
                                        : std::min(state_->Downloaded(), state_->totalBytes);
         return progress;
     }
-    // 0 to 1: the download's bytes, a scene load's own progress, 1 once done.
+    // 0 to 1: the download's bytes, a scene load's own progress, 1 once succeeded.
     float PercentComplete() const {
         if (!state_) return 0.0f;
-        if (state_->IsDone()) return 1.0f;
+        if (state_->status == AssetOperationStatus::Succeeded) return 1.0f;
         if (state_->totalBytes > 0) return GetDownloadStatus().Percent();
         if (state_->sceneOperation) return state_->sceneOperation->progress();
         return 0.0f;
     }
     // Completes with true on success and false on failure; it never faults.
-    Task<bool> Completion() const {
-        return state_ ? state_->completion.GetTask() : FromResult(false);
-    }
+    Task<bool> Completion() const { return state_ ? state_->completion.GetTask() : FromResult(false); }
 
     std::uint64_t Id() const { return state_ ? state_->id : 0; }
     const std::shared_ptr<detail::AssetOperationState>& state() const { return state_; }
@@ -129,7 +127,8 @@ public:
         : AssetOperation(state), typed_(std::move(state)) {}
 
     bool HasResult() const {
-        return typed_ && !typed_->released && typed_->status == AssetOperationStatus::Succeeded && typed_->result;
+        return typed_ && !typed_->released && typed_->status == AssetOperationStatus::Succeeded &&
+               typed_->result;
     }
     // Only after success and before release; asking otherwise is a bug.
     const T& Result() const {

@@ -78,7 +78,8 @@ BundleDownloadResult Failure(HttpErrorKind kind, std::string text) {
 }
 
 std::string Trim(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
     return text;
 }
 
@@ -157,17 +158,20 @@ BundleDownloadResult BundleDownloader::Download(const BundleDownloadRequest& req
         Files::Delete(request.targetPath);
         return Failure(kind, std::move(text));
     };
-    if (sink.tooLarge) return fail(HttpErrorKind::None, "bundle " + name + " is larger than the catalogue says");
+    if (sink.tooLarge)
+        return fail(HttpErrorKind::None, "bundle " + name + " is larger than the catalogue says");
     if (sink.writeFailed) return fail(HttpErrorKind::None, "cannot write " + partial);
     if (code == CURLE_OPERATION_TIMEDOUT) return fail(HttpErrorKind::Timeout, "Request timeout");
     if (code == CURLE_ABORTED_BY_CALLBACK) return fail(HttpErrorKind::Connection, "Request cancelled");
     if (code == CURLE_HTTP_RETURNED_ERROR)
-        return fail(HttpErrorKind::FailureStatus, "bundle " + name + ": HTTP status " + std::to_string(status));
+        return fail(HttpErrorKind::FailureStatus,
+                    "bundle " + name + ": HTTP status " + std::to_string(status));
     if (code != CURLE_OK)
         return fail(HttpErrorKind::Connection,
                     Trim(errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(code)));
     if (status != 200)
-        return fail(HttpErrorKind::FailureStatus, "bundle " + name + ": HTTP status " + std::to_string(status));
+        return fail(HttpErrorKind::FailureStatus,
+                    "bundle " + name + ": HTTP status " + std::to_string(status));
     if (!flushed || !closed) return fail(HttpErrorKind::None, "cannot write " + partial);
     if (sink.written != request.expectedSize)
         return fail(HttpErrorKind::None, "bundle " + name + " has " + std::to_string(sink.written) +

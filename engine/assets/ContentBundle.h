@@ -16,9 +16,9 @@ const char* AssetKindName(AssetKind kind);  // "text", "data", "template", "scen
 
 struct BundleEntry {
     AssetKind kind = AssetKind::Data;
-    std::string text;      // Text
-    nlohmann::json data;   // Data, and the scene data of a Scene (null when it has none)
-    std::string builder;   // Template and Scene: the registered builder's name
+    std::string text;     // Text
+    nlohmann::json data;  // Data, and the scene data of a Scene (null when it has none)
+    std::string builder;  // Template and Scene: the registered builder's name
 };
 
 // A downloaded bundle: a JSON document of entries by address, data only:

@@ -58,8 +58,8 @@ bool ReadText(const json& object, const char* key, std::string& out) {
 bool RemoteCatalogue::IsSafeFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (char c : name) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-                        c == '_' || c == '-';
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        c == '.' || c == '_' || c == '-';
         if (!ok) return false;
     }
     return SafePath::IsValid(name);

@@ -11,7 +11,7 @@ namespace engine {
 // One downloadable bundle as the catalogue lists it.
 struct CatalogueBundle {
     std::string name;
-    std::string file;    // a plain file name, checked by RemoteCatalogue::IsSafeFileName
+    std::string file;  // a plain file name, checked by RemoteCatalogue::IsSafeFileName
     std::int64_t size = 0;
     std::string sha256;  // 64 lower-case hexadecimal digits
     std::vector<std::string> addresses;

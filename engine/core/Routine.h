@@ -53,6 +53,8 @@ concept PolledAwaitable = requires(const T& t) {
 
 // A frame-stepped routine: a coroutine that returns Routine and co_awaits the wait kinds above,
 // another Routine (run as a nested step that the caller waits for) or a RoutineHandle.
+// GCC 12 destroys a lambda twice when it is written inside a co_await expression and captures anything
+// with a destructor (shared_ptr, string, ...): bind such a wait to a named variable first, then await it.
 class Routine {
 public:
     struct promise_type;
@@ -81,8 +83,8 @@ public:
         WaitAwaiter await_transform(NextFixedStep);
         WaitAwaiter await_transform(WaitSeconds wait);
         WaitAwaiter await_transform(WaitRealtime wait);
-        WaitAwaiter await_transform(WaitUntil wait);
-        WaitAwaiter await_transform(WaitWhile wait);
+        WaitAwaiter await_transform(const WaitUntil& wait);
+        WaitAwaiter await_transform(const WaitWhile& wait);
         WaitAwaiter await_transform(Routine&& nested);
         WaitAwaiter await_transform(RoutineHandle other);
         template <PolledAwaitable T>

@@ -260,18 +260,18 @@ Routine::WaitAwaiter Routine::promise_type::await_transform(WaitRealtime wait) {
     return {state, false};
 }
 
-Routine::WaitAwaiter Routine::promise_type::await_transform(WaitUntil wait) {
+Routine::WaitAwaiter Routine::promise_type::await_transform(const WaitUntil& wait) {
     if (!wait.condition || wait.condition()) return {state, true};
     RoutineScheduler::Current()->BeginWait(*state, RoutineWait::Condition);
-    state->condition = std::move(wait.condition);
+    state->condition = wait.condition;
     state->negate = false;
     return {state, false};
 }
 
-Routine::WaitAwaiter Routine::promise_type::await_transform(WaitWhile wait) {
+Routine::WaitAwaiter Routine::promise_type::await_transform(const WaitWhile& wait) {
     if (!wait.condition || !wait.condition()) return {state, true};
     RoutineScheduler::Current()->BeginWait(*state, RoutineWait::Condition);
-    state->condition = std::move(wait.condition);
+    state->condition = wait.condition;
     state->negate = true;
     return {state, false};
 }

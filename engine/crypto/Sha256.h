@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// SHA-256 (FIPS 180-4) through OpenSSL, one-shot or fed in pieces, so large files can be hashed while they
+// SHA-256 (FIPS 180-4) through OpenSSL, one-shot or fed in chunks, so large files can be hashed while they
 // stream to disk. Not thread-safe per object; separate objects may be used on separate threads.
 class Sha256 {
 public:

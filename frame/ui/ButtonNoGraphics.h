@@ -3,7 +3,4 @@
 #include "engine/ui/Graphic.h"
 
 // An invisible tap area: a graphic the hit test finds but that draws nothing.
-class ButtonNoGraphics : public engine::Graphic {
-public:
-    static constexpr bool DrawsNothing = true;
-};
+class ButtonNoGraphics : public engine::Graphic {};

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 #include "frame/AnimationCurveHolder.h"
+#include "frame/ui/effects/OnEntryEffect.h"
 
 // Entry effect: each time the element is enabled it waits, scales up on a named curve, holds, and scales back
 // down to nothing. Others poll finishedAnimating to learn that the show is over (the short message popup
 // removes itself then).
-class SelfScalingUpAndDownOnEntry : public engine::Behaviour {
+class SelfScalingUpAndDownOnEntry : public OnEntryEffect {
 public:
     // Scene data.
     float scaleUpDuration = 0.2f;

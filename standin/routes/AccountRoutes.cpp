@@ -86,25 +86,29 @@ nlohmann::ordered_json& UserProperties(PlayerData& player) {
 }
 
 ApiReply SetUserProperties(Server& server, const ApiRequest& request) {
-    if (!request.json.is_object()) return Refuse(CustomResultCode::InvalidPayload, "The body must be an object");
+    if (!request.json.is_object())
+        return Refuse(CustomResultCode::InvalidPayload, "The body must be an object");
     const nlohmann::json values = request.json.value("pv_d", nlohmann::json());
     if (!values.is_null() && !values.is_object())
         return Refuse(CustomResultCode::InvalidPayload, "\"pv_d\" must map names to values");
     if (values.is_object()) {
-        if (values.size() > kMaxProperties) return Refuse(CustomResultCode::InvalidPayload, "Too many properties");
+        if (values.size() > kMaxProperties)
+            return Refuse(CustomResultCode::InvalidPayload, "Too many properties");
         for (const auto& [name, value] : values.items()) {
             const auto text = value.is_object() ? value.find("v") : value.end();
             const bool readable = text != value.end() && (text->is_string() || text->is_null());
             if (name.empty() || name.size() > kMaxPropertyName || !readable ||
                 (text->is_string() && text->get<std::string>().size() > kMaxPropertyValue))
-                return Refuse(CustomResultCode::InvalidPayload, "A property must be {\"v\": text} under a short name");
+                return Refuse(CustomResultCode::InvalidPayload,
+                              "A property must be {\"v\": text} under a short name");
         }
     }
     return WithPlayer(server, request, [&](Turn& turn) {
         nlohmann::ordered_json& properties = UserProperties(turn.player);
         if (values.is_object()) {
             for (const auto& [name, value] : values.items())
-                properties["upd"][name] = {{"v", value["v"].is_null() ? std::string() : value["v"].get<std::string>()}};
+                properties["upd"][name] = {
+                    {"v", value["v"].is_null() ? std::string() : value["v"].get<std::string>()}};
         }
         ApiReply reply;
         reply.body = properties.dump();
@@ -136,12 +140,13 @@ void RegisterAccount(Server& server) {
     });
 
     server.Handle("POST", "/core/change-language", [&server](const ApiRequest& request) {
-        return WithPlayer<ChangeLanguageRequest>(server, request, [](Turn& turn, ChangeLanguageRequest& body) {
-            if (!IsLanguage(body.language))
-                return Refuse(CustomResultCode::InvalidLanguage, "The language is not a language code");
-            turn.player.game().playerProfile.language = body.language;
-            return Reply(turn.player.profile);
-        });
+        return WithPlayer<ChangeLanguageRequest>(
+            server, request, [](Turn& turn, ChangeLanguageRequest& body) {
+                if (!IsLanguage(body.language))
+                    return Refuse(CustomResultCode::InvalidLanguage, "The language is not a language code");
+                turn.player.game().playerProfile.language = body.language;
+                return Reply(turn.player.profile);
+            });
     });
 
     server.Handle("POST", "/core/link-sns-id", [&server](const ApiRequest& request) {
@@ -154,7 +159,8 @@ void RegisterAccount(Server& server) {
                               "The profile is linked to another id of that sign-in");
             for (const auto& account : turn.root["accounts"]) {
                 const auto profile = account.is_object() ? account.find("profile") : account.end();
-                if (profile == account.end() || !profile->is_object() || account.value("aid", "") == turn.player.accountId())
+                if (profile == account.end() || !profile->is_object() ||
+                    account.value("aid", "") == turn.player.accountId())
                     continue;
                 const auto linked = profile->find(SnsKey(body.sns_type));
                 if (linked != profile->end() && linked->is_string() && *linked == body.sns_id)

@@ -100,7 +100,8 @@ void BagTimers::Refresh(Turn& turn) {
         }
     }
     // A countdown that cannot bring a bag now waits a whole period, so the game never asks every second.
-    if (!canRefill || static_cast<std::int32_t>(bags.freeBags.size()) >= capacity) next = turn.nowSeconds + period;
+    if (!canRefill || static_cast<std::int32_t>(bags.freeBags.size()) >= capacity)
+        next = turn.nowSeconds + period;
     side[kNextFreeBag] = next;
     bags.secondsToNextFreeBag = std::max<std::int64_t>(next - turn.nowSeconds, 0);
 

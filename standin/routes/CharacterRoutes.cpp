@@ -4,9 +4,11 @@
 //   not in the profile may be upgraded only when it is unlocked (unlocked by default, a starter item, or
 //   shards held), else InvalidCharacterLevel; unknown ids are InvalidCharacterId / InvalidGearId;
 // - update-loadout sets the models of existing loadout slots by index (InvalidLoadoutIndex), never of a
-//   locked slot (LoadoutIsLocked), with owned characters and owned gear of the right type (InvalidCharacterId,
-//   InvalidGearId); the selected index must name an unlocked slot; an empty gear id leaves that gear off;
-// - claim-arena-reward gives a career reward's bundle once (ArenaRewardAlreadyClaimed) when the highest career
+//   locked slot (LoadoutIsLocked), with owned characters and owned gear of the right type
+//   (InvalidCharacterId, InvalidGearId); the selected index must name an unlocked slot; an empty gear id
+//   leaves that gear off;
+// - claim-arena-reward gives a career reward's bundle once (ArenaRewardAlreadyClaimed) when the highest
+// career
 //   points reach it (CareerScoreNotHighEnough); unknown rewards are InvalidArenaRewardId;
 // - claim-league-completion-reward gives a league's completion bundle once (LeagueRewardAlreadyClaimed) when
 //   its highest league points reach the league's maximum (LeagueScoreNotHighEnough); unknown leagues are
@@ -51,7 +53,8 @@ UpgradeCosts CostsOf(const Turn& turn, const GenericUpgradesModel* model) {
 // Raises `level` by one, paying gold and shards; a refusal leaves everything as it was.
 std::optional<ApiReply> Upgrade(Turn& turn, std::int32_t& level, const UpgradeCosts& costs,
                                 const std::string& shardCurrency) {
-    if (level >= costs.MaxLevel()) return Refuse(CustomResultCode::AlreadyAtMaxLevel, "The item is at its last level");
+    if (level >= costs.MaxLevel())
+        return Refuse(CustomResultCode::AlreadyAtMaxLevel, "The item is at its last level");
     const auto gold = costs.gold->valuesDict.find(level + 1);
     const auto shards = costs.shards->valuesDict.find(level + 1);
     if (gold == costs.gold->valuesDict.end() || shards == costs.shards->valuesDict.end())
@@ -78,7 +81,8 @@ ApiReply UpgradeCharacter(Turn& turn, const UpgradeCharacterRequest& body) {
     if (auto owned = game.charactersProfile.charactersDict.find(body.character_id);
         owned != game.charactersProfile.charactersDict.end()) {
         save = owned->second;
-    } else if (!model->second.unlockedByDefault && Wallet::Balance(game.inventoryProfile, model->second.currencyId) < 1) {
+    } else if (!model->second.unlockedByDefault &&
+               Wallet::Balance(game.inventoryProfile, model->second.currencyId) < 1) {
         return Refuse(CustomResultCode::InvalidCharacterLevel, "The character is locked");
     }
     if (auto refused = Upgrade(turn, save.level, CostsOf(turn, model->second.characterUpgradesModel.get()),
@@ -96,7 +100,8 @@ ApiReply UpgradeGear(Turn& turn, const UpgradeGearRequest& body) {
     const GearConfig* gear = turn.config.gearConfig.get();
     if (!gear) return Refuse(CustomResultCode::InvalidGearId, "No gear has that id");
     auto model = gear->gearModelsDict.find(body.gear_id);
-    if (model == gear->gearModelsDict.end()) return Refuse(CustomResultCode::InvalidGearId, "No gear has that id");
+    if (model == gear->gearModelsDict.end())
+        return Refuse(CustomResultCode::InvalidGearId, "No gear has that id");
     GameProfile& game = turn.player.game();
     const UpgradeCosts costs = CostsOf(turn, model->second.gearUpgradesModel.get());
     GearSave save{body.gear_id, 1};
@@ -121,7 +126,8 @@ bool OwnsGearOfType(const Turn& turn, const std::string& gearId, GearType type) 
     if (!turn.config.gearConfig) return false;
     auto model = turn.config.gearConfig->gearModelsDict.find(gearId);
     if (model == turn.config.gearConfig->gearModelsDict.end() || model->second.type != type) return false;
-    return turn.player.game().gearProfile.gearDict.contains(gearId) || model->second.currencyId == "Currency_None";
+    return turn.player.game().gearProfile.gearDict.contains(gearId) ||
+           model->second.currencyId == "Currency_None";
 }
 
 ApiReply UpdateLoadout(Turn& turn, const UpdateLoadoutRequest& body) {
@@ -140,16 +146,20 @@ ApiReply UpdateLoadout(Turn& turn, const UpdateLoadoutRequest& body) {
         const LoadoutModel& model = *sent.loadoutModel;
         if (!turn.player.game().charactersProfile.charactersDict.contains(model.characterId))
             return Refuse(CustomResultCode::InvalidCharacterId, "The player does not own that character");
-        if (!OwnsGearOfType(turn, model.ballId, GearType::Ball) || !OwnsGearOfType(turn, model.shoeId, GearType::Shoe))
+        if (!OwnsGearOfType(turn, model.ballId, GearType::Ball) ||
+            !OwnsGearOfType(turn, model.shoeId, GearType::Shoe))
             return Refuse(CustomResultCode::InvalidGearId, "The player does not own that ball or shoe");
     }
     LoadoutSave* selected = slotOf(body.selectedLoadoutIndex);
-    if (!selected) return Refuse(CustomResultCode::InvalidLoadoutIndex, "No loadout slot has the selected index");
-    if (!selected->unlocked) return Refuse(CustomResultCode::LoadoutIsLocked, "The selected loadout slot is locked");
+    if (!selected)
+        return Refuse(CustomResultCode::InvalidLoadoutIndex, "No loadout slot has the selected index");
+    if (!selected->unlocked)
+        return Refuse(CustomResultCode::LoadoutIsLocked, "The selected loadout slot is locked");
     for (const LoadoutSave& sent : body.loadouts) {
         LoadoutSave* slot = slotOf(sent.index);
         const LoadoutModel* before = slot->loadoutModel.get();
-        if (!before || before->ballId != sent.loadoutModel->ballId || before->shoeId != sent.loadoutModel->shoeId)
+        if (!before || before->ballId != sent.loadoutModel->ballId ||
+            before->shoeId != sent.loadoutModel->shoeId)
             MissionProgress::Advance(turn, Missions::TaskTypeEnum::TaskType_Equip_X_Items, 1);
         if (!before || before->characterId != sent.loadoutModel->characterId)
             MissionProgress::Advance(turn, Missions::TaskTypeEnum::TaskType_Equip_X_Characters, 1);
@@ -169,12 +179,16 @@ ApiReply ClaimArenaReward(Turn& turn, const ClaimArenaRewardRequest& body) {
     }
     if (!reward) return Refuse(CustomResultCode::InvalidArenaRewardId, "No career reward has that id");
     ArenaProfile& arena = turn.player.game().arenaProfile;
-    if (std::find(arena.claimedRewards.begin(), arena.claimedRewards.end(), reward->rewardId) != arena.claimedRewards.end())
+    if (std::find(arena.claimedRewards.begin(), arena.claimedRewards.end(), reward->rewardId) !=
+        arena.claimedRewards.end())
         return Refuse(CustomResultCode::ArenaRewardAlreadyClaimed, "The career reward was claimed already");
     if (arena.maxCareerPoints < reward->points)
-        return Refuse(CustomResultCode::CareerScoreNotHighEnough, "The career points do not reach the reward");
-    std::optional<std::vector<CurrencyRewardItem>> items = turn.rewards.Grant(turn.player.game(), reward->bundleId);
-    if (!items) return Refuse(CustomResultCode::InvalidBundleId, "The reward's bundle is not in the configuration");
+        return Refuse(CustomResultCode::CareerScoreNotHighEnough,
+                      "The career points do not reach the reward");
+    std::optional<std::vector<CurrencyRewardItem>> items =
+        turn.rewards.Grant(turn.player.game(), reward->bundleId);
+    if (!items)
+        return Refuse(CustomResultCode::InvalidBundleId, "The reward's bundle is not in the configuration");
     arena.claimedRewards.push_back(reward->rewardId);
     MissionProgress::Advance(turn, Missions::TaskTypeEnum::TaskType_Claim_X_Career_Rewards, 1);
     ClaimArenaRewardResponse response;
@@ -193,12 +207,16 @@ ApiReply ClaimLeagueReward(Turn& turn, const ClaimLeagueCompletionRewardRequest&
     if (!league) return Refuse(CustomResultCode::InvalidLeagueId, "No league has that id");
     GameProfile& game = turn.player.game();
     auto progress = game.leagueProfile.leagueProgressDict.find(body.leagueId);
-    if (progress == game.leagueProfile.leagueProgressDict.end() || progress->second.maxLeaguePoints < league->maxPoints)
-        return Refuse(CustomResultCode::LeagueScoreNotHighEnough, "The league points do not reach the league's end");
+    if (progress == game.leagueProfile.leagueProgressDict.end() ||
+        progress->second.maxLeaguePoints < league->maxPoints)
+        return Refuse(CustomResultCode::LeagueScoreNotHighEnough,
+                      "The league points do not reach the league's end");
     if (progress->second.completionRewardClaimed)
         return Refuse(CustomResultCode::LeagueRewardAlreadyClaimed, "The league reward was claimed already");
-    std::optional<std::vector<CurrencyRewardItem>> items = turn.rewards.Grant(game, league->completionRewardId);
-    if (!items) return Refuse(CustomResultCode::InvalidBundleId, "The league's bundle is not in the configuration");
+    std::optional<std::vector<CurrencyRewardItem>> items =
+        turn.rewards.Grant(game, league->completionRewardId);
+    if (!items)
+        return Refuse(CustomResultCode::InvalidBundleId, "The league's bundle is not in the configuration");
     game.leagueProfile.leagueProgressDict[body.leagueId].completionRewardClaimed = true;
     ClaimLeagueCompletionRewardResult result;
     result.gameProfile = turn.player.profile.gameProfile;

@@ -86,15 +86,15 @@ bool IsDamaged(Server& server, const std::string& file) {
 
 void RegisterContent(Server& server) {
     std::shared_ptr<const ContentSet> set = Build(server.contentDirectory());
-    server.HandleStatic("GET", "/content/catalogue.json", [set](const ApiRequest&) {
-        return ApiReply::Json(set->catalogue);
-    });
+    server.HandleStatic("GET", "/content/catalogue.json",
+                        [set](const ApiRequest&) { return ApiReply::Json(set->catalogue); });
     server.HandleStatic("GET", "/content/bundles/{file}", [set, &server](const ApiRequest& request) {
         // Only names the catalogue lists are served; the request path never reaches the file system.
         auto it = set->files.find(request.params.at("file"));
         if (it == set->files.end()) return ApiReply::Text(404, "Not found", "text/plain");
         std::string bytes = it->second;
-        if (IsDamaged(server, it->first) && !bytes.empty()) bytes.back() = static_cast<char>(bytes.back() ^ 0x01);
+        if (IsDamaged(server, it->first) && !bytes.empty())
+            bytes.back() = static_cast<char>(bytes.back() ^ 0x01);
         return ApiReply::Text(200, std::move(bytes), "application/json");
     });
 }

@@ -68,19 +68,22 @@ std::int32_t BoardSize(const Turn& turn) {
     return std::clamp(turn.config.generalConfig.divisionLeaderboardSize, 2, 200);
 }
 
-std::vector<DivisionLeaderboardEntry> Board(const Turn& turn, const std::string& boardId, std::int32_t divisionId,
-                                            std::int32_t playerScore) {
+std::vector<DivisionLeaderboardEntry> Board(const Turn& turn, const std::string& boardId,
+                                            std::int32_t divisionId, std::int32_t playerScore) {
     std::vector<DivisionLeaderboardEntry> entries;
     const std::int64_t top = 150 * std::int64_t{std::max(divisionId, 1)};
     for (const Opponents::Rival& rival : Opponents::Rivals(boardId, BoardSize(turn) - 1, 0, top))
-        entries.push_back(DivisionLeaderboardEntry{{}, rival.id, rival.name, static_cast<std::int32_t>(rival.score),
-                                                   rival.characterIndex});
-    DivisionLeaderboardEntry me{{}, turn.player.accountId(), turn.player.game().playerProfile.name, playerScore, 0};
+        entries.push_back(DivisionLeaderboardEntry{
+            {}, rival.id, rival.name, static_cast<std::int32_t>(rival.score), rival.characterIndex});
+    DivisionLeaderboardEntry me{
+        {}, turn.player.accountId(), turn.player.game().playerProfile.name, playerScore, 0};
     const auto& loadouts = turn.player.game().loadoutProfile.loadouts;
     if (!loadouts.empty() && loadouts.front().loadoutModel)
-        me.characterId = DivisionLeaderboardEntry::GetIdForCharacterString(loadouts.front().loadoutModel->characterId);
+        me.characterId =
+            DivisionLeaderboardEntry::GetIdForCharacterString(loadouts.front().loadoutModel->characterId);
     // The player goes after rivals of the same score.
-    auto place = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.score < playerScore; });
+    auto place =
+        std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.score < playerScore; });
     entries.insert(place, me);
     return entries;
 }
@@ -161,17 +164,20 @@ ApiReply PreviousBoard(Turn& turn) {
     result.userProfile = ProfileCopy(turn.player);
     if (!ranks.divisionPreviousLeaderboardId.empty()) {
         const std::int32_t score = turn.player.Side("division").value("previousScore", 0);
-        result.divisionLeaderboard = Board(turn, ranks.divisionPreviousLeaderboardId, ranks.divisionPreviousId, score);
+        result.divisionLeaderboard =
+            Board(turn, ranks.divisionPreviousLeaderboardId, ranks.divisionPreviousId, score);
     }
     return Reply(result);
 }
 
 ApiReply GlobalBoard(Turn& turn) {
     GlobalLeaderboardResult result;
-    const std::int64_t score = std::max<std::int64_t>(turn.player.game().leaderboardProfile.globalCurrentScore, 0);
-    const std::vector<Opponents::Rival> leaders = Opponents::Rivals("global-leaders", kTopRanks, 20000, 60000);
-    auto entry = [&](const std::string& id, const std::string& name, std::int32_t character, std::int64_t points,
-                     std::int64_t rank) {
+    const std::int64_t score =
+        std::max<std::int64_t>(turn.player.game().leaderboardProfile.globalCurrentScore, 0);
+    const std::vector<Opponents::Rival> leaders =
+        Opponents::Rivals("global-leaders", kTopRanks, 20000, 60000);
+    auto entry = [&](const std::string& id, const std::string& name, std::int32_t character,
+                     std::int64_t points, std::int64_t rank) {
         GenericLeaderboardEntry e;
         e._id = id;
         e.name = name;
@@ -182,10 +188,10 @@ ApiReply GlobalBoard(Turn& turn) {
         return e;
     };
     const std::int64_t lowestLeader = leaders.back().score;
-    const std::int64_t myRank =
-        score >= lowestLeader
-            ? 1 + std::count_if(leaders.begin(), leaders.end(), [&](const auto& r) { return r.score > score; })
-            : kTopRanks + 1 + (lowestLeader - score) / 10;
+    const std::int64_t myRank = score >= lowestLeader
+                                    ? 1 + std::count_if(leaders.begin(), leaders.end(),
+                                                        [&](const auto& r) { return r.score > score; })
+                                    : kTopRanks + 1 + (lowestLeader - score) / 10;
     std::int64_t rank = 1;
     for (const Opponents::Rival& leader : leaders) {
         if (rank == myRank)
@@ -218,10 +224,12 @@ ApiReply GlobalBoard(Turn& turn) {
 
 void RegisterDivisions(Server& server) {
     server.Handle("POST", "/game/get-division-leaderboard", [&server](const ApiRequest& request) {
-        return WithPlayer<EmptyRequest>(server, request, [](Turn& turn, EmptyRequest&) { return CurrentBoard(turn); });
+        return WithPlayer<EmptyRequest>(server, request,
+                                        [](Turn& turn, EmptyRequest&) { return CurrentBoard(turn); });
     });
     server.Handle("POST", "/game/get-previous-division-leaderboard", [&server](const ApiRequest& request) {
-        return WithPlayer<EmptyRequest>(server, request, [](Turn& turn, EmptyRequest&) { return PreviousBoard(turn); });
+        return WithPlayer<EmptyRequest>(server, request,
+                                        [](Turn& turn, EmptyRequest&) { return PreviousBoard(turn); });
     });
     server.Handle("POST", "/game/get-division-entry", [&server](const ApiRequest& request) {
         return WithPlayer<EmptyRequest>(server, request, [](Turn& turn, EmptyRequest&) {
@@ -241,7 +249,8 @@ void RegisterDivisions(Server& server) {
         });
     });
     server.Handle("POST", "/game/get-global-leaderboard", [&server](const ApiRequest& request) {
-        return WithPlayer<EmptyRequest>(server, request, [](Turn& turn, EmptyRequest&) { return GlobalBoard(turn); });
+        return WithPlayer<EmptyRequest>(server, request,
+                                        [](Turn& turn, EmptyRequest&) { return GlobalBoard(turn); });
     });
 }
 

@@ -30,8 +30,8 @@ using DailyChallenges::DcPlayState;
 using DailyChallenges::PaymentType;
 
 // The steps of the tutorial (StepNone and StepInvalid are no steps).
-constexpr std::int32_t kFtueSteps[] = {1,  2,   3,   11,  12,  13,  21,  31,  32,  33,  35,  36,  37,  38,
-                                       41, 42,  43,  44,  45,  46,  47,  48,  61,  71,  81,  91,  101, 111,
+constexpr std::int32_t kFtueSteps[] = {1,   2,   3,   11,  12,  13,  21,  31,  32,  33,  35,  36,  37,  38,
+                                       41,  42,  43,  44,  45,  46,  47,  48,  61,  71,  81,  91,  101, 111,
                                        112, 113, 114, 115, 116, 121, 122, 123, 124, 125, 126, 127, 128};
 
 bool IsMinigame(GameModeType mode) {
@@ -45,7 +45,8 @@ ApiReply CompleteStep(Turn& turn, FtueStepRequest& body) {
     if (std::find(std::begin(kFtueSteps), std::end(kFtueSteps), number) == std::end(kFtueSteps))
         return Refuse(CustomResultCode::InvalidPayload, "Not a tutorial step");
     FtueProfile& ftue = turn.player.game().ftueProfile;
-    if (std::find(ftue.completedSteps.begin(), ftue.completedSteps.end(), body.step) == ftue.completedSteps.end())
+    if (std::find(ftue.completedSteps.begin(), ftue.completedSteps.end(), body.step) ==
+        ftue.completedSteps.end())
         ftue.completedSteps.push_back(body.step);
     auto record = std::find_if(ftue.steps.begin(), ftue.steps.end(),
                                [&](const FtueStepProfile& step) { return step.id == number; });
@@ -64,7 +65,8 @@ ApiReply CompleteStep(Turn& turn, FtueStepRequest& body) {
 const DailyChallengeModel* Challenge(const Turn& turn, const std::string& id) {
     if (!turn.config.dailyChallengesConfig) return nullptr;
     auto challenge = turn.config.dailyChallengesConfig->dailyChallenges.find(id);
-    return challenge == turn.config.dailyChallengesConfig->dailyChallenges.end() ? nullptr : challenge->second.get();
+    return challenge == turn.config.dailyChallengesConfig->dailyChallenges.end() ? nullptr
+                                                                                 : challenge->second.get();
 }
 
 const TierModel* Tier(const DailyChallengeModel& challenge, MinigameTier tier, GameModeType mode) {
@@ -77,10 +79,12 @@ ApiReply StartMinigame(Turn& turn, StartMinigameRequest& body) {
     const DailyChallengeModel* challenge = Challenge(turn, body.ChallengeId);
     if (!challenge) return Refuse(CustomResultCode::InvalidPayload, "No daily challenge has that id");
     const TierModel* tier = Tier(*challenge, body.Tier, body.GameType);
-    if (!tier) return Refuse(CustomResultCode::InvalidPayload, "The challenge has no such tier for that minigame");
+    if (!tier)
+        return Refuse(CustomResultCode::InvalidPayload, "The challenge has no such tier for that minigame");
     GameProfile& game = turn.player.game();
     DailyChallengesProfile& profile = game.dailyChallengesProfile;
-    if (profile.GameInProgress()) return Refuse(CustomResultCode::GameLogicError, "A minigame is being played");
+    if (profile.GameInProgress())
+        return Refuse(CustomResultCode::GameLogicError, "A minigame is being played");
     if (game.arenaProfile.maxCareerPoints < turn.config.generalConfig.dailyChallengeRequiredCareerRating)
         return Refuse(CustomResultCode::CareerScoreNotHighEnough, "Daily challenges need more career points");
     auto schedule = turn.config.recurrentDataConfig.recurrentDataModels.find(challenge->recurrentDataId);
@@ -109,7 +113,8 @@ ApiReply StartMinigame(Turn& turn, StartMinigameRequest& body) {
             break;
     }
     if (!count) return Refuse(CustomResultCode::InvalidPayload, "Unknown payment");
-    if (*count >= limit) return Refuse(CustomResultCode::PurchaseCapReached, "No plays of that kind are left");
+    if (*count >= limit)
+        return Refuse(CustomResultCode::PurchaseCapReached, "No plays of that kind are left");
     if (body.PaymentType == PaymentType::Gems &&
         !Wallet::Spend(game.inventoryProfile, CurrencyValue{Wallet::Gems, tier->gemsPlayCost}))
         return Refuse(CustomResultCode::NotEnoughCurrency, "Not enough gems for the play");
@@ -138,7 +143,8 @@ ApiReply StartMinigame(Turn& turn, StartMinigameRequest& body) {
 ApiReply EndMinigame(Turn& turn, EndMinigameRequest& body) {
     GameProfile& game = turn.player.game();
     DailyChallengesProfile& profile = game.dailyChallengesProfile;
-    if (!profile.GameInProgress()) return Refuse(CustomResultCode::GameLogicError, "No minigame is being played");
+    if (!profile.GameInProgress())
+        return Refuse(CustomResultCode::GameLogicError, "No minigame is being played");
     profile.PlayState = body.Win ? DcPlayState::EndedWin : DcPlayState::EndedLose;
     profile.ScoreAccuracy = body.ScoreAccuracy;
     profile.ScoreCurve = body.ScoreCurve;
@@ -150,7 +156,8 @@ ApiReply EndMinigame(Turn& turn, EndMinigameRequest& body) {
         ++plays.WinCount;
         MissionProgress::Advance(turn, Missions::TaskTypeEnum::TaskType_Win_X_DailyChallenge_Matches, 1);
         const DailyChallengeModel* challenge = Challenge(turn, profile.LastChallengeId);
-        const TierModel* tier = challenge ? Tier(*challenge, profile.CurrentTier, profile.CurrentGameType) : nullptr;
+        const TierModel* tier =
+            challenge ? Tier(*challenge, profile.CurrentTier, profile.CurrentGameType) : nullptr;
         if (tier) {
             if (auto items = turn.rewards.Grant(game, tier->bundleRewardId)) {
                 response.Rewards = std::make_shared<CurrencyRewards>();
@@ -169,12 +176,15 @@ void RegisterFtue(Server& server) {
         return WithPlayer<FtueStepRequest>(server, request, CompleteStep);
     });
     server.Handle("POST", "/game/ftue-update-minigame-step", [&server](const ApiRequest& request) {
-        return WithPlayer<FtueMinigameStepRequest>(server, request, [](Turn& turn, FtueMinigameStepRequest& body) {
-            if (!IsMinigame(body.minigame)) return Refuse(CustomResultCode::InvalidPayload, "Not a minigame mode");
-            std::vector<GameModeType>& done = turn.player.game().ftueProfile.minigames;
-            if (std::find(done.begin(), done.end(), body.minigame) == done.end()) done.push_back(body.minigame);
-            return Reply(turn.player.profile);
-        });
+        return WithPlayer<FtueMinigameStepRequest>(
+            server, request, [](Turn& turn, FtueMinigameStepRequest& body) {
+                if (!IsMinigame(body.minigame))
+                    return Refuse(CustomResultCode::InvalidPayload, "Not a minigame mode");
+                std::vector<GameModeType>& done = turn.player.game().ftueProfile.minigames;
+                if (std::find(done.begin(), done.end(), body.minigame) == done.end())
+                    done.push_back(body.minigame);
+                return Reply(turn.player.profile);
+            });
     });
     server.Handle("POST", "/game/ftue-reset-steps", [&server](const ApiRequest& request) {
         return WithPlayer<EmptyRequest>(server, request, [](Turn& turn, EmptyRequest&) {
@@ -189,11 +199,12 @@ void RegisterFtue(Server& server) {
         });
     });
     server.Handle("POST", "/game/track-gameplay-ftue-step", [&server](const ApiRequest& request) {
-        return WithPlayer<GameplayFtueStepRequest>(server, request, [](Turn& turn, GameplayFtueStepRequest& body) {
-            if (body.step < 0) return Refuse(CustomResultCode::InvalidPayload, "A step is 0 or more");
-            turn.player.game().statisticsProfile.gameplayFtueStep = body.step;
-            return Reply(EmptyResultCommon{});
-        });
+        return WithPlayer<GameplayFtueStepRequest>(
+            server, request, [](Turn& turn, GameplayFtueStepRequest& body) {
+                if (body.step < 0) return Refuse(CustomResultCode::InvalidPayload, "A step is 0 or more");
+                turn.player.game().statisticsProfile.gameplayFtueStep = body.step;
+                return Reply(EmptyResultCommon{});
+            });
     });
     server.Handle("POST", "/game/start-minigame", [&server](const ApiRequest& request) {
         return WithPlayer<StartMinigameRequest>(server, request, StartMinigame);

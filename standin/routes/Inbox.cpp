@@ -16,7 +16,8 @@ std::vector<Message> Read(const nlohmann::json& part) {
     std::vector<Message> messages;
     if (!part.is_object() || !part.contains("messages") || !part["messages"].is_array()) return messages;
     for (const nlohmann::json& stored : part["messages"]) {
-        if (std::optional<Message> message = json::Parse<Message>(stored.dump())) messages.push_back(*message);
+        if (std::optional<Message> message = json::Parse<Message>(stored.dump()))
+            messages.push_back(*message);
     }
     return messages;
 }

@@ -5,7 +5,8 @@
 //   gives nothing;
 // - send-message delivers a message to the player named by "to" (the sender when empty; InvalidPayload for an
 //   unknown account), of a known message type ("Notice" when empty), with a body of at most 1000
-//   characters. Players cannot attach rewards to their messages (InvalidPayload).
+//   characters and no control characters but line breaks. Players cannot attach rewards to their messages
+//   (InvalidPayload).
 #include <algorithm>
 
 #include "online/models/InboxRecords.h"
@@ -20,6 +21,14 @@ namespace {
 using namespace Online::Server::Models;
 
 constexpr std::size_t kMaxBody = 1000;
+
+// Other players' screens show these texts: no control characters but line breaks.
+bool IsPlainText(const std::string& text) {
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u < 0x20 && c != '\n') || u == 0x7f;
+    });
+}
 
 bool IsMessageType(const std::string& type) {
     for (const auto& [value, name] : json::EnumNames<MessageType>::names)
@@ -64,10 +73,14 @@ ApiReply SendMessage(Turn& turn, SendMessageRequest& body) {
         return Refuse(CustomResultCode::InvalidPayload, "Messages from players carry no attachments");
     if (body.body.size() > kMaxBody || body.label.size() > 100 || body.tags.size() > 10)
         return Refuse(CustomResultCode::InvalidPayload, "The message is too long");
+    const bool plain = IsPlainText(body.body) && IsPlainText(body.label) && IsPlainText(body.replyTo) &&
+                       std::all_of(body.tags.begin(), body.tags.end(), IsPlainText);
+    if (!plain) return Refuse(CustomResultCode::InvalidPayload, "The message holds control characters");
     const std::string type = body.type.empty() ? "Notice" : body.type;
     if (!IsMessageType(type)) return Refuse(CustomResultCode::InvalidPayload, "Not a message type");
     const std::string to = body.to.empty() ? turn.player.accountId() : body.to;
-    nlohmann::json* recipient = to == turn.player.accountId() ? nullptr : PlayerData::FindAccount(turn.root, to);
+    nlohmann::json* recipient =
+        to == turn.player.accountId() ? nullptr : PlayerData::FindAccount(turn.root, to);
     if (to != turn.player.accountId() && !recipient)
         return Refuse(CustomResultCode::InvalidPayload, "No player has that id");
     Message message;
@@ -95,7 +108,8 @@ ApiReply SendMessage(Turn& turn, SendMessageRequest& body) {
 
 void RegisterInbox(Server& server) {
     server.Handle("POST", "/server/get-user-messages", [&server](const ApiRequest& request) {
-        return WithPlayer<GetMessagesRequest>(server, request, [](Turn& turn, GetMessagesRequest&) { return GetMessages(turn); });
+        return WithPlayer<GetMessagesRequest>(
+            server, request, [](Turn& turn, GetMessagesRequest&) { return GetMessages(turn); });
     });
     server.Handle("POST", "/server/claim-user-messages", [&server](const ApiRequest& request) {
         return WithPlayer<ClaimMessagesRequest>(server, request, ClaimMessages);

@@ -3,6 +3,7 @@
 #include "standin/Fixtures.h"
 #include "standin/Server.h"
 #include "standin/UtcTime.h"
+#include "standin/routes/RouteSupport.h"
 #include "standin/routes/Routes.h"
 
 namespace standin::routes {
@@ -83,11 +84,21 @@ ApiReply Login(Server& server, const ApiRequest& request) {
                 account["atp"] = {{"aid", g.accountId}, {"aes_l", nlohmann::json::array()}};
         });
 
+    // The profile's countdowns count from this answer: bring them up to date (and start the stand-in's own
+    // clocks for a new player) before the profile goes out.
+    nlohmann::json profile = grant.account["profile"];
+    ApiRequest self;
+    self.accountId = grant.accountId;
+    WithPlayer(server, self, [&](Turn& turn) {
+        profile = nlohmann::json::parse(json::Write(turn.player.profile));
+        return ApiReply::Json(nlohmann::json::object());
+    });
+
     return ApiReply::Json({
         {"aid", grant.accountId},
         {"cts", Fixtures::GameConfigTimestamp(contentDirectory)},
         {"at", grant.accessToken},
-        {"up", grant.account["profile"]},
+        {"up", profile},
         {"atp", grant.account["atp"]},
     });
 }

@@ -1,7 +1,7 @@
 // Match routes. Rules:
 // - find-match serves league matches ("FreeKicks") and the intro match; a league must exist
-//   (InvalidLeagueId), be unlocked by the highest career points (CareerScoreNotHighEnough) and its gold fee is
-//   paid now (NotEnoughCurrency); other modes are InvalidPayload. The opponent is a bot (Opponents) whose
+//   (InvalidLeagueId), be unlocked by the highest career points (CareerScoreNotHighEnough) and its gold fee
+//   is paid now (NotEnoughCurrency); other modes are InvalidPayload. The opponent is a bot (Opponents) whose
 //   level is the league's order, 1 for the intro; the match is remembered until it is reported;
 // - match-finished and forfeit-match take a match that find-match gave this player and that was not reported
 //   yet (PlayerNotFoundInMatch), whose report names the player first; a forfeit is a loss;
@@ -68,7 +68,8 @@ ApiReply FindMatch(Turn& turn, FindMatchRequest& body) {
 }
 
 std::int32_t Goals(const MatchData* data) {
-    if (!data || !data->playerResults || data->playerResults->empty() || !data->playerResults->front().strikeResults)
+    if (!data || !data->playerResults || data->playerResults->empty() ||
+        !data->playerResults->front().strikeResults)
         return 0;
     const std::vector<bool>& strikes = *data->playerResults->front().strikeResults;
     return static_cast<std::int32_t>(std::count(strikes.begin(), strikes.end(), true));
@@ -113,11 +114,13 @@ ApiReply Report(Turn& turn, const LeagueMatchFinishedRequest& body, bool forfeit
             arena.careerPoints += league->pointsForWin;
             save.leaguePoints += league->pointsForWin;
             Wallet::Add(game.inventoryProfile, Wallet::Gold, league->goldWin);
-            if (league->goldWin > 0) result->winCurrencies.push_back(CurrencyValue{Wallet::Gold, league->goldWin});
+            if (league->goldWin > 0)
+                result->winCurrencies.push_back(CurrencyValue{Wallet::Gold, league->goldWin});
             game.leaderboardProfile.divisionCurrentScore += league->pointsForWin;
         } else {
             arena.careerPoints = std::max<std::int64_t>(arena.careerPoints - league->pointsForLoss, 0);
-            save.leaguePoints = std::max(save.leaguePoints - league->pointsForLoss, std::max(league->minPoints, 0));
+            save.leaguePoints =
+                std::max(save.leaguePoints - league->pointsForLoss, std::max(league->minPoints, 0));
         }
         arena.maxCareerPoints = std::max(arena.maxCareerPoints, arena.careerPoints);
         save.maxLeaguePoints = std::max(save.maxLeaguePoints, save.leaguePoints);
@@ -128,7 +131,8 @@ ApiReply Report(Turn& turn, const LeagueMatchFinishedRequest& body, bool forfeit
         arena.maxRatingReached = std::max(arena.maxRatingReached, arena.skillRating);
         if (result->careerPoints > 0) {
             LeaderboardProfile& ranks = game.leaderboardProfile;
-            ranks.globalCurrentScore = std::max<std::int64_t>(ranks.globalCurrentScore, 0) + result->careerPoints;
+            ranks.globalCurrentScore =
+                std::max<std::int64_t>(ranks.globalCurrentScore, 0) + result->careerPoints;
             ranks.lastUpdated = turn.nowSeconds;
         }
         CountGame(turn, win);
@@ -141,8 +145,8 @@ ApiReply Report(Turn& turn, const LeagueMatchFinishedRequest& body, bool forfeit
         const std::optional<std::int32_t> slot = BagTimers::FreeSlot(turn);
         if (stage && slot && turn.rewards.Knows(stage->winBagBundleId)) {
             game.bagsProfile.bags[*slot] = BagTimers::NewBag(turn, stage->winBagBundleId);
-            response.bagBundleModel =
-                std::make_shared<BundleModel>(turn.config.bundleConfig->bundleModelsDict.at(stage->winBagBundleId));
+            response.bagBundleModel = std::make_shared<BundleModel>(
+                turn.config.bundleConfig->bundleModelsDict.at(stage->winBagBundleId));
         }
     }
     matches.erase(*body.matchId);
@@ -160,7 +164,8 @@ void RegisterMatches(Server& server) {
     });
     server.Handle("POST", "/game/match-finished", [&server](const ApiRequest& request) {
         return WithPlayer<LeagueMatchFinishedRequest>(
-            server, request, [](Turn& turn, LeagueMatchFinishedRequest& body) { return Report(turn, body, false); });
+            server, request,
+            [](Turn& turn, LeagueMatchFinishedRequest& body) { return Report(turn, body, false); });
     });
     server.Handle("POST", "/game/forfeit-match", [&server](const ApiRequest& request) {
         return WithPlayer<ForfeitMatchRequest>(

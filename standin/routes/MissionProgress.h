@@ -13,7 +13,8 @@ namespace standin::routes {
 // counts only events that name it (the character a match was won with). Claiming stays the mission routes'.
 class MissionProgress {
 public:
-    static void Advance(Turn& turn, Missions::TaskTypeEnum type, std::int32_t amount, std::string_view parameter = {});
+    static void Advance(Turn& turn, Missions::TaskTypeEnum type, std::int32_t amount,
+                        std::string_view parameter = {});
 
     static void BagOpened(Turn& turn, bool freeBag = false);
     static void LeagueMatchPlayed(Turn& turn, bool win, std::int32_t goals, std::int64_t careerPoints);

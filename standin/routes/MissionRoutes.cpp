@@ -64,8 +64,10 @@ bool Claimable(const MissionInstance& mission, std::int32_t rewardId) {
 }
 
 // Claims a reward that Claimable allows; false when its bundle is unknown.
-bool ClaimReward(Turn& turn, MissionInstance& mission, const MissionRewardModel& reward, CurrencyRewards& into) {
-    std::optional<std::vector<CurrencyRewardItem>> items = turn.rewards.Grant(turn.player.game(), reward.bundleId);
+bool ClaimReward(Turn& turn, MissionInstance& mission, const MissionRewardModel& reward,
+                 CurrencyRewards& into) {
+    std::optional<std::vector<CurrencyRewardItem>> items =
+        turn.rewards.Grant(turn.player.game(), reward.bundleId);
     if (!items) return false;
     Rewards::Append(into, *items);
     SaveOf(mission).claimedRewardList.push_back(reward.id);
@@ -76,12 +78,14 @@ void UpdateCompleted(MissionInstance& mission) {
     bool allTasks = true;
     for (const auto& [number, task] : mission.model->taskDictionary) {
         const auto& saves = SaveOf(mission).taskSaveList;
-        auto save = std::find_if(saves.begin(), saves.end(), [&](const TaskSave& s) { return s.number == task.number; });
+        auto save = std::find_if(saves.begin(), saves.end(),
+                                 [&](const TaskSave& s) { return s.number == task.number; });
         allTasks = allTasks && save != saves.end() && save->claimed;
     }
     bool allRewards = true;
     for (const auto& [filter, rewards] : mission.model->rewardLists) {
-        if (std::find(mission.activeFilters.begin(), mission.activeFilters.end(), filter) == mission.activeFilters.end())
+        if (std::find(mission.activeFilters.begin(), mission.activeFilters.end(), filter) ==
+            mission.activeFilters.end())
             continue;
         for (const MissionRewardModel& reward : rewards) {
             const auto& claimed = SaveOf(mission).claimedRewardList;
@@ -114,7 +118,8 @@ ApiReply ClaimTask(Turn& turn, ClaimTaskRequest& body) {
     if (task == mission->model->taskDictionary.end())
         return Refuse(CustomResultCode::InvalidMissionTaskId, "The mission has no such task");
     auto& saves = SaveOf(*mission).taskSaveList;
-    auto save = std::find_if(saves.begin(), saves.end(), [&](const TaskSave& s) { return s.number == body.taskNumber; });
+    auto save = std::find_if(saves.begin(), saves.end(),
+                             [&](const TaskSave& s) { return s.number == body.taskNumber; });
     if (save == saves.end() || save->claimed || save->progressValue < task->second.value1)
         return Refuse(CustomResultCode::CannotClaimTask, "The task is not done or was claimed already");
     save->claimed = true;
@@ -126,7 +131,8 @@ ApiReply ClaimTask(Turn& turn, ClaimTaskRequest& body) {
     }
     if (mission->model->autoclaim) {
         for (std::int32_t id : mission->GetNotClaimedRewards()) {
-            if (const MissionRewardModel* reward = FindReward(*mission, id)) ClaimReward(turn, *mission, *reward, *rewards);
+            if (const MissionRewardModel* reward = FindReward(*mission, id))
+                ClaimReward(turn, *mission, *reward, *rewards);
         }
     }
     UpdateCompleted(*mission);
@@ -139,7 +145,8 @@ ApiReply ClaimMissionReward(Turn& turn, ClaimMissionRewardRequest& body) {
     const MissionRewardModel* reward = FindReward(*mission, body.rewardId);
     if (!reward) return Refuse(CustomResultCode::InvalidMissionRewardId, "The mission has no such reward");
     if (!Claimable(*mission, reward->id))
-        return Refuse(CustomResultCode::CannotClaimTask, "The reward is not reached, not open or claimed already");
+        return Refuse(CustomResultCode::CannotClaimTask,
+                      "The reward is not reached, not open or claimed already");
     auto rewards = std::make_shared<CurrencyRewards>();
     if (!ClaimReward(turn, *mission, *reward, *rewards))
         return Refuse(CustomResultCode::InvalidBundleId, "The reward's bundle is not in the configuration");
@@ -157,7 +164,8 @@ ApiReply ClaimRemoveOneReward(Turn& turn, RemoveMissionRequest& body) {
         count += rewards.size();
         if (!rewards.empty()) only = &rewards.front();
     }
-    if (count != 1 || !only) return Refuse(CustomResultCode::MissionMissmatchId, "The mission has not exactly one reward");
+    if (count != 1 || !only)
+        return Refuse(CustomResultCode::MissionMissmatchId, "The mission has not exactly one reward");
     if (!Claimable(*mission, only->id))
         return Refuse(CustomResultCode::CannotClaimTask, "The reward is not reached or claimed already");
     auto rewards = std::make_shared<CurrencyRewards>();
@@ -168,9 +176,11 @@ ApiReply ClaimRemoveOneReward(Turn& turn, RemoveMissionRequest& body) {
     return Reply(Result(turn, rewards));
 }
 
-std::optional<MissionInstance> NewInstance(Turn& turn, const MissionModel& model, const ActiveFilterList* filters) {
+std::optional<MissionInstance> NewInstance(Turn& turn, const MissionModel& model,
+                                           const ActiveFilterList* filters) {
     auto schedule = turn.config.recurrentDataConfig.recurrentDataModels.find(model.recurrentData);
-    if (schedule == turn.config.recurrentDataConfig.recurrentDataModels.end() || !schedule->second) return std::nullopt;
+    if (schedule == turn.config.recurrentDataConfig.recurrentDataModels.end() || !schedule->second)
+        return std::nullopt;
     const std::optional<Recurrence::Window> window = Recurrence::At(*schedule->second, turn.now);
     if (!window || !window->Contains(turn.now)) return std::nullopt;
     MissionInstance mission;
@@ -178,7 +188,8 @@ std::optional<MissionInstance> NewInstance(Turn& turn, const MissionModel& model
     mission.model = std::make_shared<MissionModel>(model);
     mission.save = std::make_shared<MissionSave>();
     mission.save->id = model.id;
-    for (const auto& [number, task] : model.taskDictionary) mission.save->taskSaveList.push_back(TaskSave{task.number, 0, false});
+    for (const auto& [number, task] : model.taskDictionary)
+        mission.save->taskSaveList.push_back(TaskSave{task.number, 0, false});
     mission.recurrentData = std::make_shared<RecurrentDataInstance>();
     mission.recurrentData->model = std::make_shared<RecurrentDataModel>(*schedule->second);
     mission.recurrentData->currentStartTime = window->start;
@@ -188,8 +199,9 @@ std::optional<MissionInstance> NewInstance(Turn& turn, const MissionModel& model
 }
 
 bool Closed(const Turn& turn, const MissionInstance& mission) {
-    return mission.recurrentData && turn.now >= engine::DateTime::SpecifyKind(mission.recurrentData->currentEndTime,
-                                                                              engine::DateTimeKind::Utc);
+    return mission.recurrentData &&
+           turn.now >= engine::DateTime::SpecifyKind(mission.recurrentData->currentEndTime,
+                                                     engine::DateTimeKind::Utc);
 }
 
 ApiReply RefreshMissions(Turn& turn) {
@@ -205,23 +217,28 @@ ApiReply RefreshMissions(Turn& turn) {
         if (config && mission.model && mission.model->repeatable) {
             auto model = config->missionModels.find(mission.model->id);
             if (model != config->missionModels.end() && model->second.active) {
-                if (auto next = NewInstance(turn, model->second, &mission.activeFilters)) renewed.push_back(std::move(*next));
+                if (auto next = NewInstance(turn, model->second, &mission.activeFilters))
+                    renewed.push_back(std::move(*next));
             }
         }
         missions.oldMissionsList.push_back(std::move(mission));
-        missions.activeMissionsList.erase(missions.activeMissionsList.begin() + static_cast<std::ptrdiff_t>(i));
+        missions.activeMissionsList.erase(missions.activeMissionsList.begin() +
+                                          static_cast<std::ptrdiff_t>(i));
     }
     for (MissionInstance& mission : renewed) missions.activeMissionsList.push_back(std::move(mission));
     if (config) {
         for (const auto& [id, model] : config->missionModels) {
             auto had = [&](const std::vector<MissionInstance>& list) {
-                return std::any_of(list.begin(), list.end(), [&](const MissionInstance& m) { return m.model && m.model->id == id; });
+                return std::any_of(list.begin(), list.end(),
+                                   [&](const MissionInstance& m) { return m.model && m.model->id == id; });
             };
             if (!model.active || had(missions.activeMissionsList) || had(missions.oldMissionsList)) continue;
-            if (auto mission = NewInstance(turn, model, nullptr)) missions.activeMissionsList.push_back(std::move(*mission));
+            if (auto mission = NewInstance(turn, model, nullptr))
+                missions.activeMissionsList.push_back(std::move(*mission));
         }
     }
-    const engine::DateTime keepFrom = turn.now.AddDays(-turn.config.generalConfig.DaysToKeepCompletedMissions);
+    const engine::DateTime keepFrom =
+        turn.now.AddDays(-turn.config.generalConfig.DaysToKeepCompletedMissions);
     std::erase_if(missions.oldMissionsList, [&](const MissionInstance& mission) {
         return mission.recurrentData && mission.recurrentData->currentEndTime < keepFrom;
     });
@@ -249,7 +266,8 @@ void RegisterMissions(Server& server) {
         return WithPlayer<RemoveMissionRequest>(server, request, ClaimRemoveOneReward);
     });
     server.Handle("POST", "/game/refresh-mission-profile", [&server](const ApiRequest& request) {
-        return WithPlayer<EmptyRequest>(server, request, [](Turn& turn, EmptyRequest&) { return RefreshMissions(turn); });
+        return WithPlayer<EmptyRequest>(server, request,
+                                        [](Turn& turn, EmptyRequest&) { return RefreshMissions(turn); });
     });
 }
 

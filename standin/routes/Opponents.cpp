@@ -14,8 +14,9 @@ using namespace Online::Server::Models;
 
 // Shown names of made-up players; a number is added where several share a board.
 constexpr std::array<std::string_view, 16> kNames{
-    "Ace_Kicker", "Curl_Master", "TopBins",  "Panenka_7", "Wall_Breaker", "Volley_Vic", "Striker99", "NetRipper",
-    "Free_Kick_Fay", "Bender",  "Rocket_Ron", "Dead_Ball", "Chip_Shot",   "Sweet_Spot", "Far_Post",  "Keeper_Bane"};
+    "Ace_Kicker", "Curl_Master", "TopBins",       "Panenka_7",  "Wall_Breaker", "Volley_Vic",
+    "Striker99",  "NetRipper",   "Free_Kick_Fay", "Bender",     "Rocket_Ron",   "Dead_Ball",
+    "Chip_Shot",  "Sweet_Spot",  "Far_Post",      "Keeper_Bane"};
 
 std::uint32_t Hash(std::string_view text) {
     std::uint32_t hash = 2166136261u;  // FNV-1a
@@ -57,9 +58,11 @@ BotModel Opponents::Bot(Turn& turn, std::int32_t level) {
     } else {
         bot.characterId = std::string(DivisionLeaderboardEntry::characterIds[0]);
     }
-    bot.name = std::string(kNames[static_cast<std::size_t>(turn.random.Next(static_cast<int>(kNames.size())))]);
+    bot.name =
+        std::string(kNames[static_cast<std::size_t>(turn.random.Next(static_cast<int>(kNames.size())))]);
     const std::int64_t rating = turn.player.game().arenaProfile.skillRating;
-    bot.rating = static_cast<std::int32_t>(std::clamp<std::int64_t>(rating + turn.random.Next(-50, 51), 0, 1 << 30));
+    bot.rating =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(rating + turn.random.Next(-50, 51), 0, 1 << 30));
     bot.targeting = std::make_shared<AccuracyData>();
     float total = 0;
     for (int i = 0; i < 3; ++i) {
@@ -74,7 +77,8 @@ BotModel Opponents::Bot(Turn& turn, std::int32_t level) {
     return bot;
 }
 
-FindMatchResponse Opponents::BotMatch(Turn& turn, GameModeType mode, const std::string& leagueId, std::int32_t level) {
+FindMatchResponse Opponents::BotMatch(Turn& turn, GameModeType mode, const std::string& leagueId,
+                                      std::int32_t level) {
     FindMatchResponse match;
     match.matchId = turn.NewId("match-");
     match.gameMode = mode;
@@ -97,22 +101,25 @@ FindMatchResponse Opponents::BotMatch(Turn& turn, GameModeType mode, const std::
     return match;
 }
 
-std::vector<Opponents::Rival> Opponents::Rivals(std::string_view key, std::int32_t count, std::int64_t minScore,
-                                                std::int64_t maxScore) {
+std::vector<Opponents::Rival> Opponents::Rivals(std::string_view key, std::int32_t count,
+                                                std::int64_t minScore, std::int64_t maxScore) {
     engine::RandomSource draws(Hash(key));
     std::vector<Rival> rivals;
     const std::int64_t span = std::max<std::int64_t>(maxScore - minScore, 0);
     for (std::int32_t i = 0; i < count; ++i) {
         Rival rival;
         rival.id = "rival-" + std::to_string(Hash(key) % 100000) + "-" + std::to_string(i + 1);
-        rival.name = std::string(kNames[static_cast<std::size_t>(draws.Next(static_cast<int>(kNames.size())))]) +
-                     std::to_string(draws.Next(10, 100));
+        rival.name =
+            std::string(kNames[static_cast<std::size_t>(draws.Next(static_cast<int>(kNames.size())))]) +
+            std::to_string(draws.Next(10, 100));
         rival.characterIndex = draws.Next(static_cast<int>(DivisionLeaderboardEntry::characterIds.size()));
-        rival.score = minScore + static_cast<std::int64_t>(draws.NextDouble() * static_cast<double>(span + 1));
+        rival.score =
+            minScore + static_cast<std::int64_t>(draws.NextDouble() * static_cast<double>(span + 1));
         rival.score = std::min(rival.score, std::max(minScore, maxScore));
         rivals.push_back(std::move(rival));
     }
-    std::stable_sort(rivals.begin(), rivals.end(), [](const Rival& a, const Rival& b) { return a.score > b.score; });
+    std::stable_sort(rivals.begin(), rivals.end(),
+                     [](const Rival& a, const Rival& b) { return a.score > b.score; });
     return rivals;
 }
 

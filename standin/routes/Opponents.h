@@ -29,8 +29,10 @@ public:
 
     static Online::Server::Models::BotModel Bot(Turn& turn, std::int32_t level);
     // A find-match answer against a bot: match id, the bot, its playstyle and the player's game profile.
-    static Online::Server::Models::FindMatchResponse BotMatch(Turn& turn, Online::Server::Models::GameModeType mode,
-                                                              const std::string& leagueId, std::int32_t level);
+    static Online::Server::Models::FindMatchResponse BotMatch(Turn& turn,
+                                                              Online::Server::Models::GameModeType mode,
+                                                              const std::string& leagueId,
+                                                              std::int32_t level);
     // `count` rivals of the board `key`, scores from `minScore` to `maxScore`, highest first.
     static std::vector<Rival> Rivals(std::string_view key, std::int32_t count, std::int64_t minScore,
                                      std::int64_t maxScore);

@@ -62,14 +62,16 @@ ApiReply WithPlayer(Server& server, const ApiRequest& request, const TurnRules& 
         if (!account) return Refuse(CustomResultCode::NullUserProfile, "The account has no profile");
         std::string error;
         std::optional<PlayerData> player = PlayerData::Load(*account, &error);
-        if (!player) return Refuse(CustomResultCode::NullUserProfile, "The stored profile does not read: " + error);
-        Turn turn{server, *player, *config, now, UnixSeconds(now), state.Random(), root,
-                  Rewards(*config, state.Random())};
+        if (!player)
+            return Refuse(CustomResultCode::NullUserProfile, "The stored profile does not read: " + error);
+        Turn turn{server,           *player,        *config, now,
+                  UnixSeconds(now), state.Random(), root,    Rewards(*config, state.Random())};
         BagTimers::Refresh(turn);
         ApiReply reply = rules(turn);
         if (reply.status >= 200 && reply.status < 300) {
             // Found again: a rule may have added accounts, which moves the others in memory.
-            if (nlohmann::json* same = PlayerData::FindAccount(root, request.accountId)) *same = player->Document();
+            if (nlohmann::json* same = PlayerData::FindAccount(root, request.accountId))
+                *same = player->Document();
         }
         return reply;
     });

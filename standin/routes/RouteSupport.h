@@ -52,7 +52,7 @@ struct Turn {
     Server& server;
     PlayerData& player;
     const Online::Server::Models::PublicGameConfig& config;
-    engine::DateTime now;    // UTC
+    engine::DateTime now;     // UTC
     std::int64_t nowSeconds;  // the same as Unix seconds
     engine::RandomSource& random;
     nlohmann::json& root;
@@ -70,7 +70,8 @@ ApiReply WithPlayer(Server& server, const ApiRequest& request, const TurnRules& 
 
 // For routes that take a body: reads it, then runs the rules with it.
 template <json::Record T>
-ApiReply WithPlayer(Server& server, const ApiRequest& request, const std::function<ApiReply(Turn&, T&)>& rules) {
+ApiReply WithPlayer(Server& server, const ApiRequest& request,
+                    const std::function<ApiReply(Turn&, T&)>& rules) {
     ApiReply refusal;
     std::optional<T> body = ReadBody<T>(request, refusal);
     if (!body) return refusal;

@@ -4,9 +4,10 @@
 //   expiresInHours; a rotating section (refreshInHours above 0, not shown as a single tile) starts a new
 //   rotation when the last one has ended, on whole multiples of its hours, which resets its purchase counts;
 // - a purchase names a listed item (InvalidShopItemId) bought through the route of its purchase type
-//   (InvalidPurchaseTypeForShopItem), still on offer (ShopItemExpired) and below its cap (PurchaseCapReached);
-//   an in-game price is the single currency of its cost bundle (NotEnoughCurrency); the item's bundle is
-//   opened (InvalidBundleId when unknown) and the counts, last purchase and gems spent are kept;
+//   (InvalidPurchaseTypeForShopItem), still on offer (ShopItemExpired) and below its cap
+//   (PurchaseCapReached); an in-game price is the single currency of its cost bundle (NotEnoughCurrency); the
+//   item's bundle is opened (InvalidBundleId when unknown) and the counts, last purchase and gems spent are
+//   kept;
 // - an ad item needs numberOfAdsCost ads: each ad purchase moves its progress on, the last one grants;
 // - coins-gems-conversion prices coins in gems as ceil(coins x coinValue / gemValue), and the conversion
 //   purchase pays that many gems for the coins (1 to 10,000,000 coins, else InvalidPayload);
@@ -67,7 +68,8 @@ std::string SectionOf(const BaseShopItemModel& item) {
 
 // The rotation save of a section, starting a new rotation when the last one has ended.
 RecurrentShopSectionSave& Rotation(Turn& turn, const ShopSection& section) {
-    RecurrentShopSectionSave& save = turn.player.game().shopProfile.recurrentShopSectionSavesDict[section.sectionId];
+    RecurrentShopSectionSave& save =
+        turn.player.game().shopProfile.recurrentShopSectionSavesDict[section.sectionId];
     if (save.expirationDate <= turn.now) {
         const std::int64_t period = std::int64_t{section.refreshInHours} * 3600;
         save.expirationDate = FromUnixSeconds((turn.nowSeconds / period + 1) * period);
@@ -89,7 +91,8 @@ ShopItemSave& SaveOf(Turn& turn, const GetShopResult& shop, const ShopEntry& ent
     return save;
 }
 
-std::int64_t TriggeredSecondsLeft(const Turn& turn, const ShopTriggeredItemModel& item, const ShopItemSave& save) {
+std::int64_t TriggeredSecondsLeft(const Turn& turn, const ShopTriggeredItemModel& item,
+                                  const ShopItemSave& save) {
     if (!save.activationDate) return 0;
     const std::int64_t ends = UnixSeconds(*save.activationDate) + std::int64_t{item.expiresInHours} * 3600;
     return std::max<std::int64_t>(ends - turn.nowSeconds, 0);
@@ -138,11 +141,13 @@ ShopItemAdded Added(Turn& turn, std::shared_ptr<CurrencyRewards> rewards) {
 }
 
 // What every purchase of an item checks first.
-std::optional<ApiReply> Check(Turn& turn, const GetShopResult& shop, const ShopEntry& entry, PurchaseType type) {
+std::optional<ApiReply> Check(Turn& turn, const GetShopResult& shop, const ShopEntry& entry,
+                              PurchaseType type) {
     if (!entry.item) return Refuse(CustomResultCode::InvalidShopItemId, "No shop item has that id");
     if (entry.item->purchaseType != type)
         return Refuse(CustomResultCode::InvalidPurchaseTypeForShopItem, "The item is not bought this way");
-    if (!OnOffer(turn, shop, entry)) return Refuse(CustomResultCode::ShopItemExpired, "The item is no longer on offer");
+    if (!OnOffer(turn, shop, entry))
+        return Refuse(CustomResultCode::ShopItemExpired, "The item is no longer on offer");
     if (entry.cap > 0 && SaveOf(turn, shop, entry).purchaseCount >= entry.cap)
         return Refuse(CustomResultCode::PurchaseCapReached, "The item was bought as often as it may be");
     if (!turn.rewards.Knows(entry.item->bundleId))
@@ -176,7 +181,8 @@ std::optional<CurrencyValue> Price(const BaseShopItemModel& item) {
 
 std::optional<std::int32_t> GemsFor(const Turn& turn, std::int32_t coins) {
     const GeneralConfig& general = turn.config.generalConfig;
-    if (coins < 1 || coins > kMaxConvertedCoins || general.gemValue <= 0 || general.coinValue < 0) return std::nullopt;
+    if (coins < 1 || coins > kMaxConvertedCoins || general.gemValue <= 0 || general.coinValue < 0)
+        return std::nullopt;
     return static_cast<std::int32_t>(std::ceil(coins * general.coinValue / general.gemValue - 1e-9));
 }
 
@@ -184,28 +190,36 @@ std::optional<std::int32_t> GemsFor(const Turn& turn, std::int32_t coins) {
 
 void RegisterShop(Server& server) {
     server.Handle("POST", "/game/get-shop", [&server](const ApiRequest& request) {
-        return WithPlayer<GetShopRequest>(server, request, [](Turn& turn, GetShopRequest&) { return GetShop(turn); });
+        return WithPlayer<GetShopRequest>(server, request,
+                                          [](Turn& turn, GetShopRequest&) { return GetShop(turn); });
     });
 
     server.Handle("POST", "/game/purchase-free-shop-item", [&server](const ApiRequest& request) {
-        return WithPlayer<ShopItemGenericRequest>(server, request, [](Turn& turn, ShopItemGenericRequest& body) {
-            return Purchase(turn, body.shopItemId, PurchaseType::Free,
-                            [](const ShopEntry&) -> std::optional<ApiReply> { return std::nullopt; });
-        });
+        return WithPlayer<ShopItemGenericRequest>(
+            server, request, [](Turn& turn, ShopItemGenericRequest& body) {
+                return Purchase(turn, body.shopItemId, PurchaseType::Free,
+                                [](const ShopEntry&) -> std::optional<ApiReply> { return std::nullopt; });
+            });
     });
 
     server.Handle("POST", "/game/purchase-shop-item-with-ingame-item", [&server](const ApiRequest& request) {
-        return WithPlayer<ShopItemGenericRequest>(server, request, [](Turn& turn, ShopItemGenericRequest& body) {
-            return Purchase(turn, body.shopItemId, PurchaseType::Ingame, [&](const ShopEntry& entry) -> std::optional<ApiReply> {
-                const std::optional<CurrencyValue> price = Price(*entry.item);
-                if (!price) return Refuse(CustomResultCode::InvalidPurchaseTypeForShopItem, "The item has no price");
-                GameProfile& game = turn.player.game();
-                if (!Wallet::Spend(game.inventoryProfile, *price))
-                    return Refuse(CustomResultCode::NotEnoughCurrency, "Not enough currency for the item");
-                if (price->id == Wallet::Gems) game.shopProfile.gemsSpentInShop += price->value;
-                return std::nullopt;
+        return WithPlayer<ShopItemGenericRequest>(
+            server, request, [](Turn& turn, ShopItemGenericRequest& body) {
+                return Purchase(turn, body.shopItemId, PurchaseType::Ingame,
+                                [&](const ShopEntry& entry) -> std::optional<ApiReply> {
+                                    const std::optional<CurrencyValue> price = Price(*entry.item);
+                                    if (!price)
+                                        return Refuse(CustomResultCode::InvalidPurchaseTypeForShopItem,
+                                                      "The item has no price");
+                                    GameProfile& game = turn.player.game();
+                                    if (!Wallet::Spend(game.inventoryProfile, *price))
+                                        return Refuse(CustomResultCode::NotEnoughCurrency,
+                                                      "Not enough currency for the item");
+                                    if (price->id == Wallet::Gems)
+                                        game.shopProfile.gemsSpentInShop += price->value;
+                                    return std::nullopt;
+                                });
             });
-        });
     });
 
     server.Handle("POST", "/game/purchase-shop-item-with-ad", [&server](const ApiRequest& request) {
@@ -214,18 +228,20 @@ void RegisterShop(Server& server) {
                 ShopProfile& profile = turn.player.game().shopProfile;
                 const std::shared_ptr<const GetShopResult> shop = turn.server.gameData().Shop();
                 const ShopEntry entry = Find(*shop, body.shopItemId);
-                if (std::optional<ApiReply> refused = Check(turn, *shop, entry, PurchaseType::Ads)) return *refused;
+                if (std::optional<ApiReply> refused = Check(turn, *shop, entry, PurchaseType::Ads))
+                    return *refused;
                 // An ad short of the item's count moves the progress on and grants nothing yet.
                 if (SaveOf(turn, *shop, entry).adsProgress + 1 < entry.item->numberOfAdsCost) {
                     ++SaveOf(turn, *shop, entry).adsProgress;
                     ++profile.adsWatched;
                     return Reply(Added(turn, std::make_shared<CurrencyRewards>()));
                 }
-                return Purchase(turn, body.shopItemId, PurchaseType::Ads, [&](const ShopEntry& paid) -> std::optional<ApiReply> {
-                    SaveOf(turn, *shop, paid).adsProgress = 0;
-                    ++profile.adsWatched;
-                    return std::nullopt;
-                });
+                return Purchase(turn, body.shopItemId, PurchaseType::Ads,
+                                [&](const ShopEntry& paid) -> std::optional<ApiReply> {
+                                    SaveOf(turn, *shop, paid).adsProgress = 0;
+                                    ++profile.adsWatched;
+                                    return std::nullopt;
+                                });
             });
     });
 
@@ -233,7 +249,8 @@ void RegisterShop(Server& server) {
         return WithPlayer<PurchaseCoinsGemsConversionRequest>(
             server, request, [](Turn& turn, PurchaseCoinsGemsConversionRequest& body) {
                 const std::optional<std::int32_t> gems = GemsFor(turn, body.coins);
-                if (!gems) return Refuse(CustomResultCode::InvalidPayload, "Coins to convert are 1 to 10,000,000");
+                if (!gems)
+                    return Refuse(CustomResultCode::InvalidPayload, "Coins to convert are 1 to 10,000,000");
                 GameProfile& game = turn.player.game();
                 if (!Wallet::Spend(game.inventoryProfile, CurrencyValue{Wallet::Gems, *gems}))
                     return Refuse(CustomResultCode::NotEnoughCurrency, "Not enough gems for the coins");
@@ -242,19 +259,22 @@ void RegisterShop(Server& server) {
                 ++game.shopProfile.purchaseCount;
                 game.shopProfile.lastPurchaseDate = turn.now;
                 auto rewards = std::make_shared<CurrencyRewards>();
-                rewards->currencyRewards.push_back(CurrencyRewardItem{body.shopItemId, {CurrencyValue{Wallet::Gold, body.coins}}});
+                rewards->currencyRewards.push_back(
+                    CurrencyRewardItem{body.shopItemId, {CurrencyValue{Wallet::Gold, body.coins}}});
                 return Reply(Added(turn, rewards));
             });
     });
 
     server.Handle("POST", "/game/coins-gems-conversion", [&server](const ApiRequest& request) {
-        return WithPlayer<CoinsGemsConversionRequest>(server, request, [](Turn& turn, CoinsGemsConversionRequest& body) {
-            const std::optional<std::int32_t> gems = GemsFor(turn, body.coins);
-            if (!gems) return Refuse(CustomResultCode::InvalidPayload, "Coins to convert are 1 to 10,000,000");
-            CoinsGemsConversionResponse response;
-            response.gems = *gems;
-            return Reply(response);
-        });
+        return WithPlayer<CoinsGemsConversionRequest>(
+            server, request, [](Turn& turn, CoinsGemsConversionRequest& body) {
+                const std::optional<std::int32_t> gems = GemsFor(turn, body.coins);
+                if (!gems)
+                    return Refuse(CustomResultCode::InvalidPayload, "Coins to convert are 1 to 10,000,000");
+                CoinsGemsConversionResponse response;
+                response.gems = *gems;
+                return Reply(response);
+            });
     });
 }
 

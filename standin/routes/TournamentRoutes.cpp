@@ -45,8 +45,8 @@ std::string DateText(std::int64_t seconds) {
     return date;
 }
 
-TournamentRound Round(const std::string& tournamentId, std::int32_t order, const char* name, std::int64_t start,
-                      std::int64_t end, std::int32_t matches) {
+TournamentRound Round(const std::string& tournamentId, std::int32_t order, const char* name,
+                      std::int64_t start, std::int64_t end, std::int32_t matches) {
     TournamentRound round;
     round.id = tournamentId + "_R" + std::to_string(order + 1);
     round.tournamentId = tournamentId;
@@ -150,8 +150,8 @@ std::vector<Opponents::Rival> GroupRivals(const std::string& groupId, const Tour
 
 std::int32_t Place(const std::string& groupId, const TournamentRound& round, std::int64_t score) {
     const std::vector<Opponents::Rival> rivals = GroupRivals(groupId, round);
-    return 1 + static_cast<std::int32_t>(
-                   std::count_if(rivals.begin(), rivals.end(), [&](const auto& r) { return r.score > score; }));
+    return 1 + static_cast<std::int32_t>(std::count_if(rivals.begin(), rivals.end(),
+                                                       [&](const auto& r) { return r.score > score; }));
 }
 
 // Decides the next round's group once a round has ended.
@@ -163,7 +163,8 @@ void Promote(Turn& turn, const Tournament& tournament, nlohmann::json& entry) {
         if (turn.nowSeconds < round.endDate || next.value("decided", false)) continue;
         next["decided"] = true;
         const nlohmann::json& state = rounds[i];
-        if (!GroupOf(state).empty() && Place(GroupOf(state), round, state.value("score", std::int64_t{0})) <= kPromoted)
+        if (!GroupOf(state).empty() &&
+            Place(GroupOf(state), round, state.value("score", std::int64_t{0})) <= kPromoted)
             next["group"] = tournament.rounds[i + 1].id + "_G" + std::to_string(turn.random.Next(1, 51));
     }
 }
@@ -222,7 +223,8 @@ struct JoinedTournament {
     nlohmann::json* entry = nullptr;
 };
 
-std::optional<JoinedTournament> FindJoined(Turn& turn, const std::optional<std::string>& id, ApiReply& refusal) {
+std::optional<JoinedTournament> FindJoined(Turn& turn, const std::optional<std::string>& id,
+                                           ApiReply& refusal) {
     nlohmann::json& joined = Joined(turn);
     if (id && joined.contains(*id)) {
         if (std::optional<Tournament> tournament = StoredTournament(joined[*id])) {
@@ -232,7 +234,8 @@ std::optional<JoinedTournament> FindJoined(Turn& turn, const std::optional<std::
         }
     }
     const std::vector<Tournament> calendar = Calendar(turn);
-    const bool known = id && std::any_of(calendar.begin(), calendar.end(), [&](const auto& t) { return t.id == *id; });
+    const bool known =
+        id && std::any_of(calendar.begin(), calendar.end(), [&](const auto& t) { return t.id == *id; });
     refusal = known ? Refuse(CustomResultCode::InvalidGroup, "The player has not joined the tournament")
                     : Refuse(CustomResultCode::InvalidTournament, "No tournament has that id");
     return std::nullopt;
@@ -262,17 +265,20 @@ ApiReply Join(Turn& turn, TournamentIdRequest& body) {
     nlohmann::json& joined = Joined(turn);
     if (body.tournamentId && joined.contains(*body.tournamentId)) return Reply(AllInfo(turn, true));
     const std::vector<Tournament> calendar = Calendar(turn);
-    auto tournament = std::find_if(calendar.begin(), calendar.end(),
-                                   [&](const Tournament& t) { return body.tournamentId && t.id == *body.tournamentId; });
-    if (tournament == calendar.end()) return Refuse(CustomResultCode::InvalidTournament, "No tournament has that id");
+    auto tournament = std::find_if(calendar.begin(), calendar.end(), [&](const Tournament& t) {
+        return body.tournamentId && t.id == *body.tournamentId;
+    });
+    if (tournament == calendar.end())
+        return Refuse(CustomResultCode::InvalidTournament, "No tournament has that id");
     GameProfile& game = turn.player.game();
     if (game.arenaProfile.maxCareerPoints < turn.config.generalConfig.tournamentRequiredCareerRating)
         return Refuse(CustomResultCode::ArenaLevelTooLow, "Tournaments need more career points");
-    if (turn.nowSeconds < tournament->registrationStartDate || turn.nowSeconds >= tournament->registrationEndDate ||
-        tournament->rounds.empty())
+    if (turn.nowSeconds < tournament->registrationStartDate ||
+        turn.nowSeconds >= tournament->registrationEndDate || tournament->rounds.empty())
         return Refuse(CustomResultCode::InvalidRound, "Registration is not open");
-    const CurrencyValue price = tournament->joinTicket > 0 ? CurrencyValue{Wallet::Tickets, tournament->joinTicket}
-                                                           : CurrencyValue{Wallet::Gold, tournament->joinFee};
+    const CurrencyValue price = tournament->joinTicket > 0
+                                    ? CurrencyValue{Wallet::Tickets, tournament->joinTicket}
+                                    : CurrencyValue{Wallet::Gold, tournament->joinFee};
     if (!Wallet::Spend(game.inventoryProfile, price))
         return Refuse(CustomResultCode::NotEnoughCurrency, "Not enough to join the tournament");
     if (joined.size() >= kKeptTournaments) {
@@ -283,7 +289,8 @@ ApiReply Join(Turn& turn, TournamentIdRequest& body) {
         joined.erase(oldest.key());
     }
     nlohmann::json rounds = nlohmann::json::array();
-    for (std::size_t i = 0; i < tournament->rounds.size(); ++i) rounds.push_back({{"matches", 0}, {"score", 0}});
+    for (std::size_t i = 0; i < tournament->rounds.size(); ++i)
+        rounds.push_back({{"matches", 0}, {"score", 0}});
     rounds[0]["group"] = tournament->rounds[0].id + "_G" + std::to_string(turn.random.Next(1, 51));
     rounds[0]["decided"] = true;
     joined[tournament->id] = {{"tournament", nlohmann::json::parse(json::Write(*tournament))},
@@ -301,12 +308,14 @@ ApiReply RequestMatch(Turn& turn, TournamentIdRequest& body) {
     if (!index) return refusal;
     nlohmann::json& entry = *joined->entry;
     if (entry["match"].is_object())
-        return Refuse(CustomResultCode::TournamentMatchInProgress, "A tournament match is waiting to be played");
+        return Refuse(CustomResultCode::TournamentMatchInProgress,
+                      "A tournament match is waiting to be played");
     const TournamentRound& round = joined->tournament.rounds[*index];
     nlohmann::json& state = entry["rounds"][*index];
     if (!Unlimited(round) && state.value("matches", 0) >= MaxMatches(round, state))
         return Refuse(CustomResultCode::NoMatchFound, "Every match of the round has been played");
-    if (!Wallet::Spend(turn.player.game().inventoryProfile, CurrencyValue{Wallet::Gold, joined->tournament.entryFee}))
+    if (!Wallet::Spend(turn.player.game().inventoryProfile,
+                       CurrencyValue{Wallet::Gold, joined->tournament.entryFee}))
         return Refuse(CustomResultCode::NotEnoughCurrency, "Not enough gold for the entry fee");
     TournamentMatch match;
     match.id = turn.NewId("tmatch-");
@@ -317,8 +326,8 @@ ApiReply RequestMatch(Turn& turn, TournamentIdRequest& body) {
     match.status = MatchStatus::InProgress;
     match.startedAt = turn.now;
     match.expiresAt = FromUnixSeconds(round.endDate);
-    match.matchInfo = std::make_shared<FindMatchResponse>(
-        Opponents::BotMatch(turn, GameModeType::Tournament, std::string(), static_cast<std::int32_t>(*index) + 2));
+    match.matchInfo = std::make_shared<FindMatchResponse>(Opponents::BotMatch(
+        turn, GameModeType::Tournament, std::string(), static_cast<std::int32_t>(*index) + 2));
     match.matchInfo->gameProfile.reset();
     match.player2 = match.matchInfo->playerId;
     entry["match"] = nlohmann::json::parse(json::Write(match));
@@ -337,12 +346,14 @@ ApiReply EndMatch(Turn& turn, TournamentMatchEnd& body) {
     std::optional<JoinedTournament> joined = FindJoined(turn, body.tournamentId, refusal);
     if (!joined) return refusal;
     nlohmann::json& entry = *joined->entry;
-    if (!entry["match"].is_object()) return Refuse(CustomResultCode::NoMatchFound, "No tournament match is waiting");
-    if (body.pointsScored < -1 || body.pointsScored > 10 || body.pointsConceded < -1 || body.pointsConceded > 10 ||
-        body.shots < -1 || body.shots > 5)
+    if (!entry["match"].is_object())
+        return Refuse(CustomResultCode::NoMatchFound, "No tournament match is waiting");
+    if (body.pointsScored < -1 || body.pointsScored > 10 || body.pointsConceded < -1 ||
+        body.pointsConceded > 10 || body.shots < -1 || body.shots > 5)
         return Refuse(CustomResultCode::InvalidPayload, "Goals are -1 to 10 and shots -1 to 5");
     const std::size_t index = entry.value("matchRound", std::size_t{0});
-    if (index >= entry["rounds"].size()) return Refuse(CustomResultCode::InvalidRound, "The match's round is gone");
+    if (index >= entry["rounds"].size())
+        return Refuse(CustomResultCode::InvalidRound, "The match's round is gone");
     nlohmann::json& state = entry["rounds"][index];
     const std::int32_t points = Score(body.pointsScored, body.pointsConceded, body.shots);
     state["matches"] = state.value("matches", 0) + 1;
@@ -365,7 +376,8 @@ ApiReply ReplayMatch(Turn& turn, TournamentIdRequest& body) {
     if (!index) return refusal;
     nlohmann::json& entry = *joined->entry;
     if (entry["match"].is_object())
-        return Refuse(CustomResultCode::TournamentMatchInProgress, "A tournament match is waiting to be played");
+        return Refuse(CustomResultCode::TournamentMatchInProgress,
+                      "A tournament match is waiting to be played");
     nlohmann::json& state = entry["rounds"][*index];
     if (!state["scores"].is_array() || state["scores"].empty())
         return Refuse(CustomResultCode::NoMatchFound, "No match of the round has been played");
@@ -422,9 +434,10 @@ void RegisterTournaments(Server& server) {
     server.Handle("GET", "/server/get-user-tournaments-info", [&server](const ApiRequest& request) {
         return WithPlayer(server, request, [](Turn& turn) { return Reply(AllInfo(turn, false)); });
     });
-    server.Handle("POST", "/core/get-player-tournament-leaderboard-all", [&server](const ApiRequest& request) {
-        return WithPlayer<TournamentIdRequest>(server, request, Leaderboard);
-    });
+    server.Handle("POST", "/core/get-player-tournament-leaderboard-all",
+                  [&server](const ApiRequest& request) {
+                      return WithPlayer<TournamentIdRequest>(server, request, Leaderboard);
+                  });
     server.Handle("POST", "/server/register-user-on-tournament", [&server](const ApiRequest& request) {
         return WithPlayer<TournamentIdRequest>(server, request, Join);
     });

@@ -1,5 +1,6 @@
 #include "frame/ui/effects/SelfFade.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
@@ -13,7 +14,11 @@ engine::Routine SelfFade::WaitAndDoSelfFade(engine::Color start, engine::Color e
     if (delay > 0.0f) co_await engine::WaitSeconds{delay};
     // Up phases go toward `end`, down phases back toward `start`; each begins from the colour reached.
     for (bool up = true;; up = !up) {
-        const float length = up && flexible ? engine::Random::Range(0.3f * duration, 2.0f * duration) : duration;
+        // Checked here as well: a phase that fails at once would otherwise be followed by the next one
+        // inside the same frame, without end.
+        Required(myImage.Get(), "SelfFade", "image");
+        const float length =
+            up && flexible ? engine::Random::Range(0.3f * duration, 2.0f * duration) : duration;
         engine::Routine phase = DoPhase(up ? end : start, length);
         co_await std::move(phase);
         if (delayBetween > 0.0f) co_await engine::WaitSeconds{delayBetween};

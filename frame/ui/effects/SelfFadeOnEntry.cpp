@@ -1,5 +1,6 @@
 #include "frame/ui/effects/SelfFadeOnEntry.h"
 
+#include "engine/core/GameObject.h"
 #include "frame/CoroutineUtils.h"
 
 void SelfFadeOnEntry::OnEnable() {

@@ -19,7 +19,9 @@ protected:
         if (part == nullptr) throw std::runtime_error(MissingText(effect, what));
         return *part;
     }
-    static void LogMissing(const char* effect, const char* what) { engine::Log::Error(MissingText(effect, what)); }
+    static void LogMissing(const char* effect, const char* what) {
+        engine::Log::Error(MissingText(effect, what));
+    }
 
 private:
     static std::string MissingText(const char* effect, const char* what) {

@@ -196,7 +196,11 @@ TEST_F(AssetCatalogueTest, AnUnsafeBundleFileNameRejectsTheCatalogue) {
         const Json document = {
             {"version", 99},
             {"bundles",
-             {{{"name", "fine"}, {"file", "fine.json"}, {"size", 1}, {"sha256", good}, {"addresses", {"fine"}}},
+             {{{"name", "fine"},
+               {"file", "fine.json"},
+               {"size", 1},
+               {"sha256", good},
+               {"addresses", {"fine"}}},
               {{"name", "evil"}, {"file", file}, {"size", 1}, {"sha256", good}, {"addresses", {"evil"}}}}}};
         standin::Fault fault;
         fault.kind = standin::FaultKind::UnreadableBody;

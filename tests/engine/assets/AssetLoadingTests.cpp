@@ -30,7 +30,8 @@ protected:
             arenaData = engine::AssetCatalogue::Current().SceneData(scene);
             GameObject::Create("arena-root");
         });
-        engine::Templates::Register("Test_Banner", [](GameObject& root) { GameObject::Create("cloth", root.transform()); });
+        engine::Templates::Register("Test_Banner",
+                                    [](GameObject& root) { GameObject::Create("cloth", root.transform()); });
         harness.LoadScene("Base");
     }
 
@@ -86,7 +87,8 @@ TEST_F(AssetLoadingTest, AHeldSceneWaitsAtNinetyPercentUntilActivated) {
 TEST_F(AssetLoadingTest, ASceneNeedsAVerifiedBundleAndARegisteredBuilder) {
     ASSERT_TRUE(Update());
     standin::routes::SetBundleDamaged(server->state(), "arena_test.json", true);
-    engine::AssetHandle<engine::LoadedScene> damaged = catalogue().LoadSceneAsync("Arena_Test", LoadSceneMode::Additive);
+    engine::AssetHandle<engine::LoadedScene> damaged =
+        catalogue().LoadSceneAsync("Arena_Test", LoadSceneMode::Additive);
     Await(damaged);
     EXPECT_EQ(damaged.Status(), AssetOperationStatus::Failed);
     EXPECT_NE(damaged.Error().find("SHA-256"), std::string::npos) << damaged.Error();
@@ -95,7 +97,8 @@ TEST_F(AssetLoadingTest, ASceneNeedsAVerifiedBundleAndARegisteredBuilder) {
     EXPECT_EQ(SceneManager::sceneCount(), 1);
 
     standin::routes::SetBundleDamaged(server->state(), "arena_test.json", false);
-    engine::AssetHandle<engine::LoadedScene> unbuilt = catalogue().LoadSceneAsync("Arena_Unbuilt", LoadSceneMode::Additive);
+    engine::AssetHandle<engine::LoadedScene> unbuilt =
+        catalogue().LoadSceneAsync("Arena_Unbuilt", LoadSceneMode::Additive);
     Await(unbuilt);
     EXPECT_EQ(unbuilt.Status(), AssetOperationStatus::Failed);
     EXPECT_NE(unbuilt.Error().find("Nobody_Registered_This"), std::string::npos) << unbuilt.Error();
@@ -133,7 +136,9 @@ TEST_F(AssetLoadingTest, LocalTextAndDataAssets) {
         Await(handle);
         ASSERT_EQ(handle.Status(), c.ok ? AssetOperationStatus::Succeeded : AssetOperationStatus::Failed)
             << handle.Error();
-        if (c.ok) EXPECT_EQ(handle.Result(), c.text);
+        if (c.ok) {
+            EXPECT_EQ(handle.Result(), c.text);
+        }
     }
 
     struct DataCase {
@@ -153,7 +158,9 @@ TEST_F(AssetLoadingTest, LocalTextAndDataAssets) {
         Await(handle);
         ASSERT_EQ(handle.Status(), c.ok ? AssetOperationStatus::Succeeded : AssetOperationStatus::Failed)
             << handle.Error();
-        if (c.ok) EXPECT_EQ(handle.Result(), c.data);
+        if (c.ok) {
+            EXPECT_EQ(handle.Result(), c.data);
+        }
     }
 
     engine::AssetHandle<std::int64_t> size = catalogue().GetDownloadSizeAsync("texts/hello.txt");
@@ -164,12 +171,22 @@ TEST_F(AssetLoadingTest, LocalTextAndDataAssets) {
 TEST_F(AssetLoadingTest, TemplatesInstantiateUnderTheirParentAndReleaseDestroysThem) {
     ASSERT_TRUE(catalogue().RegisterTemplate("ui/banner", "Test_Banner"));
     ASSERT_TRUE(Update());
+    // The parent goes while the bundle's template is still on its way (its bundle is not downloaded yet).
+    GameObject* doomed = GameObject::Create("doomed");
+    engine::AssetHandle<engine::Ref<GameObject>> orphan =
+        catalogue().InstantiateAsync("Arena_Test/Banner", doomed->transform());
+    engine::DestroyImmediate(doomed);
+    Await(orphan);
+    EXPECT_EQ(orphan.Status(), AssetOperationStatus::Failed);
+    EXPECT_NE(orphan.Error().find("parent"), std::string::npos) << orphan.Error();
+
     GameObject* holder = GameObject::Create("holder");
     const engine::Ref<GameObject> parent(holder);
 
     for (const char* address : {"ui/banner", "Arena_Test/Banner"}) {
         SCOPED_TRACE(address);
-        engine::AssetHandle<engine::Ref<GameObject>> handle = catalogue().InstantiateAsync(address, holder->transform());
+        engine::AssetHandle<engine::Ref<GameObject>> handle =
+            catalogue().InstantiateAsync(address, holder->transform());
         Await(handle);
         ASSERT_EQ(handle.Status(), AssetOperationStatus::Succeeded) << handle.Error();
         const engine::Ref<GameObject> instance = handle.Result();
@@ -185,15 +202,6 @@ TEST_F(AssetLoadingTest, TemplatesInstantiateUnderTheirParentAndReleaseDestroysT
         EXPECT_FALSE(catalogue().Release(handle)) << "a handle is released once";
     }
     EXPECT_TRUE(parent);
-
-    // The parent goes while the bundle's template is still on its way.
-    GameObject* doomed = GameObject::Create("doomed");
-    engine::AssetHandle<engine::Ref<GameObject>> orphan = catalogue().InstantiateAsync("Arena_Test/Banner", doomed->transform());
-    engine::DestroyImmediate(doomed);
-    Await(orphan);
-    // The bundle is cached and verified, so the parent check is what decides.
-    EXPECT_EQ(orphan.Status(), AssetOperationStatus::Failed);
-    EXPECT_NE(orphan.Error().find("parent"), std::string::npos) << orphan.Error();
 }
 
 TEST_F(AssetLoadingTest, ReleasingARunningLoadEndsItWithoutAResult) {

@@ -57,12 +57,15 @@ inline bool Exists(const std::string& path) {
 }
 
 // The test bundles: a scene with scene data and a template; texts and data.
-inline const std::string kArenaBundle = nlohmann::json{
-    {"entries",
-     {{"Arena_Test",
-       {{"type", "scene"}, {"scene", "Arena_Test_Scene"}, {"data", {{"crowd", 0.75}, {"objects", {"Pitch"}}}}}},
-      {"Arena_Test/Banner", {{"type", "template"}, {"template", "Test_Banner"}}},
-      {"Arena_Unbuilt", {{"type", "scene"}, {"scene", "Nobody_Registered_This"}}}}}}.dump(2);
+inline const std::string kArenaBundle =
+    nlohmann::json{{"entries",
+                    {{"Arena_Test",
+                      {{"type", "scene"},
+                       {"scene", "Arena_Test_Scene"},
+                       {"data", {{"crowd", 0.75}, {"objects", {"Pitch"}}}}}},
+                     {"Arena_Test/Banner", {{"type", "template"}, {"template", "Test_Banner"}}},
+                     {"Arena_Unbuilt", {{"type", "scene"}, {"scene", "Nobody_Registered_This"}}}}}}
+        .dump(2);
 inline const std::string kTextsBundle =
     nlohmann::json{{"entries",
                     {{"greeting", {{"type", "text"}, {"text", "Hello"}}},
@@ -94,7 +97,9 @@ protected:
     }
 
     std::string ContentDir() const { return folder / "content"; }
-    std::string CacheFile(const std::string& file) const { return engine::AssetCatalogue::BundleCacheFolder() + "/" + file; }
+    std::string CacheFile(const std::string& file) const {
+        return engine::AssetCatalogue::BundleCacheFolder() + "/" + file;
+    }
     std::string BundlePath(const std::string& file) const { return "/static-client/content/bundles/" + file; }
 
     void StartServer(const std::string& contentDirectory = {}) {

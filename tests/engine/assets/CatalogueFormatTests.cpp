@@ -15,7 +15,8 @@ namespace {
 const std::string kHash(64, 'a');
 
 Json Bundle(const std::string& name, const std::string& file, Json addresses) {
-    return {{"name", name}, {"file", file}, {"size", 10}, {"sha256", kHash}, {"addresses", std::move(addresses)}};
+    return {
+        {"name", name}, {"file", file}, {"size", 10}, {"sha256", kHash}, {"addresses", std::move(addresses)}};
 }
 
 Json Catalogue(Json bundles) {
@@ -93,15 +94,15 @@ TEST(RemoteCatalogueTest, RejectsTheWholeDocumentForOneBadEntry) {
 
 TEST(ContentBundleTest, ReadsEveryEntryKindAndRejectsMalformedOnes) {
     std::string error;
-    const std::optional<ContentBundle> bundle = ContentBundle::Parse(
-        Json{{"entries",
-              {{"t", {{"type", "text"}, {"text", "Hi"}}},
-               {"d", {{"type", "data"}, {"data", {1, 2}}}},
-               {"p", {{"type", "template"}, {"template", "Banner"}}},
-               {"s", {{"type", "scene"}, {"scene", "Arena"}, {"data", {{"crowd", 1}}}}},
-               {"bare", {{"type", "scene"}, {"scene", "Arena"}}}}}}
-            .dump(),
-        error);
+    const std::optional<ContentBundle> bundle =
+        ContentBundle::Parse(Json{{"entries",
+                                   {{"t", {{"type", "text"}, {"text", "Hi"}}},
+                                    {"d", {{"type", "data"}, {"data", {1, 2}}}},
+                                    {"p", {{"type", "template"}, {"template", "Banner"}}},
+                                    {"s", {{"type", "scene"}, {"scene", "Arena"}, {"data", {{"crowd", 1}}}}},
+                                    {"bare", {{"type", "scene"}, {"scene", "Arena"}}}}}}
+                                 .dump(),
+                             error);
     ASSERT_TRUE(bundle) << error;
     EXPECT_EQ(bundle->Find("t")->text, "Hi");
     EXPECT_EQ(bundle->Find("d")->data, Json({1, 2}));

@@ -32,7 +32,8 @@ protected:
 
 TEST_F(ContentRouteTest, TheCatalogueIsMadeFromTheBundleFiles) {
     // Dropping files in is all it takes; what the client would refuse is left out.
-    WriteFile(ContentDir() + "/bundles/extra.json", R"({"entries": {"extra/text": {"type": "text", "text": "x"}}})");
+    WriteFile(ContentDir() + "/bundles/extra.json",
+              R"({"entries": {"extra/text": {"type": "text", "text": "x"}}})");
     WriteFile(ContentDir() + "/bundles/broken.json", R"({"entries": [)");
     WriteFile(ContentDir() + "/bundles/bad name.json", R"({"entries": {}})");
     WriteFile(ContentDir() + "/bundles/notes.txt", "not a bundle");
@@ -41,7 +42,8 @@ TEST_F(ContentRouteTest, TheCatalogueIsMadeFromTheBundleFiles) {
     const Json catalogue = Catalogue();
     ASSERT_TRUE(catalogue.is_object());
     std::string error;
-    const std::optional<engine::RemoteCatalogue> parsed = engine::RemoteCatalogue::Parse(catalogue.dump(), error);
+    const std::optional<engine::RemoteCatalogue> parsed =
+        engine::RemoteCatalogue::Parse(catalogue.dump(), error);
     ASSERT_TRUE(parsed) << error;
     std::vector<std::string> files;
     for (const engine::CatalogueBundle& bundle : parsed->bundles) files.push_back(bundle.file);
@@ -65,7 +67,8 @@ TEST_F(ContentRouteTest, TheCatalogueIsMadeFromTheBundleFiles) {
     const Json before = catalogue["version"];
     StartServer();
     EXPECT_EQ(Catalogue()["version"], before);
-    WriteFile(ContentDir() + "/bundles/extra.json", R"({"entries": {"extra/text": {"type": "text", "text": "y"}}})");
+    WriteFile(ContentDir() + "/bundles/extra.json",
+              R"({"entries": {"extra/text": {"type": "text", "text": "y"}}})");
     StartServer();
     EXPECT_NE(Catalogue()["version"], before);
 }
@@ -86,7 +89,9 @@ TEST_F(ContentRouteTest, TheShippedArenaLoadsThroughTheCatalogue) {
     const std::string file = ReadFile(shipped + "/bundles/arena_stadium_01.json");
     ASSERT_FALSE(file.empty());
     ASSERT_TRUE(Update());
-    const engine::CatalogueBundle* arena = catalogue().ActiveCatalogue()->FindByAddress("Arena_Stadium_01");
+    const std::optional<engine::RemoteCatalogue> active = catalogue().ActiveCatalogue();
+    ASSERT_TRUE(active);
+    const engine::CatalogueBundle* arena = active->FindByAddress("Arena_Stadium_01");
     ASSERT_NE(arena, nullptr);
     EXPECT_EQ(arena->name, "arena_stadium_01");
     EXPECT_EQ(arena->size, static_cast<std::int64_t>(file.size()));

@@ -31,10 +31,10 @@ TEST(Sha256Test, MatchesPublishedVectors) {
     }
 }
 
-TEST(Sha256Test, PiecesGiveTheSameDigestAndFinishStartsOver) {
+TEST(Sha256Test, ChunksGiveTheSameDigestAndFinishStartsOver) {
     const std::string message = kVectors[2].input;
     Sha256 hash;
-    // Uneven pieces, including empty ones, across the 64-byte block boundary.
+    // Uneven chunks, including empty ones, across the 64-byte block boundary.
     for (std::size_t at = 0, step = 0; at < message.size(); at += step) {
         step = std::min<std::size_t>(1 + (at % 7), message.size() - at);
         hash.Update(std::string_view(message).substr(at, step));

@@ -107,6 +107,7 @@ TEST_P(PopupActionTest, RunsTheRightActionsOnceAndReleasesOnlyItsOwnBlock) {
         ASSERT_NE(button, nullptr);
         button->onClick.Invoke();
     }
+    EXPECT_EQ(FactoryBlocks(), 0) << "released at the close, not once the hide is over";
     StepSeconds(0.5f);
     EXPECT_EQ(calls.ok, c.ok);
     EXPECT_EQ(calls.yes, c.yes);

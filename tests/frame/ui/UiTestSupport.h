@@ -92,7 +92,7 @@ private:
     }
 };
 
-struct PanelSpec {
+struct PanelSetup {
     UIPanel id = UIPanel::ShopMenu;
     bool animated = true;
     UIPanelAnimation::AnimationType type = UIPanelAnimation::AnimationType::BottomTop;
@@ -149,27 +149,27 @@ protected:
             GenericVoidDelegate<UIPanel, BaseUIPanel*>::Callback::Keyed(this, [](UIPanel, BaseUIPanel*) {}));
     }
 
-    LoggingPanel* AddPanel(const PanelSpec& spec) {
+    LoggingPanel* AddPanel(const PanelSetup& setup) {
         BuildScope scope;
-        engine::Transform* parent = spec.parent ? spec.parent : panelsRoot->transform();
-        engine::GameObject* go = engine::GameObject::Create("Panel" + Id(spec.id), parent);
+        engine::Transform* parent = setup.parent ? setup.parent : panelsRoot->transform();
+        engine::GameObject* go = engine::GameObject::Create("Panel" + Id(setup.id), parent);
         engine::RectTransform::Ensure(go)->SetRect({0, 0}, {1, 1}, {0, 0}, {0, 0});
         auto* panel = go->AddComponent<LoggingPanel>();
-        panel->myPanelType = spec.id;
+        panel->myPanelType = setup.id;
         panel->log = &log;
-        panel->isMainScreenPanel = spec.mainScreen;
-        panel->overlayOptions.showUIContainerOverlay = spec.overlay;
-        panel->overlayOptions.closePanelOnOverlayClick = spec.closeOnOverlayClick;
+        panel->isMainScreenPanel = setup.mainScreen;
+        panel->overlayOptions.showUIContainerOverlay = setup.overlay;
+        panel->overlayOptions.closePanelOnOverlayClick = setup.closeOnOverlayClick;
         engine::GameObject* root = engine::GameObject::Create("Container", go->transform());
         engine::RectTransform::Ensure(root)->SetSizeDelta({600, 400});
         root->AddComponent<engine::Image>();
         panel->container = root;
-        if (spec.animated) {
+        if (setup.animated) {
             auto* animation = root->AddComponent<UIPanelAnimation>();
-            animation->settings.animationType = spec.type;
+            animation->settings.animationType = setup.type;
             panel->animations.emplace_back(animation);
         }
-        container->panels[spec.id] = panel;
+        container->panels[setup.id] = panel;
         return panel;
     }
 

@@ -126,7 +126,13 @@ TEST_F(AzureSdkTest, ALoginFillsTheCachesAndASecondOneReplacesAuthAndAzureidInPl
     EXPECT_EQ(sdk->userProfileCache(), second.payload->userProfile);
     EXPECT_EQ(sdk->attributionProfileCache(), second.payload->attributionProfile);
     ASSERT_TRUE(second.payload->userProfile->gameProfile);
-    EXPECT_EQ(sdk->UserPropertiesCache(), second.payload->userProfile->gameProfile->userProperties);
+    // The profile's properties document, typed.
+    const auto& document = second.payload->userProfile->gameProfile->userProperties;
+    EXPECT_EQ(sdk->UserPropertiesCache() == nullptr, document == nullptr);
+    if (document && sdk->UserPropertiesCache()) {
+        EXPECT_EQ(sdk->UserPropertiesCache()->azure_id, (*document)["id"]);
+        EXPECT_EQ(sdk->UserPropertiesCache()->userPropertiesDict.size(), (*document)["upd"].size());
+    }
 
     EXPECT_TRUE(Finish(Send(probe)).IsValidReponse());
     const SeenRequest seen = probeSeen.Last();
@@ -394,7 +400,7 @@ TEST_F(AzureSdkTest, APurchaseReplyUpdatesTheProfileOnceAndThenTheUserProperties
         return standin::ApiReply::Json(
             {{"i", {{"c_d", {{"Currency_Gold", {{"id", "Currency_Gold"}, {"v", 750}}}}}}},
              {"shp", nlohmann::json::object()},
-             {"up", {{"Client_Version", "1.0.0"}}}});
+             {"up", {{"id", "a"}, {"upd", {{"Client_Version", {{"v", "1.0.0"}}}}}}}});
     });
     AsyncRequest<EmptyRequest, ShopItemAdded> shop{"/test/shop", ApiMethodType::POST};
     shop.SetUserSession(sdk->sessionApi());
@@ -406,12 +412,13 @@ TEST_F(AzureSdkTest, APurchaseReplyUpdatesTheProfileOnceAndThenTheUserProperties
     ASSERT_TRUE(gold.contains("Currency_Gold"));
     EXPECT_EQ(gold.at("Currency_Gold").value, 750);
     ASSERT_TRUE(sdk->UserPropertiesCache());
-    EXPECT_EQ((*sdk->UserPropertiesCache())["Client_Version"], "1.0.0");
+    EXPECT_EQ(sdk->UserPropertiesCache()->userPropertiesDict.at("Client_Version").ValueAsString(), "1.0.0");
 }
 
 TEST_F(AzureSdkTest, PurchaseAndMatchRepliesRaiseTheCacheEventsInTheirOrder) {
     ListenToCacheEvents();
-    auto properties = std::make_shared<AzureSdk::UserProperties>(nlohmann::ordered_json{{"a", "1"}});
+    auto properties = std::make_shared<nlohmann::ordered_json>(
+        nlohmann::ordered_json{{"id", "a"}, {"upd", {{"a", {{"v", "1"}}}}}});
     auto inventory = std::make_shared<InventoryProfile>();
     auto shopProfile = std::make_shared<ShopProfile>();
 
@@ -464,7 +471,8 @@ TEST_F(AzureSdkTest, PurchaseAndMatchRepliesRaiseTheCacheEventsInTheirOrder) {
     sdk->ProcessLeagueMatchFinishedResponse(match);
     EXPECT_EQ(events, (std::vector<std::string>{"properties", "profile"}));
     EXPECT_EQ(sdk->userProfileCache()->gameProfile, match.gameProfile);
-    EXPECT_EQ(sdk->UserPropertiesCache(), properties);
+    ASSERT_TRUE(sdk->UserPropertiesCache());
+    EXPECT_EQ(sdk->UserPropertiesCache()->userPropertiesDict.at("a").ValueAsString(), "1");
 
     events.clear();
     sdk->ProcessLeagueMatchFinishedResponse(LeagueMatchFinishedResponse{});

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "HelpersTestSupport.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/crypto/Guid.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Preferences.h"
-#include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
 #include "frame/CSVData.h"
 #include "frame/LocalizationManager.h"
@@ -63,11 +63,14 @@ TEST(BundleExtensions, TheCostOfABundleIsItsOnlyItem) {
         std::int32_t value;
     };
     const Case cases[] = {
-        {"one fixed item", Bundle({Item(BundleItemType::Currency, "Currency_Gems", 30)}), "Currency_Gems", 30},
-        {"one ranged item", Bundle({Item(BundleItemType::Currency, "Currency_Gems", 30, 40)}), "Currency_Gems", 0},
+        {"one fixed item", Bundle({Item(BundleItemType::Currency, "Currency_Gems", 30)}), "Currency_Gems",
+         30},
+        {"one ranged item", Bundle({Item(BundleItemType::Currency, "Currency_Gems", 30, 40)}),
+         "Currency_Gems", 0},
         {"no item", Bundle({}), "Currency_None", 0},
         {"two items",
-         Bundle({Item(BundleItemType::Currency, "Currency_Gems", 30), Item(BundleItemType::Currency, "Currency_Gold", 5)}),
+         Bundle({Item(BundleItemType::Currency, "Currency_Gems", 30),
+                 Item(BundleItemType::Currency, "Currency_Gold", 5)}),
          "Currency_None", 0},
     };
     for (const Case& c : cases) {
@@ -93,17 +96,21 @@ TEST(BundleExtensions, SingleTypeFollowsItemTables) {
         {"currency", BundleItemType::Currency, "Currency_Gold", true, BundleItemType::Currency},
         {"bundle", BundleItemType::Bundle, "Bag", false, BundleItemType::Bundle},
         {"table of shards", BundleItemType::BundleItem, "Table_Shards", true, BundleItemType::Currency},
-        {"unique table of shards", BundleItemType::BundleItemUnique, "Table_Shards", true, BundleItemType::Currency},
-        {"table of a rarity and a currency", BundleItemType::BundleItem, "Table_Mixed", false, BundleItemType::Rarity},
+        {"unique table of shards", BundleItemType::BundleItemUnique, "Table_Shards", true,
+         BundleItemType::Currency},
+        {"table of a rarity and a currency", BundleItemType::BundleItem, "Table_Mixed", false,
+         BundleItemType::Rarity},
         {"table holding a table of the same kind", BundleItemType::BundleItem, "Table_Nested", true,
          BundleItemType::Currency},
         // The first entry's type is taken as it stands, so a lone bundle entry counts as one kind.
         {"table whose only entry is a bundle", BundleItemType::BundleItem, "Table_FirstBundle", true,
          BundleItemType::Bundle},
         {"unknown table", BundleItemType::BundleItem, "Table_Missing", false, BundleItemType::BundleItem},
-        {"empty table", BundleItemType::BundleItemUnique, "Table_Empty", false, BundleItemType::BundleItemUnique},
+        {"empty table", BundleItemType::BundleItemUnique, "Table_Empty", false,
+         BundleItemType::BundleItemUnique},
         {"table naming itself", BundleItemType::BundleItem, "Table_Self", false, BundleItemType::Currency},
-        {"two tables naming each other", BundleItemType::BundleItem, "Table_A", false, BundleItemType::Currency},
+        {"two tables naming each other", BundleItemType::BundleItem, "Table_A", false,
+         BundleItemType::Currency},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,21 +151,30 @@ TEST(BundleExtensions, TotalItemCount) {
     };
     const Case cases[] = {
         {"a generic currency and a fixed rarity",
-         Bundle({Item(BundleItemType::Currency, "Currency_Gold", 100), Item(BundleItemType::Rarity, "Rare", 3)}), 3},
+         Bundle(
+             {Item(BundleItemType::Currency, "Currency_Gold", 100), Item(BundleItemType::Rarity, "Rare", 3)}),
+         3},
         {"a generic currency alone", Bundle({Item(BundleItemType::Currency, "Currency_Gold", 100)}), 1},
         {"distinct generic currencies, one twice",
-         Bundle({Item(BundleItemType::Currency, "Currency_Gold", 1), Item(BundleItemType::Currency, "Currency_Gems", 1),
+         Bundle({Item(BundleItemType::Currency, "Currency_Gold", 1),
+                 Item(BundleItemType::Currency, "Currency_Gems", 1),
                  Item(BundleItemType::Currency, "Currency_Gold", 2)}),
          2},
-        {"the none-currency counts like a generic one", Bundle({Item(BundleItemType::Currency, "Currency_None", 9)}), 1},
+        {"the none-currency counts like a generic one",
+         Bundle({Item(BundleItemType::Currency, "Currency_None", 9)}), 1},
         {"shards count their amount", Bundle({Item(BundleItemType::Currency, "Shard_Kim", 12)}), 12},
-        {"an unknown currency counts its amount", Bundle({Item(BundleItemType::Currency, "Currency_Stars", 4)}), 4},
+        {"an unknown currency counts its amount",
+         Bundle({Item(BundleItemType::Currency, "Currency_Stars", 4)}), 4},
         {"a ranged rarity adds 0", Bundle({Item(BundleItemType::Rarity, "Epic", 1, 2)}), 0},
-        {"a table of shards counts its amount", Bundle({Item(BundleItemType::BundleItem, "Table_Shards", 5)}), 5},
+        {"a table of shards counts its amount", Bundle({Item(BundleItemType::BundleItem, "Table_Shards", 5)}),
+         5},
         {"mixed tables and bundles count nothing",
-         Bundle({Item(BundleItemType::BundleItem, "Table_Mixed", 5), Item(BundleItemType::Bundle, "Bag", 1)}), 0},
+         Bundle({Item(BundleItemType::BundleItem, "Table_Mixed", 5), Item(BundleItemType::Bundle, "Bag", 1)}),
+         0},
         {"sums stop at int32's end",
-         Bundle({Item(BundleItemType::Rarity, "Rare", kMax), Item(BundleItemType::Currency, "Shard_Kim", 10)}), kMax},
+         Bundle(
+             {Item(BundleItemType::Rarity, "Rare", kMax), Item(BundleItemType::Currency, "Shard_Kim", 10)}),
+         kMax},
         {"empty", Bundle({}), 0},
     };
     for (const Case& c : cases) {
@@ -177,7 +193,7 @@ TEST(BundleExtensions, GuaranteedItemsByRarityAndShardIcon) {
         Item(BundleItemType::Currency, "Currency_Gold", 100),
         Item(BundleItemType::BundleItem, "Table_Shards", 10, 20),
         Item(BundleItemType::Rarity, "Rare", 3),
-        Item(BundleItemType::BundleItem, "Table_Mixed", 4),      // no shard icon
+        Item(BundleItemType::BundleItem, "Table_Mixed", 4),         // no shard icon
         Item(BundleItemType::BundleItemUnique, "Table_Shards", 9),  // only plain tables count
         Item(BundleItemType::BundleItem, "Table_Missing", 9),
     });
@@ -197,13 +213,20 @@ TEST(BundleExtensions, RarityTextIds) {
         const char* textId;
     };
     const Case cases[] = {
-        {"Common", "RARITY_COMMON"},       {"Rarity_Common_Gear", "RARITY_COMMON"},
-        {"Rarity_Common_Character", "RARITY_COMMON"}, {"Rare", "RARITY_RARE"},
-        {"Rarity_Rare_Gear", "RARITY_RARE"}, {"Rarity_Rare_Character", "RARITY_RARE"},
-        {"Epic", "RARITY_EPIC"},           {"Rarity_Epic_Gear", "RARITY_EPIC"},
-        {"Rarity_Epic_Character", "RARITY_EPIC"}, {"Legendary", "RARITY_LEGENDARY"},
-        {"Rarity_Legendary_Gear", "RARITY_LEGENDARY"}, {"Rarity_Legendary_Character", "RARITY_LEGENDARY"},
-        {"common", "common"},              {"Mythic", "Mythic"},
+        {"Common", "RARITY_COMMON"},
+        {"Rarity_Common_Gear", "RARITY_COMMON"},
+        {"Rarity_Common_Character", "RARITY_COMMON"},
+        {"Rare", "RARITY_RARE"},
+        {"Rarity_Rare_Gear", "RARITY_RARE"},
+        {"Rarity_Rare_Character", "RARITY_RARE"},
+        {"Epic", "RARITY_EPIC"},
+        {"Rarity_Epic_Gear", "RARITY_EPIC"},
+        {"Rarity_Epic_Character", "RARITY_EPIC"},
+        {"Legendary", "RARITY_LEGENDARY"},
+        {"Rarity_Legendary_Gear", "RARITY_LEGENDARY"},
+        {"Rarity_Legendary_Character", "RARITY_LEGENDARY"},
+        {"common", "common"},
+        {"Mythic", "Mythic"},
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -222,14 +245,15 @@ TEST(BundleExtensions, RarityNamesAreLocalised) {
     engine::Device::SetSystemLanguage("en");
     {
         engine::testing::Harness harness;
-        auto* localization = engine::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
-    CSVData row;
-    row.Set("Language", "RARITY_RARE");
-    row.Set(localization->GetCurrentLanguage(), "Rare card");
-    localization->ProcessLocaleData({row});
-    EXPECT_EQ(BE::GetRarityName("Rarity_Rare_Gear"), "Rare card");
-    EXPECT_EQ(BE::GetRarityName("Epic"), "[RARITY_EPIC]");
-    EXPECT_EQ(BE::GetRarityName("Mythic"), "Mythic");
+        auto* localization =
+            engine::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
+        CSVData row;
+        row.Set("Language", "RARITY_RARE");
+        row.Set(localization->GetCurrentLanguage(), "Rare card");
+        localization->ProcessLocaleData({row});
+        EXPECT_EQ(BE::GetRarityName("Rarity_Rare_Gear"), "Rare card");
+        EXPECT_EQ(BE::GetRarityName("Epic"), "[RARITY_EPIC]");
+        EXPECT_EQ(BE::GetRarityName("Mythic"), "Mythic");
     }
     engine::Device::ResetForTesting();
     engine::Preferences::SetFilePathForTesting("");

@@ -48,7 +48,8 @@ TEST_F(CharacterHelpersTest, StatsCapAndCostsFollowTheCurves) {
     std::int32_t value = -1;
     EXPECT_TRUE(CME::TryGetStatValue(kim, CharacterStatEnum::Power, 4, value));
     EXPECT_EQ(value, 53);
-    EXPECT_FALSE(CME::TryGetStatValue(kim, CharacterStatEnum::Accuracy, 4, value)) << "past the curve's last level";
+    EXPECT_FALSE(CME::TryGetStatValue(kim, CharacterStatEnum::Accuracy, 4, value))
+        << "past the curve's last level";
     EXPECT_EQ(value, 0);
     EXPECT_FALSE(CME::TryGetStatValue(kim, CharacterStatEnum::Curvature, 0, value));
 
@@ -198,7 +199,8 @@ TEST_F(GearHelpersTest, AStatWithoutACurveReadsAsZero) {
     EXPECT_EQ(value, 0);
     EXPECT_TRUE(GSE::TryGetStatValue(starter, CharacterStatEnum::Power, 2, value));
     EXPECT_EQ(value, 44);
-    EXPECT_FALSE(GSE::TryGetStatValue(comet, CharacterStatEnum::Power, 4, value)) << "a curve without the level";
+    EXPECT_FALSE(GSE::TryGetStatValue(comet, CharacterStatEnum::Power, 4, value))
+        << "a curve without the level";
     EXPECT_FALSE(GSE::TryGetStatValue(nullptr, CharacterStatEnum::Power, 1, value));
     EXPECT_THROW(GSE::TryGetStatValue(comet, static_cast<CharacterStatEnum>(0), 1, value), std::logic_error);
 

@@ -30,8 +30,12 @@ CSVData Row(std::initializer_list<std::pair<const char*, const char*>> cells) {
 
 class FakeCaches : public IOnlineCaches {
 public:
-    std::shared_ptr<const Online::Server::Models::UserProfile> UserProfile() const override { return profile; }
-    std::shared_ptr<const Online::Server::Models::PublicGameConfig> GameConfig() const override { return nullptr; }
+    std::shared_ptr<const Online::Server::Models::UserProfile> UserProfile() const override {
+        return profile;
+    }
+    std::shared_ptr<const Online::Server::Models::PublicGameConfig> GameConfig() const override {
+        return nullptr;
+    }
     std::shared_ptr<Online::Server::Models::UserProfile> profile;
 };
 
@@ -49,9 +53,8 @@ TEST(EconomyAssets, TestTableKeepsTheFirstRowOfAnIdAndRoundTrips) {
 
     const AzureEconomyDataAsset& asAsset = table;
     const std::string text = asAsset.Serialize();
-    EXPECT_EQ(text,
-              R"({"economyEntries":{"A":{"entry_id":"A","value1":"1","value2":"x"},)"
-              R"("B":{"entry_id":"B","value1":"2","value2":""}}})");
+    EXPECT_EQ(text, R"({"economyEntries":{"A":{"entry_id":"A","value1":"1","value2":"x"},)"
+                    R"("B":{"entry_id":"B","value1":"2","value2":""}}})");
     AzureEconomyTest back;
     ASSERT_TRUE(json::Read(text, back));
     EXPECT_EQ(back.economyEntries, table.economyEntries);
@@ -114,8 +117,8 @@ TEST(EconomyExtensions, WhatThePlayerLacks) {
         {"a negative requirement", "Currency_Gems", -10, 0},
         {"not held", "Currency_Stars", 3, 3},
         {"a debt adds to the need", "Currency_Tournament_Ticket", 1, 3},
-        {"a need past int32 stops at its end", "Currency_Tournament_Ticket", std::numeric_limits<std::int32_t>::max(),
-         std::numeric_limits<std::int32_t>::max()},
+        {"a need past int32 stops at its end", "Currency_Tournament_Ticket",
+         std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

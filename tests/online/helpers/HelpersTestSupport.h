@@ -18,7 +18,8 @@ namespace helperstest {
 using namespace Online::Server::Models;
 
 // A small configuration that goes through the real reader, so the curve links are the resolver's:
-//  - Kim: shard currency Shard_Kim, not unlocked by default; power 40..58 over 5 levels, accuracy and curvature
+//  - Kim: shard currency Shard_Kim, not unlocked by default; power 40..58 over 5 levels, accuracy and
+//  curvature
 //    10/20/30; gold cost curve of 5 levels (100, 200, 400, 800 for levels 2-5), shard cost curve of 3 levels
 //    (10, 20 for levels 2-3), so Kim's maximum level is 3.
 //  - Leo: unlocked by default, same curves.
@@ -78,7 +79,8 @@ inline std::shared_ptr<PublicGameConfig> MakeConfig() {
 
 inline InventoryProfile Inventory(std::initializer_list<std::pair<const char*, std::int32_t>> held) {
     InventoryProfile inventory;
-    for (const auto& [id, value] : held) inventory.currenciesDict.insert_or_assign(id, CurrencyValue{id, value});
+    for (const auto& [id, value] : held)
+        inventory.currenciesDict.insert_or_assign(id, CurrencyValue{id, value});
     return inventory;
 }
 

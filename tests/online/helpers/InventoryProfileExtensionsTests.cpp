@@ -72,7 +72,8 @@ TEST(InventoryProfileExtensions, AnEmptyPriceListIsNotAffordableButAnEmptyBundle
     EXPECT_FALSE(IPE::CanAffordToSpendBundle(&inventory, &dear, nullptr));
     // A range has no single amount, so it asks for nothing; the currency must still be held.
     const BundleModel ranged = Bundle({Item(BundleItemType::Currency, "Currency_Gold", 500, 900)});
-    const BundleModel rangedUnheld = Bundle({Item(BundleItemType::Currency, "Currency_Tournament_Ticket", 1, 2)});
+    const BundleModel rangedUnheld =
+        Bundle({Item(BundleItemType::Currency, "Currency_Tournament_Ticket", 1, 2)});
     EXPECT_TRUE(IPE::CanAffordToSpendBundle(&inventory, &ranged, nullptr));
     EXPECT_FALSE(IPE::CanAffordToSpendBundle(&inventory, &rangedUnheld, nullptr));
 }
@@ -135,7 +136,8 @@ TEST(InventoryProfileExtensions, DifferencesListChangesInTheOrderOfBothInventori
 
 TEST(InventoryProfileExtensions, HeldAmountsAndShards) {
     const auto config = MakeConfig();
-    const InventoryProfile inventory = Inventory({{"Currency_Gold", 250}, {"Shard_Kim", 4}, {"Shard_Ball", 2}});
+    const InventoryProfile inventory =
+        Inventory({{"Currency_Gold", 250}, {"Shard_Kim", 4}, {"Shard_Ball", 2}});
     EXPECT_EQ(IPE::GetAvailableGold(&inventory), 250);
     EXPECT_EQ(IPE::GetAvailableGold(nullptr), 0);
     const InventoryProfile noGold = Inventory({{"Currency_Gems", 3}});
@@ -145,7 +147,8 @@ TEST(InventoryProfileExtensions, HeldAmountsAndShards) {
     CharacterSave leo{"Leo", 1};
     CharacterSave ghost{"Ghost", 1};
     EXPECT_EQ(IPE::GetAvailableCharacterShards(&inventory, &kim, config.get()), 4);
-    EXPECT_EQ(IPE::GetAvailableCharacterShards(&inventory, &leo, config.get()), 0) << "shard currency not held";
+    EXPECT_EQ(IPE::GetAvailableCharacterShards(&inventory, &leo, config.get()), 0)
+        << "shard currency not held";
     EXPECT_EQ(IPE::GetAvailableCharacterShards(&inventory, &ghost, config.get()), 0) << "no model";
     EXPECT_EQ(IPE::GetAvailableCharacterShards(&inventory, &kim, nullptr), 0) << "no configuration";
     GearSave comet{"Ball_Comet", 1};

@@ -35,14 +35,19 @@ ArenaProfile Arena(std::int64_t points, std::int64_t maxPoints, std::vector<std:
 
 CurrencyRewards Rewards(std::vector<std::vector<CurrencyValue>> items) {
     CurrencyRewards rewards;
-    for (auto& values : items) rewards.currencyRewards.push_back(CurrencyRewardItem{"bundle", std::move(values)});
+    for (auto& values : items)
+        rewards.currencyRewards.push_back(CurrencyRewardItem{"bundle", std::move(values)});
     return rewards;
 }
 
 class FakeCaches : public IOnlineCaches {
 public:
-    std::shared_ptr<const Online::Server::Models::UserProfile> UserProfile() const override { return profile; }
-    std::shared_ptr<const Online::Server::Models::PublicGameConfig> GameConfig() const override { return config; }
+    std::shared_ptr<const Online::Server::Models::UserProfile> UserProfile() const override {
+        return profile;
+    }
+    std::shared_ptr<const Online::Server::Models::PublicGameConfig> GameConfig() const override {
+        return config;
+    }
     std::shared_ptr<const Online::Server::Models::UserProfile> profile;
     std::shared_ptr<const Online::Server::Models::PublicGameConfig> config;
 };
@@ -60,7 +65,8 @@ TEST(CurrenciesConfigExtensions, FixedIdsAndTheNoneCurrency) {
     twoNones.dict.insert_or_assign("Currency_Gold", CurrencyType::Generic);
     twoNones.dict.insert_or_assign("Nothing_B", CurrencyType::None);
     twoNones.dict.insert_or_assign("Nothing_A", CurrencyType::None);
-    EXPECT_EQ(CurrenciesConfigExtensions::GetCurrencyNoneId(&twoNones), "Nothing_B") << "the first in table order";
+    EXPECT_EQ(CurrenciesConfigExtensions::GetCurrencyNoneId(&twoNones), "Nothing_B")
+        << "the first in table order";
 
     CurrenciesConfig noNone;
     noNone.dict.insert_or_assign("Currency_Gold", CurrencyType::Generic);
@@ -82,8 +88,8 @@ TEST(ArenaProfileExtensions, CurrentCareerStep) {
         const char* careerId;
     };
     const Case cases[] = {
-        {0, "Career_1"},    {49, "Career_1"},   {50, "Career_2"},
-        {149, "Career_2"},  {150, "Career_3"},  {1'000'000'000'000, "Career_3"},
+        {0, "Career_1"},   {49, "Career_1"},  {50, "Career_2"},
+        {149, "Career_2"}, {150, "Career_3"}, {1'000'000'000'000, "Career_3"},
         {-5, "Career_3"},  // below every step: the last one, as for points past every bounded step
     };
     for (const Case& c : cases) {
@@ -91,7 +97,8 @@ TEST(ArenaProfileExtensions, CurrentCareerStep) {
         const ArenaProfile profile = Arena(c.points, c.points);
         EXPECT_EQ(ArenaProfileExtensions::GetCurrentCareerId(&profile, config.get()), c.careerId);
     }
-    EXPECT_EQ(ArenaProfileExtensions::GetCurrentCareerId(nullptr, config.get()), "Career_1") << "no profile: 0 points";
+    EXPECT_EQ(ArenaProfileExtensions::GetCurrentCareerId(nullptr, config.get()), "Career_1")
+        << "no profile: 0 points";
 
     // Points above every bounded step and no open-ended step: the last step by order.
     PublicGameConfig bounded = *config;
@@ -217,7 +224,8 @@ TEST(BagsProfileExtensions, OnlyGenericCurrencies) {
 
     // The short form reads the cached configuration.
     const CurrencyRewards shards = Rewards({{Cv("Shard_Kim", 2)}});
-    EXPECT_TRUE(BagsProfileExtensions::ContainsOnlyGenericCurrencies(&shards)) << "no caches: nothing is a shard";
+    EXPECT_TRUE(BagsProfileExtensions::ContainsOnlyGenericCurrencies(&shards))
+        << "no caches: nothing is a shard";
     FakeCaches caches;
     caches.config = config;
     IOnlineCaches::SetInstance(&caches);
@@ -258,8 +266,8 @@ TEST(LeagueProfileExtensions, RangeContains) {
         bool inside;
     };
     const Case cases[] = {
-        {10, 5, 7, true}, {10, 5, 10, true}, {10, 5, 5, true}, {10, 5, 11, false}, {5, 5, 5, true},
-        {5, 5, 6, false}, {1, 100, 0, false}, {-kMax, kMax, 0, true},
+        {10, 5, 7, true}, {10, 5, 10, true}, {10, 5, 5, true},   {10, 5, 11, false},
+        {5, 5, 5, true},  {5, 5, 6, false},  {1, 100, 0, false}, {-kMax, kMax, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + ".." + std::to_string(c.to) + " " + std::to_string(c.value));
@@ -292,10 +300,10 @@ TEST(ShopItemModelExtensions, DebugBuyLabels) {
     sku->dollarValue = 4.99;
     const Case cases[] = {
         {"free", BaseShopItemModel::PurchaseType::Free, nullptr, nullptr, "Free"},
-        {"gold", BaseShopItemModel::PurchaseType::Ingame, costOf({Item(BundleItemType::Currency, "Currency_Gold", 100)}),
-         nullptr, "100 GOLD"},
-        {"gems", BaseShopItemModel::PurchaseType::Ingame, costOf({Item(BundleItemType::Currency, "Currency_Gems", 5)}),
-         nullptr, "5 GEMS"},
+        {"gold", BaseShopItemModel::PurchaseType::Ingame,
+         costOf({Item(BundleItemType::Currency, "Currency_Gold", 100)}), nullptr, "100 GOLD"},
+        {"gems", BaseShopItemModel::PurchaseType::Ingame,
+         costOf({Item(BundleItemType::Currency, "Currency_Gems", 5)}), nullptr, "5 GEMS"},
         {"every Currency_ goes", BaseShopItemModel::PurchaseType::Ingame,
          costOf({Item(BundleItemType::Currency, "Currency_Tournament_Currency_Ticket", 1)}), nullptr,
          "1 TOURNAMENT_TICKET"},

@@ -16,12 +16,12 @@
 #include "online/models/PropertyValue.h"
 #include "online/models/UserProperties.h"
 
+using engine::DateTime;
+using engine::DateTimeKind;
 using Online::Server::Models::PropertyValue;
 using Online::Server::Models::PropertyVersion;
 using Online::Server::Models::SetUserPropertiesRequest;
 using Online::Server::Models::UserProperties;
-using engine::DateTime;
-using engine::DateTimeKind;
 
 namespace {
 
@@ -85,7 +85,8 @@ TEST(PropertyValue, TypingOnArrival) {
         {"Infinity", no, no, no, no, no, Kind::Text},
         {"0x10", no, no, no, no, no, Kind::Text},
         {"1,000", no, no, no, no, no, Kind::Text},  // no group separators
-        {"2024-03-01T10:20:30Z", no, no, no, DateTime(2024, 3, 1, 10, 20, 30, DateTimeKind::Utc), no, Kind::Date},
+        {"2024-03-01T10:20:30Z", no, no, no, DateTime(2024, 3, 1, 10, 20, 30, DateTimeKind::Utc), no,
+         Kind::Date},
         {"2024-03-01T10:20:30.5", no, no, no, DateTime(2024, 3, 1, 10, 20, 30, 500), no, Kind::Date},
         {"2024-03-01", no, no, no, DateTime(2024, 3, 1), no, Kind::Date},
         {"03/01/2024 10:20:30", no, no, no, DateTime(2024, 3, 1, 10, 20, 30), no, Kind::Date},
@@ -143,7 +144,8 @@ TEST(PropertyValue, TypingOnArrival) {
                 EXPECT_EQ(std::get<std::int64_t>(object), TimeExtensions::ToTimestamp(*c.asDate));
                 break;
             case Kind::Text:
-                EXPECT_EQ(std::get<std::string>(object), c.asVersion ? c.asVersion->ToString() : std::string(c.text));
+                EXPECT_EQ(std::get<std::string>(object),
+                          c.asVersion ? c.asVersion->ToString() : std::string(c.text));
                 break;
         }
     }
@@ -187,18 +189,18 @@ TEST(PropertyValue, ComparisonsUseTheFirstSharedForm) {
         bool less, lessEqual, greater, greaterEqual, equal;
     };
     const Case cases[] = {
-        {"9", "10", true, true, false, false, false},          // as integers, not as text
-        {"42", "42.0", false, true, false, true, true},        // the double decides
+        {"9", "10", true, true, false, false, false},    // as integers, not as text
+        {"42", "42.0", false, true, false, true, true},  // the double decides
         {"2.5", "10", true, true, false, false, false},
         {"2024-03-01", "03/02/2024", true, true, false, false, false},
         {"1.9.0", "1.10.0", true, true, false, false, false},  // versions part by part
         {"1.4.2", "1.4.2", false, true, false, true, true},
-        {"1.4", "1.4.0", false, false, false, false, false},   // "1.4" is a number, "1.4.0" a version
-        {"True", "true", false, false, false, false, true},    // bools compare only for equality
+        {"1.4", "1.4.0", false, false, false, false, false},  // "1.4" is a number, "1.4.0" a version
+        {"True", "true", false, false, false, false, true},   // bools compare only for equality
         {"True", "False", false, false, false, false, false},
-        {"1.4.2", "5", false, false, false, false, false},     // nothing shared: texts differ
+        {"1.4.2", "5", false, false, false, false, false},  // nothing shared: texts differ
         {"abc", "abc", false, false, false, false, true},
-        {"abc", "ABC", false, false, false, false, false},     // ordinal
+        {"abc", "ABC", false, false, false, false, false},  // ordinal
         {"1", "true", false, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -245,8 +247,10 @@ TEST(PropertyValue, ArithmeticKeepsTheFormsInStep) {
 }
 
 TEST(UserProperties, WireFormAndTheFixtureProfile) {
-    UserProperties properties = Properties({{"Client_Version", PropertyValue("1.4.2")}, {"Level", PropertyValue(3)}});
-    EXPECT_EQ(json::Write(properties), R"({"id":"player","upd":{"Client_Version":{"v":"1.4.2"},"Level":{"v":"3"}}})");
+    UserProperties properties =
+        Properties({{"Client_Version", PropertyValue("1.4.2")}, {"Level", PropertyValue(3)}});
+    EXPECT_EQ(json::Write(properties),
+              R"({"id":"player","upd":{"Client_Version":{"v":"1.4.2"},"Level":{"v":"3"}}})");
 
     SetUserPropertiesRequest request;
     request.requestId = "s-1";
@@ -283,7 +287,8 @@ TEST(UserProperties, OnlyChangedEntriesAreSent) {
     EXPECT_FALSE(UserPropertiesExtensions::RemoveUnchangedProperties(same, &cache)) << "nothing to send";
     EXPECT_TRUE(same.empty());
 
-    Map changed{{"Client_Version", PropertyValue("1.1.0")}, {"Device_Platform", PropertyValue("Android")},
+    Map changed{{"Client_Version", PropertyValue("1.1.0")},
+                {"Device_Platform", PropertyValue("Android")},
                 {"Attribution", PropertyValue("organic")}};
     EXPECT_TRUE(UserPropertiesExtensions::RemoveUnchangedProperties(changed, &cache));
     EXPECT_EQ(changed.Keys(), (std::vector<std::string>{"Client_Version", "Attribution"}));
@@ -294,6 +299,7 @@ TEST(UserProperties, OnlyChangedEntriesAreSent) {
     EXPECT_EQ(retyped.size(), 1u);
 
     Map all{{"Client_Version", PropertyValue("1.0.0")}};
-    EXPECT_TRUE(UserPropertiesExtensions::RemoveUnchangedProperties(all, nullptr)) << "without a cache all goes";
+    EXPECT_TRUE(UserPropertiesExtensions::RemoveUnchangedProperties(all, nullptr))
+        << "without a cache all goes";
     EXPECT_EQ(all.size(), 1u);
 }

@@ -1,0 +1,9 @@
+#include "meta/PurchaseManager.h"
+
+#include "online/AzureOnlineManager.h"
+
+void PurchaseManager::Update() {
+    if (isLoaded_) return;
+    const AzureOnlineManager* online = AzureOnlineManager::instance();
+    isLoaded_ = online && online->UserProfile();
+}

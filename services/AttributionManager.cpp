@@ -1,0 +1,12 @@
+#include "services/AttributionManager.h"
+
+#include "engine/core/Log.h"
+
+void AttributionManager::OnAwake() {
+    if (!CheckedConversionData) OnConversionDataFail("no attribution service on this platform");
+}
+
+void AttributionManager::OnConversionDataFail(const std::string& error) {
+    engine::Log::Info("Attribution: no conversion data (" + error + ")");
+    CheckedConversionData = true;
+}

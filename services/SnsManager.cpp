@@ -1,0 +1,10 @@
+#include "services/SnsManager.h"
+
+void SnsManager::OnAwake() {
+    StartRoutine(Initialize());
+}
+
+engine::Routine SnsManager::Initialize() {
+    co_await engine::NextFrame{};
+    isInitialized_ = true;
+}

@@ -1,0 +1,17 @@
+#include "services/TrackingManager.h"
+
+#include "frame/DeviceIdHelper.h"
+#include "services/ConsentManager.h"
+
+void TrackingManager::OnAwake() {
+    StartRoutine(WaitForPrivacyChecks());
+}
+
+engine::Routine TrackingManager::WaitForPrivacyChecks() {
+    // Nothing may be tracked before the player has been through the consent step.
+    co_await engine::WaitUntil{[] {
+        const ConsentManager* consent = ConsentManager::instance();
+        return consent != nullptr && consent->HasCompletedPrivacyChecks();
+    }};
+    userId = DeviceIdHelper::GetDeviceId();
+}

@@ -1,0 +1,547 @@
+// The stand-in's refusals and the rules that need more than one request: a refusal changes nothing, a
+// retried purchase grants once, the same seed and clock draw the same rewards, and the game's progress
+// survives a restart with a state file.
+#include <algorithm>
+
+#include "CatalogueTestSupport.h"
+#include "online/models/InboxRecords.h"
+#include "online/models/LeaderboardRecords.h"
+#include "online/models/MatchRecords.h"
+#include "online/models/MissionRecords.h"
+#include "online/models/RequestRecords.h"
+#include "online/models/TournamentRecords.h"
+
+using namespace standin_test;
+using namespace Online::Server::Models;
+using Online::Server::UserTournamentsInfo;
+
+namespace {
+
+const char* kWeeklyCup = "Tournament_Weekly_2025_02_24";
+
+template <json::Record T>
+T Parsed(const engine::HttpResponse& response) {
+    std::optional<T> parsed = json::Parse<T>(response.body);
+    EXPECT_TRUE(parsed) << response.body;
+    return parsed ? *parsed : T{};
+}
+
+ClaimBagRequest Bag(const std::string& id) {
+    ClaimBagRequest request;
+    request.bagId = id;
+    return request;
+}
+
+TournamentIdRequest Tournament(const std::string& id) {
+    TournamentIdRequest request;
+    request.tournamentId = id;
+    return request;
+}
+
+std::string FindLeagueMatch(CatalogueTest& t) {
+    FindMatchRequest request;
+    request.gameModeType = GameModeType::FreeKicks;
+    request.leagueId = "League_1";
+    return Parsed<FindMatchResponse>(t.SendRecord("/game/find-match", request)).matchId;
+}
+
+LeagueMatchFinishedRequest Won(CatalogueTest& t, const std::string& matchId) {
+    LeagueMatchFinishedRequest report;
+    report.matchId = matchId;
+    report.leagueId = "League_1";
+    report.win = true;
+    report.metadata = std::make_shared<MatchData>();
+    report.metadata->strikeCount = 5;
+    report.metadata->gameModeType = GameModeType::FreeKicks;
+    PlayerResult me;
+    me.playerId = t.player.accountId;
+    me.strikeResults = std::vector<bool>{true, true, true, false, false};
+    PlayerResult bot;
+    bot.playerId = "bot";
+    bot.strikeResults = std::vector<bool>{false, false, false, false, false};
+    report.metadata->playerResults = std::vector<PlayerResult>{me, bot};
+    report.metadata->localPlayerAcuracyData = std::make_shared<AccuracyData>();
+    return report;
+}
+
+void Join(CatalogueTest& t) {
+    t.Edit([](GameProfile& g) { g.arenaProfile.maxCareerPoints = 40; });
+    ASSERT_EQ(t.SendRecord("/server/register-user-on-tournament", Tournament(kWeeklyCup)).status, 200);
+}
+
+struct RefusalRow {
+    std::string name;
+    std::function<void(CatalogueTest&)> prepare;  // may be empty
+    std::function<engine::HttpResponse(CatalogueTest&)> call;
+    int code;
+    int status;
+};
+
+std::vector<RefusalRow> Refusals() {
+    std::vector<RefusalRow> rows;
+    rows.push_back(
+        {"NotEnoughGemsToFinishAnUnlock",
+         [](CatalogueTest& t) { t.Edit([](GameProfile& g) { CatalogueTest::Set(g, "Currency_Gems", 2); }); },
+         [](CatalogueTest& t) {
+             FinishBagUnlockWithCurrencyRequest request;
+             request.bagId = "bag-slot-0001";
+             return t.SendRecord("/game/finish-bag-unlock", request);
+         },
+         5103, 409});
+    rows.push_back({"NotEnoughGoldToUpgrade",
+                    [](CatalogueTest& t) {
+                        t.Edit([](GameProfile& g) {
+                            CatalogueTest::Set(g, "Currency_Gold", 499);
+                            CatalogueTest::Set(g, "Currency_Shard_Male_Human", 45);
+                        });
+                    },
+                    [](CatalogueTest& t) {
+                        UpgradeCharacterRequest request;
+                        request.character_id = "Male_Human";
+                        return t.SendRecord("/game/upgrade-character", request);
+                    },
+                    5103, 409});
+    rows.push_back({"StarterGearIsAtItsLastLevel", nullptr,
+                    [](CatalogueTest& t) {
+                        UpgradeGearRequest request;
+                        request.gear_id = "Ball_Starter";
+                        return t.SendRecord("/game/upgrade-gear", request);
+                    },
+                    5104, 409});
+    rows.push_back({"ArenaRewardClaimedBefore", nullptr,
+                    [](CatalogueTest& t) {
+                        ClaimArenaRewardRequest request;
+                        request.arenaRewardId = "Career_1_Reward_10";
+                        return t.SendRecord("/game/claim-arena-reward", request);
+                    },
+                    5507, 409});
+    rows.push_back({"ArenaRewardOutOfReach", nullptr,
+                    [](CatalogueTest& t) {
+                        ClaimArenaRewardRequest request;
+                        request.arenaRewardId = "Career_2_Reward_60";
+                        return t.SendRecord("/game/claim-arena-reward", request);
+                    },
+                    1105, 409});
+    rows.push_back({"LeagueRewardClaimedTwice",
+                    [](CatalogueTest& t) {
+                        t.Edit([](GameProfile& g) {
+                            g.leagueProfile.leagueProgressDict["League_1"].maxLeaguePoints = 100;
+                        });
+                        ClaimLeagueCompletionRewardRequest request;
+                        request.leagueId = "League_1";
+                        ASSERT_EQ(t.SendRecord("/game/claim-league-completion-reward", request).status, 200);
+                    },
+                    [](CatalogueTest& t) {
+                        ClaimLeagueCompletionRewardRequest request;
+                        request.leagueId = "League_1";
+                        return t.SendRecord("/game/claim-league-completion-reward", request);
+                    },
+                    1107, 409});
+    rows.push_back({"MissionTaskClaimedBefore", nullptr,
+                    [](CatalogueTest& t) {
+                        ClaimTaskRequest request;
+                        request.missionId = "mi-daily-0001";
+                        request.taskNumber = 1;
+                        return t.SendRecord("/game/claim-mission-task", request);
+                    },
+                    6220, 409});
+    rows.push_back({"MissionTaskNotDone", nullptr,
+                    [](CatalogueTest& t) {
+                        ClaimTaskRequest request;
+                        request.missionId = "mi-daily-0001";
+                        request.taskNumber = 3;
+                        return t.SendRecord("/game/claim-mission-task", request);
+                    },
+                    6220, 409});
+    rows.push_back({"UnknownMission", nullptr,
+                    [](CatalogueTest& t) {
+                        ClaimTaskRequest request;
+                        request.missionId = "Mission_Nope";
+                        request.taskNumber = 1;
+                        return t.SendRecord("/game/claim-mission-task", request);
+                    },
+                    8001, 400});
+    rows.push_back({"UnknownBag", nullptr,
+                    [](CatalogueTest& t) { return t.SendRecord("/game/claim-bag", Bag("no-such-bag")); },
+                    1025, 400});
+    rows.push_back(
+        {"UnknownFreeBag", nullptr,
+         [](CatalogueTest& t) { return t.SendRecord("/game/claim-free-bag", Bag("bag-slot-0001")); }, 1025,
+         400});
+    rows.push_back({"UnknownCharacter", nullptr,
+                    [](CatalogueTest& t) {
+                        UpgradeCharacterRequest request;
+                        request.character_id = "Nobody";
+                        return t.SendRecord("/game/upgrade-character", request);
+                    },
+                    1023, 400});
+    rows.push_back({"UnknownShopItem", nullptr,
+                    [](CatalogueTest& t) {
+                        ShopItemGenericRequest request;
+                        request.shopItemId = "ShopItem_Nope";
+                        return t.SendRecord("/game/purchase-free-shop-item", request);
+                    },
+                    5101, 400});
+    rows.push_back({"UnknownLeague", nullptr,
+                    [](CatalogueTest& t) {
+                        FindMatchRequest request;
+                        request.gameModeType = GameModeType::FreeKicks;
+                        request.leagueId = "League_9";
+                        return t.SendRecord("/game/find-match", request);
+                    },
+                    1100, 400});
+    rows.push_back({"LockedLeague", nullptr,
+                    [](CatalogueTest& t) {
+                        FindMatchRequest request;
+                        request.gameModeType = GameModeType::FreeKicks;
+                        request.leagueId = "League_2";
+                        return t.SendRecord("/game/find-match", request);
+                    },
+                    1105, 409});
+    rows.push_back({"UnknownTournament", nullptr,
+                    [](CatalogueTest& t) {
+                        return t.SendRecord("/server/register-user-on-tournament", Tournament("Nope"));
+                    },
+                    7001, 400});
+    rows.push_back({"CareerTooLowForTournaments", nullptr,
+                    [](CatalogueTest& t) {
+                        return t.SendRecord("/server/register-user-on-tournament", Tournament(kWeeklyCup));
+                    },
+                    7005, 409});
+    rows.push_back(
+        {"TournamentMatchNotJoined", nullptr,
+         [](CatalogueTest& t) { return t.SendRecord("/server/request-match", Tournament(kWeeklyCup)); }, 7004,
+         400});
+    rows.push_back(
+        {"TournamentMatchWaiting",
+         [](CatalogueTest& t) {
+             Join(t);
+             ASSERT_EQ(t.SendRecord("/server/request-match", Tournament(kWeeklyCup)).status, 200);
+         },
+         [](CatalogueTest& t) { return t.SendRecord("/server/request-match", Tournament(kWeeklyCup)); }, 7002,
+         409});
+    rows.push_back({"NoTournamentMatchToEnd", Join,
+                    [](CatalogueTest& t) {
+                        TournamentMatchEnd end;
+                        end.tournamentId = kWeeklyCup;
+                        return t.SendRecord("/server/end-tournament-match", end);
+                    },
+                    7003, 409});
+    rows.push_back({"BagStillUnlocking", nullptr,
+                    [](CatalogueTest& t) { return t.SendRecord("/game/claim-bag", Bag("bag-slot-0001")); },
+                    5503, 409});
+    rows.push_back({"SecondUnlockWhileOneRuns", nullptr,
+                    [](CatalogueTest& t) {
+                        StartBagUnlockRequest request;
+                        request.bagId = "bag-slot-0002";
+                        return t.SendRecord("/game/start-bag-unlock", request);
+                    },
+                    5505, 409});
+    rows.push_back({"UnlockStartedTwice", nullptr,
+                    [](CatalogueTest& t) {
+                        StartBagUnlockRequest request;
+                        request.bagId = "bag-slot-0001";
+                        return t.SendRecord("/game/start-bag-unlock", request);
+                    },
+                    5504, 409});
+    rows.push_back({"AdSkipUsedOnTheBag", nullptr,
+                    [](CatalogueTest& t) {
+                        SkipBagTimerWithAdRequest request;
+                        request.bagId = "bag-slot-0001";
+                        return t.SendRecord("/game/skip-bag-timer", request);
+                    },
+                    3001, 409});
+    rows.push_back(
+        {"PurchaseCapReached",
+         [](CatalogueTest& t) {
+             ShopItemGenericRequest request;
+             request.shopItemId = "ShopItem_Daily_Shards_1";
+             ASSERT_EQ(t.SendRecord("/game/purchase-shop-item-with-ingame-item", request).status, 200)
+                 << "the second of two";
+         },
+         [](CatalogueTest& t) {
+             ShopItemGenericRequest request;
+             request.shopItemId = "ShopItem_Daily_Shards_1";
+             return t.SendRecord("/game/purchase-shop-item-with-ingame-item", request);
+         },
+         5003, 409});
+    rows.push_back({"ShopItemNotOnOffer", nullptr,
+                    [](CatalogueTest& t) {
+                        ShopItemGenericRequest request;
+                        request.shopItemId = "ShopItem_Weekend_Offer";
+                        return t.SendRecord("/game/purchase-shop-item-with-ingame-item", request);
+                    },
+                    5004, 409});
+    rows.push_back({"RealMoneyItemThroughTheGameRoute", nullptr,
+                    [](CatalogueTest& t) {
+                        ShopItemGenericRequest request;
+                        request.shopItemId = "ShopItem_Gems_100";
+                        return t.SendRecord("/game/purchase-shop-item-with-ingame-item", request);
+                    },
+                    5102, 400});
+    rows.push_back({"BodyThatDoesNotRead", nullptr,
+                    [](CatalogueTest& t) {
+                        return t.SendJson("/game/claim-bag", {{"id", 5}});
+                    },
+                    1001, 400});
+    rows.push_back({"NameTooShort", nullptr,
+                    [](CatalogueTest& t) {
+                        ChangeNameRequest request;
+                        request.name = "abc";
+                        return t.SendRecord("/core/change-name", request);
+                    },
+                    1022, 400});
+    rows.push_back(
+        {"LockedLoadoutSlot", nullptr,
+         [](CatalogueTest& t) {
+             UpdateLoadoutRequest request;
+             request.selectedLoadoutIndex = 2;
+             LoadoutSave slot;
+             slot.index = 2;
+             slot.loadoutModel = std::make_shared<LoadoutModel>(LoadoutModel{"Male_Human", "", ""});
+             request.loadouts.push_back(slot);
+             return t.SendRecord("/game/update-loadout", request);
+         },
+         5602, 409});
+    rows.push_back(
+        {"CharacterNotOwnedInLoadout", nullptr,
+         [](CatalogueTest& t) {
+             UpdateLoadoutRequest request;
+             LoadoutSave slot;
+             slot.loadoutModel = std::make_shared<LoadoutModel>(LoadoutModel{"Knight_Human", "", ""});
+             request.loadouts.push_back(slot);
+             return t.SendRecord("/game/update-loadout", request);
+         },
+         1023, 400});
+    rows.push_back(
+        {"UnknownMatchReported", nullptr,
+         [](CatalogueTest& t) { return t.SendRecord("/game/match-finished", Won(t, "match-nope")); }, 6001,
+         400});
+    rows.push_back({"MatchReportedTwice",
+                    [](CatalogueTest& t) {
+                        t.note = FindLeagueMatch(t);
+                        ASSERT_EQ(t.SendRecord("/game/match-finished", Won(t, t.note)).status, 200);
+                    },
+                    [](CatalogueTest& t) { return t.SendRecord("/game/match-finished", Won(t, t.note)); },
+                    6001, 400});
+    rows.push_back({"MessageWithControlCharacters", nullptr,
+                    [](CatalogueTest& t) {
+                        SendMessageRequest request;
+                        request.body = std::string("line\x1b[2Jcleared");
+                        return t.SendRecord("/server/send-message", request);
+                    },
+                    1001, 400});
+    rows.push_back({"MessageWithRewards", nullptr,
+                    [](CatalogueTest& t) {
+                        SendMessageRequest request;
+                        request.body = "free gems";
+                        request.attachments = {"Bundle_Reward_Gems_Small"};
+                        return t.SendRecord("/server/send-message", request);
+                    },
+                    1001, 400});
+    rows.push_back({"MinigameEndedWithoutAPlay", nullptr,
+                    [](CatalogueTest& t) {
+                        EndMinigameRequest request;
+                        request.Win = true;
+                        return t.SendRecord("/game/end-minigame", request);
+                    },
+                    3001, 409});
+    rows.push_back({"FreeMinigamePlaysUsedUp",
+                    [](CatalogueTest& t) {
+                        t.Edit([](GameProfile& g) { g.arenaProfile.maxCareerPoints = 60; });
+                        StartMinigameRequest start;
+                        start.ChallengeId = "DC_Accuracy";
+                        start.GameType = GameModeType::Minigame_Targets;
+                        start.Tier = MinigameTier::Tier1;
+                        ASSERT_EQ(t.SendRecord("/game/start-minigame", start).status, 200);
+                        ASSERT_EQ(t.SendRecord("/game/end-minigame", EndMinigameRequest{}).status, 200);
+                    },
+                    [](CatalogueTest& t) {
+                        StartMinigameRequest start;
+                        start.ChallengeId = "DC_Accuracy";
+                        start.GameType = GameModeType::Minigame_Targets;
+                        start.Tier = MinigameTier::Tier1;
+                        return t.SendRecord("/game/start-minigame", start);
+                    },
+                    5003, 409});
+    rows.push_back({"SignInOfAnotherPlayer",
+                    [](CatalogueTest& t) {
+                        const Login other = t.DoLogin("device-b");
+                        LoginSnsRequest link;
+                        link.sns_type = SnsType::GoogleId;
+                        link.sns_id = "google-1";
+                        link.requestId = other.sessionId + "-1";
+                        ASSERT_EQ(t.Run({"POST", t.server->ApiBaseUrl() + "/core/link-sns-id",
+                                         CatalogueTest::SessionHeaders(other), json::Write(link), 30})
+                                      .status,
+                                  200);
+                    },
+                    [](CatalogueTest& t) {
+                        LoginSnsRequest link;
+                        link.sns_type = SnsType::GoogleId;
+                        link.sns_id = "google-1";
+                        return t.SendRecord("/core/link-sns-id", link);
+                    },
+                    2000, 409});
+    return rows;
+}
+
+class RefusalTest : public CatalogueTest, public ::testing::WithParamInterface<RefusalRow> {};
+
+TEST_P(RefusalTest, IsAFailureWithItsCodeAndChangesNothing) {
+    const RefusalRow& row = GetParam();
+    if (row.prepare) row.prepare(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string before = Send("GET", "/core/refresh-profile", std::nullopt).body;
+    const engine::HttpResponse refused = row.call(*this);
+    EXPECT_EQ(refused.status, row.status) << refused.body;
+    EXPECT_EQ(ResultCodeOf(refused), row.code) << refused.body;
+    EXPECT_EQ(Send("GET", "/core/refresh-profile", std::nullopt).body, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, RefusalTest, ::testing::ValuesIn(Refusals()),
+                         [](const ::testing::TestParamInfo<RefusalRow>& info) { return info.param.name; });
+
+using GameRulesTest = CatalogueTest;
+
+TEST_F(GameRulesTest, ARetriedPurchaseIsGrantedOnce) {
+    ShopItemGenericRequest request;
+    request.shopItemId = "ShopItem_Free_Gems";
+    request.requestId = NextRequestId();
+    const engine::HttpResponse first = Send("POST", "/game/purchase-free-shop-item", json::Write(request));
+    const engine::HttpResponse retried = Send("POST", "/game/purchase-free-shop-item", json::Write(request));
+    ASSERT_EQ(first.status, 200) << first.body;
+    EXPECT_EQ(retried.body, first.body);
+    EXPECT_EQ(Held(Profile(), "Currency_Gems"), 85 + 20);
+
+    EXPECT_EQ(SendRecord("/game/purchase-free-shop-item", request).status, 200)
+        << "a new request id buys again";
+    EXPECT_EQ(Held(Profile(), "Currency_Gems"), 85 + 40);
+}
+
+TEST_F(GameRulesTest, TheSameSeedAndClockDrawTheSameRewards) {
+    const std::string first = json::Write(
+        Parsed<ClaimBagResponse>(SendRecord("/game/claim-free-bag", Bag("bag-free-0001"))).rewardsList);
+    Restart();
+    player = DoLogin("device-a");
+    const std::string again = json::Write(
+        Parsed<ClaimBagResponse>(SendRecord("/game/claim-free-bag", Bag("bag-free-0001"))).rewardsList);
+    EXPECT_NE(first, R"({"cr":[]})");
+    EXPECT_EQ(again, first);
+}
+
+TEST_F(GameRulesTest, TheStateFileKeepsTheGameBetweenRuns) {
+    const std::string stateFile = folder / "state.json";
+    Restart(stateFile);
+    player = DoLogin("device-a");
+    ShopItemGenericRequest request;
+    request.shopItemId = "ShopItem_Free_Gems";
+    ASSERT_EQ(SendRecord("/game/purchase-free-shop-item", request).status, 200);
+    Advance(900);
+    ASSERT_EQ(SendRecord("/game/claim-bag", Bag("bag-slot-0001")).status, 409) << "900 of 1800 seconds";
+
+    Restart(stateFile);
+    EXPECT_EQ(Held(Profile(), "Currency_Gems"), 85 + 20)
+        << "the session and the purchase outlive the restart";
+    Advance(900);
+    EXPECT_EQ(SendRecord("/game/claim-bag", Bag("bag-slot-0001")).status, 200) << "the unlock kept its end";
+}
+
+TEST_F(GameRulesTest, AWinWithEverySlotTakenBringsNoBag) {
+    Edit([](GameProfile& game) {
+        for (std::int32_t slot : {2, 3}) {
+            BagModel bag;
+            bag.guid = "bag-extra-" + std::to_string(slot);
+            bag.bundleId = "Bundle_Career_Common_Bag";
+            game.bagsProfile.bags[slot] = bag;
+        }
+    });
+    const auto reply = Parsed<LeagueMatchFinishedResponse>(
+        SendRecord("/game/match-finished", Won(*this, FindLeagueMatch(*this))));
+    EXPECT_FALSE(reply.bagBundleModel);
+    ASSERT_TRUE(reply.matchResult);
+    EXPECT_EQ(reply.matchResult->careerPoints, 10) << "the win counts all the same";
+    EXPECT_EQ(Profile().gameProfile->bagsProfile.bags.size(), 4u);
+}
+
+TEST_F(GameRulesTest, AFullFreeBagQueueWaitsUntilABagIsClaimed) {
+    Advance(5400);
+    EXPECT_EQ(Profile().gameProfile->bagsProfile.freeBags.size(), 2u);
+    Advance(3 * 14400);
+    BagsProfile bags = Profile().gameProfile->bagsProfile;
+    EXPECT_EQ(bags.freeBags.size(), 2u) << "two at most";
+    ASSERT_EQ(SendRecord("/game/claim-free-bag", Bag(bags.freeBags.at(0).guid)).status, 200);
+    EXPECT_EQ(Profile().gameProfile->bagsProfile.secondsToNextFreeBag, 14400)
+        << "the countdown starts on the claim";
+    Advance(14399);
+    EXPECT_EQ(Profile().gameProfile->bagsProfile.freeBags.size(), 1u);
+    Advance(1);
+    EXPECT_EQ(Profile().gameProfile->bagsProfile.freeBags.size(), 2u);
+}
+
+TEST_F(GameRulesTest, ANewDivisionPeriodPaysThePlaceAndMovesThePlayer) {
+    Advance(6 * 86400);  // Tuesday of the next week
+    const auto previous = Parsed<Leaderboards::DivisionLeaderboardResult>(
+        SendRecord("/game/get-previous-division-leaderboard", EmptyRequest{}));
+    auto me = std::find_if(previous.divisionLeaderboard.begin(), previous.divisionLeaderboard.end(),
+                           [&](const auto& e) { return e._id == player.accountId; });
+    ASSERT_NE(me, previous.divisionLeaderboard.end());
+    EXPECT_EQ(me->score, 140) << "the closed period's final score";
+    const std::int32_t place = static_cast<std::int32_t>(me - previous.divisionLeaderboard.begin()) + 1;
+
+    const LeaderboardProfile ranks = Profile().gameProfile->leaderboardProfile;
+    EXPECT_EQ(ranks.divisionPreviousId, 2);
+    EXPECT_EQ(ranks.divisionPreviousLeaderboardId, "Division_2_2025_02_24");
+    EXPECT_EQ(ranks.divisionLeaderboardId.substr(ranks.divisionLeaderboardId.size() - 10), "2025_03_03");
+    EXPECT_EQ(ranks.divisionCurrentScore, 0);
+    EXPECT_FALSE(ranks.divisionResultPresented);
+    EXPECT_EQ(ranks.divisionId, place <= 20 ? 3 : place > 80 ? 1 : 2);
+
+    const auto messages =
+        Parsed<GetMessagesResponse>(SendRecord("/server/get-user-messages", GetMessagesRequest{})).messages;
+    auto reward = std::find_if(messages.begin(), messages.end(),
+                               [](const Message& m) { return m.type == "DivisionRewards"; });
+    ASSERT_NE(reward, messages.end());
+    EXPECT_EQ(reward->tags, (std::vector<std::string>{"2", std::to_string(place)}));
+    EXPECT_EQ(reward->attachments,
+              std::vector<std::string>{place <= 10 ? "Bundle_Division_Top" : "Bundle_Division_Rest"});
+
+    // The period closes once: a second read changes nothing more.
+    EXPECT_EQ(Profile().gameProfile->leaderboardProfile.divisionPreviousId, 2);
+}
+
+TEST_F(GameRulesTest, ATournamentRoundPromotesItsBestToTheNextRound) {
+    Join(*this);
+    for (int match = 0; match < 5; ++match) {
+        ASSERT_EQ(SendRecord("/server/request-match", Tournament(kWeeklyCup)).status, 200);
+        TournamentMatchEnd end;
+        end.tournamentId = kWeeklyCup;
+        end.pointsScored = 5;
+        end.pointsConceded = 0;
+        end.shots = 3;
+        ASSERT_EQ(SendRecord("/server/end-tournament-match", end).status, 200);
+    }
+    EXPECT_EQ(ResultCodeOf(SendRecord("/server/request-match", Tournament(kWeeklyCup))), 7003)
+        << "five matches a round";
+
+    Advance(2 * 86400 + 3600);  // Friday: the final is open
+    const auto info =
+        Parsed<UserTournamentsInfo>(Send("GET", "/server/get-user-tournaments-info", std::nullopt));
+    const auto& cup = info.tournaments.at(kWeeklyCup);
+    EXPECT_EQ(cup.tournament->currentRound, 1);
+    EXPECT_EQ(cup.rounds[0].matchesCount, 5);
+    EXPECT_TRUE(cup.rounds[1].group) << "80 points a match beat every rival of the group";
+    EXPECT_EQ(SendRecord("/server/request-match", Tournament(kWeeklyCup)).status, 200)
+        << "the final's first match";
+}
+
+TEST_F(GameRulesTest, APlayerWithoutMatchesIsNotPromoted) {
+    Join(*this);
+    Advance(2 * 86400 + 3600);
+    const auto info =
+        Parsed<UserTournamentsInfo>(Send("GET", "/server/get-user-tournaments-info", std::nullopt));
+    EXPECT_FALSE(info.tournaments.at(kWeeklyCup).rounds[1].group);
+    EXPECT_EQ(ResultCodeOf(SendRecord("/server/request-match", Tournament(kWeeklyCup))), 7004);
+}
+
+}  // namespace
