@@ -44,15 +44,17 @@ std::shared_ptr<Online::Server::Models::PublicGameConfig> ParseGameConfig(const 
     return nullptr;
 }
 
-[[maybe_unused]] std::shared_ptr<UserProperties> TypedUserProperties(const std::shared_ptr<UserProperties>& properties) {
-    return properties;
-}
-
-// INTERIM: while the records still hold the raw document.
-std::shared_ptr<UserProperties> TypedUserProperties(const std::shared_ptr<nlohmann::ordered_json>& raw) {
-    if (!raw) return nullptr;
+// The records keep the properties as the server's document; the client's cache holds them typed. A
+// document that does not read as properties leaves none.
+std::shared_ptr<UserProperties> TypedUserProperties(const std::shared_ptr<nlohmann::ordered_json>& document) {
+    if (!document) return nullptr;
     auto typed = std::make_shared<UserProperties>();
-    if (!json::Read(raw->dump(), *typed)) return nullptr;
+    std::string error;
+    if (!json::Read(document->dump(), *typed, &error)) {
+        engine::Log::Warning("User properties that do not read as such are dropped (" +
+                             SessionApi::DescribeParseError(error) + ")");
+        return nullptr;
+    }
     return typed;
 }
 
@@ -581,6 +583,8 @@ engine::Task<bool> AzureSdk::LoadGameConfigAsync() {
 
 engine::Task<bool> AzureSdk::LoadGameConfigHeld() {
     const std::shared_ptr<AzureSdk> self = shared_from_this();
+    // Checked again: the caches may have been set from outside while this load waited at the gate.
+    if (!loginResponse_ || !userProfileCache_) co_return false;
     const std::string cohort = userProfileCache_->cohort;
     const std::string timestamp = std::to_string(loginResponse_->gameConfigTimestamp);
     const std::optional<std::string> saveName = GameConfigCacheFile::SaveName(cohort, timestamp);
@@ -715,7 +719,8 @@ void AzureSdk::ProcessShopItemAddedResponse(const ShopItemAdded& payload) {
                 "A purchase reply came without a cached game profile; its profile parts are dropped");
         }
     }
-    if (payload.userProperties) ReplaceUserProperties(TypedUserProperties(payload.userProperties));
+    if (std::shared_ptr<UserProperties> properties = TypedUserProperties(payload.userProperties))
+        ReplaceUserProperties(std::move(properties));
 }
 
 void AzureSdk::ProcessLeagueMatchFinishedResponse(const LeagueMatchFinishedResponse& response) {
@@ -728,7 +733,8 @@ void AzureSdk::ProcessLeagueMatchFinishedResponse(const LeagueMatchFinishedRespo
             engine::Log::Warning("A match reply came without a cached profile; its game profile is dropped");
         }
     }
-    if (response.userProperties) ReplaceUserProperties(TypedUserProperties(response.userProperties));
+    if (std::shared_ptr<UserProperties> properties = TypedUserProperties(response.userProperties))
+        ReplaceUserProperties(std::move(properties));
     if (replacedGameProfile) OnUserProfileCacheUpdated.NotifyAction();
 }
 

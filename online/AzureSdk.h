@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/Log.h"
 #include "engine/core/OrderedMap.h"
 #include "engine/tasks/AsyncSemaphore.h"
 #include "engine/tasks/Cancellation.h"
@@ -448,7 +447,6 @@ private:
         std::shared_ptr<SetUserPropertiesRequest> request);
     engine::Task<AsyncResponse<UserProfile>> SetFtueMinigameStep(
         std::shared_ptr<FtueMinigameStepRequest> request);
-    engine::Task<AsyncResponse<EndMinigameResponse>> EndMinigame(std::shared_ptr<EndMinigameRequest> request);
     engine::Task<AsyncResponse<MissionProfile>> RefreshMissions();
     static std::shared_ptr<TournamentIdRequest> TournamentRequest(std::string tournamentId);
     // The configuration load inside its gate; see LoadGameConfigAsync.

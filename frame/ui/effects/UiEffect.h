@@ -6,8 +6,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 
-// Common base of the self-animating UI effects: components that designers put on an element in the scene
-// data and that animate it with no screen code involved.
+// Common base of the self-animating UI effects: components that a screen's scene data puts on an element
+// and that animate it with no screen code involved.
 class UiEffect : public engine::Behaviour {
 protected:
     UiEffect() = default;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/platform/Folders.h"
+#include "engine/text/WallClock.h"
 #include "online/AzureSdk.h"
 #include "online/client/ClientTestSupport.h"
 
@@ -71,6 +72,7 @@ protected:
     void TearDown() override {
         client_test::ClientTest::TearDown();
         engine::Platform::SetTemporaryCachePath("");
+        engine::WallClock::Set(nullptr);
     }
 
     void ListenToCacheEvents() {

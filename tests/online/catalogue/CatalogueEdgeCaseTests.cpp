@@ -8,6 +8,7 @@
 #include "CatalogueClientSupport.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/text/WallClock.h"
 #include "standin/ClientChecks.h"
 
 using namespace catalogue_test;
@@ -48,6 +49,31 @@ TEST_F(CatalogueEdgeCaseTest, ALoginWithASessionIdSwitchesLaterRequestIdsToTheSe
     ASSERT_EQ(seen->Count(), 1u);
     // The second id of this client: the login's GUID was the first.
     EXPECT_EQ(seen->Last().RequestId(), sessionId + "-2");
+}
+
+TEST_F(CatalogueEdgeCaseTest, ALoginWithoutALocalTimeSendsTheDevicesAndOneWithATimeKeepsIt) {
+    const engine::DateTime now(2025, 2, 26, 12, 30, 0, engine::DateTimeKind::Utc);
+    engine::WallClock::Set(std::make_shared<engine::ManualWallClock>(now));
+    auto seen = Answer("POST", "/core/login", {{"aid", "a"}, {"at", "t"}, {"up", {{"aid", "a"}}}});
+    // The text the record gives a time, as the server reads it.
+    const auto sentAs = [](engine::DateTime time) {
+        AzureSdk::LoginRequest record;
+        record.userLocalTime = time;
+        return nlohmann::json::parse(json::Write(record))["ldt"];
+    };
+
+    auto unset = std::make_shared<AzureSdk::LoginRequest>();
+    unset->device_id = "device-time";
+    EXPECT_TRUE(Finish(sdk->Login(unset)).IsValidReponse());
+    EXPECT_EQ(seen->Last().json["ldt"], sentAs(now.ToLocalTime()));
+    EXPECT_EQ(seen->Last().json["did"], "device-time");
+
+    auto given = std::make_shared<AzureSdk::LoginRequest>();
+    const engine::DateTime earlier = engine::DateTime(2024, 12, 31, 23, 0, 0, engine::DateTimeKind::Local);
+    given->userLocalTime = earlier;
+    EXPECT_TRUE(Finish(sdk->Login(given)).IsValidReponse());
+    EXPECT_EQ(seen->Last().json["ldt"], sentAs(earlier));
+    engine::WallClock::Set(nullptr);
 }
 
 TEST_F(CatalogueEdgeCaseTest, UserPropertiesAreSentOnlyWhereTheirTextDiffersFromTheCache) {

@@ -12,39 +12,22 @@
 #include <vector>
 
 #include "engine/core/MainThread.h"
-#include "engine/crypto/Guid.h"
 #include "engine/net/HttpClient.h"
 #include "engine/tasks/ThreadPool.h"
 #include "engine/testing/Harness.h"
+#include "engine/text/Ascii.h"
 #include "online/AzureSdk.h"
 #include "online/AzureSdkEndpoints.h"
 #include "standin/Server.h"
-#include "standin/TestCertificates.h"
+#include "support/StandinServer.h"
+#include "support/TempFolder.h"
 
 namespace client_test {
 
 using Online::Server::CustomResultCode;
 using Online::Server::Models::EndpointError;
 
-class TempFolder {
-public:
-    TempFolder()
-        : path_((std::filesystem::temp_directory_path() /
-                 ("freekick-client-" + engine::Guid::NewGuid().ToStringN()))
-                    .string()) {
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using test_support::TempFolder;
 
 // What a test route saw of one request, values included (the stand-in's own log keeps header names only).
 struct SeenRequest {
@@ -60,12 +43,13 @@ struct SeenRequest {
     }
     int HeaderCount(const std::string& name) const {
         int count = 0;
-        for (const auto& header : headers) count += standin::EqualsIgnoreCase(header.first, name) ? 1 : 0;
+        for (const auto& header : headers)
+            count += engine::Ascii::EqualsIgnoreCase(header.first, name) ? 1 : 0;
         return count;
     }
     std::string Header(const std::string& name) const {
         for (const auto& header : headers)
-            if (standin::EqualsIgnoreCase(header.first, name)) return header.second;
+            if (engine::Ascii::EqualsIgnoreCase(header.first, name)) return header.second;
         return {};
     }
 };
@@ -102,15 +86,10 @@ private:
 class ClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto made = standin::TestCertificates::Create(folder / "certs");
-        ASSERT_TRUE(made);
-        certificates = *made;
+        ASSERT_TRUE(test_support::MakeTestCertificates(folder, certificates));
         engine::HttpClient::SetCaFile(certificates.caCertificateFile);
-        standin::ServerOptions options;
-        options.certificates = certificates;
-        options.contentDirectory = folder / "content";
-        server = std::make_unique<standin::Server>(options);
-        ASSERT_TRUE(server->Start());
+        const std::string content = folder / "content";
+        ASSERT_TRUE(test_support::StartStandin(server, test_support::StandinOptions(certificates, content)));
         AzureSdkEndpoints::SetUserEndpointBaseURL(server->ApiBaseUrl());
         AzureSdkEndpoints::SetCdnEndpointBaseUrl(server->StaticBaseUrl());
         sdk = AzureSdk::Create();

@@ -1,0 +1,104 @@
+#include "app/GameSettings.h"
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace {
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+bool ParseInt(const std::string& text, long min, long max, long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (!end || *end != '\0' || value < min || value > max) return false;
+    out = value;
+    return true;
+}
+
+bool IsHttpsUrl(const std::string& url) { return url.rfind("https://", 0) == 0 && url.size() > 8; }
+
+}  // namespace
+
+std::string GameSettings::HelpText() {
+    return "Usage: freekick [options]\n"
+           "  --api-url URL       game API base URL, ending in /api/v1   (env FREEKICK_API_URL)\n"
+           "  --content-url URL   static-content base URL, ending in /static-client (env FREEKICK_CONTENT_URL)\n"
+           "                      with neither given, the game starts its stand-in backend on loopback\n"
+           "  --ca-file PATH      CA certificate the backend is checked against (env FREEKICK_CA_FILE)\n"
+           "  --data-dir DIR      persistent folder (env FREEKICK_DATA_DIR; default ~/.local/share/freekick)\n"
+           "  --cache-dir DIR     cache folder (env FREEKICK_CACHE_DIR; default ~/.cache/freekick)\n"
+           "  --log-file PATH     also write the log to this file (env FREEKICK_LOG_FILE)\n"
+           "  --menu-scene NAME   name of the menu scene (default MainMenu)\n"
+           "  --headless          run without a window (the only mode for now)\n"
+           "  --frames N          stop after N frames (0: no limit; default 0)\n"
+           "  --fps N             frames per second of the headless loop (default 60)\n"
+           "  --exit-on-menu      exit with 0 once the menu scene is active (scripted runs)\n"
+           "  --accept-terms      accept the terms box, as the player would (env FREEKICK_ACCEPT_TERMS=1)\n"
+           "  --help              this text\n";
+}
+
+std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& args, std::string* error,
+                                                bool* helpRequested) {
+    GameSettings s;
+    s.apiBaseUrl = Env("FREEKICK_API_URL");
+    s.contentBaseUrl = Env("FREEKICK_CONTENT_URL");
+    s.caFile = Env("FREEKICK_CA_FILE");
+    s.dataDir = Env("FREEKICK_DATA_DIR");
+    s.cacheDir = Env("FREEKICK_CACHE_DIR");
+    s.logFile = Env("FREEKICK_LOG_FILE");
+    s.acceptTerms = Env("FREEKICK_ACCEPT_TERMS") == "1";
+
+    auto fail = [&](const std::string& reason) -> std::optional<GameSettings> {
+        if (error) *error = reason;
+        return std::nullopt;
+    };
+    const std::map<std::string, std::string*> textOptions = {
+        {"--api-url", &s.apiBaseUrl}, {"--content-url", &s.contentBaseUrl}, {"--ca-file", &s.caFile},
+        {"--data-dir", &s.dataDir},   {"--cache-dir", &s.cacheDir},         {"--log-file", &s.logFile},
+        {"--menu-scene", &s.menuScene}};
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--help" || arg == "-h") {
+            if (helpRequested) *helpRequested = true;
+            return s;
+        }
+        if (auto it = textOptions.find(arg); it != textOptions.end()) {
+            if (!hasValue) return fail(arg + " needs a value");
+            *it->second = args[++i];
+            continue;
+        }
+        if (arg == "--frames" || arg == "--fps") {
+            long value = 0;
+            if (!hasValue || !ParseInt(args[++i], 0, 100000000, value))
+                return fail(arg + " takes a whole number");
+            if (arg == "--frames")
+                s.frameLimit = static_cast<int>(value);
+            else
+                s.targetFps = static_cast<double>(value);
+            continue;
+        }
+        if (arg == "--headless") {
+            s.headless = true;
+        } else if (arg == "--exit-on-menu") {
+            s.exitOnMenu = true;
+        } else if (arg == "--accept-terms") {
+            s.acceptTerms = true;
+        } else {
+            return fail("unknown argument '" + arg + "' (see --help)");
+        }
+    }
+    // Either both backend addresses or neither: half a remote setup would talk to two different services.
+    if (s.apiBaseUrl.empty() != s.contentBaseUrl.empty())
+        return fail("--api-url and --content-url go together (give both or neither)");
+    if (!s.apiBaseUrl.empty() && (!IsHttpsUrl(s.apiBaseUrl) || !IsHttpsUrl(s.contentBaseUrl)))
+        return fail("the backend URLs must be https:// addresses");
+    if (s.menuScene.empty()) return fail("--menu-scene needs a name");
+    return s;
+}

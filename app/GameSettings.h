@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the executable is told on its command line and through the environment (the command line wins).
+struct GameSettings {
+    std::string apiBaseUrl;      // game API base URL, ".../api/v1"; empty: start the stand-in in-process
+    std::string contentBaseUrl;  // static-content base URL, ".../static-client"
+    std::string caFile;          // trusted CA for the backend (loopback stand-ins use a test CA)
+    std::string dataDir;         // persistent folder
+    std::string cacheDir;        // cache folder
+    std::string logFile;
+    std::string menuScene = "MainMenu";
+    bool headless = true;  // the only front end for now
+    int frameLimit = 0;    // 0: no limit
+    bool exitOnMenu = false;
+    bool acceptTerms = false;  // as if the player had accepted the terms box
+    double targetFps = 60.0;
+
+    // Parses argv and the FREEKICK_* environment. On a bad argument returns nullopt with the reason in
+    // *error; `--help` sets *helpRequested.
+    static std::optional<GameSettings> Parse(const std::vector<std::string>& args, std::string* error,
+                                             bool* helpRequested);
+    static std::string HelpText();
+};
