@@ -122,40 +122,60 @@ struct GhostGuard {
     }
 };
 
+// FadeSprite, FadeSpriteOnCurve and FadeGraphic on any target with a colour: the alpha from -> to along the
+// curve, or linearly with u clamped without one, while t <= T; one more frame.
+template <class Target>
+Routine FadeAlpha(Ref<Target> target, const char* routine, float T, float from, float to,
+                  std::optional<AnimationCurve> curve) {
+    const Color rgb = Live(target, routine).color();
+    float t = 0.0f;
+    while (T > 0.0f && t <= T) {
+        const float e = curve ? curve->Evaluate(t / T) : Mathf::Clamp01(t / T);
+        Live(target, routine).SetColor(WithAlpha(rgb, from + e * (to - from)));
+        co_await EndOfFrame{};
+        t += Unscaled();
+    }
+    Live(target, routine).SetColor(WithAlpha(rgb, to));
+    co_await NextFrame{};
+}
+
+enum class Axis { X, Y };
+
+// ScaleRectOnX and ScaleRectOnY: the pivot's coordinate on that axis first, then From + c(u) (To - From) on
+// that axis only (the other stays 1) while t < T; ends on To c(1); one more frame.
+Routine ScaleRectOnAxis(Ref<engine::RectTransform> rect, const char* routine, Axis axis, AnimationCurve curve,
+                        float pivot, float T, float from, float to) {
+    const auto scaled = [axis](float s) {
+        return axis == Axis::X ? Vector3(s, 1.0f, 0.0f) : Vector3(1.0f, s, 0.0f);
+    };
+    {
+        engine::RectTransform& r = Live(rect, routine);
+        r.SetPivot(axis == Axis::X ? Vector2(pivot, r.pivot().y) : Vector2(r.pivot().x, pivot));
+    }
+    float t = 0.0f;
+    while (t < T) {
+        Live(rect, routine).SetLocalScale(scaled(from + curve.Evaluate(t / T) * (to - from)));
+        co_await EndOfFrame{};
+        t += Unscaled();
+    }
+    Live(rect, routine).SetLocalScale(scaled(to * curve.Evaluate(1.0f)));
+    co_await NextFrame{};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- alpha and colour
 
 Routine CoroutineUtils::FadeSprite(engine::SpriteRenderer* i_sprite, float i_Fadetime, float i_fromAlpha,
                                    float i_toAlpha) {
-    const Ref<engine::SpriteRenderer> sprite(i_sprite);
-    const Color rgb = Live(sprite, "FadeSprite").color();
-    const float T = i_Fadetime;
-    float t = 0.0f;
-    while (T > 0.0f && t <= T) {
-        Live(sprite, "FadeSprite")
-            .SetColor(WithAlpha(rgb, i_fromAlpha + Mathf::Clamp01(t / T) * (i_toAlpha - i_fromAlpha)));
-        co_await EndOfFrame{};
-        t += Unscaled();
-    }
-    Live(sprite, "FadeSprite").SetColor(WithAlpha(rgb, i_toAlpha));
-    co_await NextFrame{};
+    return FadeAlpha(Ref<engine::SpriteRenderer>(i_sprite), "FadeSprite", i_Fadetime, i_fromAlpha, i_toAlpha,
+                     std::nullopt);
 }
 
 Routine CoroutineUtils::FadeSpriteOnCurve(engine::SpriteRenderer* i_sprite, AnimationCurve i_Animation,
                                           float i_Fadetime, float i_fromAlpha, float i_toAlpha) {
-    const Ref<engine::SpriteRenderer> sprite(i_sprite);
-    const Color rgb = Live(sprite, "FadeSpriteOnCurve").color();
-    const float T = i_Fadetime;
-    float t = 0.0f;
-    while (T > 0.0f && t <= T) {
-        Live(sprite, "FadeSpriteOnCurve")
-            .SetColor(WithAlpha(rgb, i_fromAlpha + i_Animation.Evaluate(t / T) * (i_toAlpha - i_fromAlpha)));
-        co_await EndOfFrame{};
-        t += Unscaled();
-    }
-    Live(sprite, "FadeSpriteOnCurve").SetColor(WithAlpha(rgb, i_toAlpha));
-    co_await NextFrame{};
+    return FadeAlpha(Ref<engine::SpriteRenderer>(i_sprite), "FadeSpriteOnCurve", i_Fadetime, i_fromAlpha,
+                     i_toAlpha, std::move(i_Animation));
 }
 
 Routine CoroutineUtils::FadeMeshRenderer(engine::SkinnedMeshRenderer* i_mesh, float i_Fadetime,
@@ -178,18 +198,8 @@ Routine CoroutineUtils::FadeMeshRenderer(engine::SkinnedMeshRenderer* i_mesh, fl
 
 Routine CoroutineUtils::FadeGraphic(engine::Graphic* i_graphic, float i_Fadetime, float i_fromAlpha,
                                     float i_toAlpha) {
-    const Ref<engine::Graphic> graphic(i_graphic);
-    const Color rgb = Live(graphic, "FadeGraphic").color();
-    const float T = i_Fadetime;
-    float t = 0.0f;
-    while (T > 0.0f && t <= T) {
-        Live(graphic, "FadeGraphic")
-            .SetColor(WithAlpha(rgb, i_fromAlpha + Mathf::Clamp01(t / T) * (i_toAlpha - i_fromAlpha)));
-        co_await EndOfFrame{};
-        t += Unscaled();
-    }
-    Live(graphic, "FadeGraphic").SetColor(WithAlpha(rgb, i_toAlpha));
-    co_await NextFrame{};
+    return FadeAlpha(Ref<engine::Graphic>(i_graphic), "FadeGraphic", i_Fadetime, i_fromAlpha, i_toAlpha,
+                     std::nullopt);
 }
 
 Routine CoroutineUtils::FadeInGraphic(engine::Graphic* i_graphic, float i_Fadetime) {
@@ -350,40 +360,14 @@ Routine CoroutineUtils::ScaleDownTransform(engine::Transform* i_transform, Anima
 
 Routine CoroutineUtils::ScaleRectOnX(engine::RectTransform* i_rectTransform, AnimationCurve i_animation,
                                      float i_pivotX, float i_ScaleTime, float i_From, float i_To) {
-    const Ref<engine::RectTransform> rect(i_rectTransform);
-    {
-        engine::RectTransform& r = Live(rect, "ScaleRectOnX");
-        r.SetPivot(Vector2(i_pivotX, r.pivot().y));
-    }
-    const float T = i_ScaleTime;
-    float t = 0.0f;
-    while (t < T) {
-        const float s = i_From + i_animation.Evaluate(t / T) * (i_To - i_From);
-        Live(rect, "ScaleRectOnX").SetLocalScale(Vector3(s, 1.0f, 0.0f));
-        co_await EndOfFrame{};
-        t += Unscaled();
-    }
-    Live(rect, "ScaleRectOnX").SetLocalScale(Vector3(i_To * i_animation.Evaluate(1.0f), 1.0f, 0.0f));
-    co_await NextFrame{};
+    return ScaleRectOnAxis(Ref<engine::RectTransform>(i_rectTransform), "ScaleRectOnX", Axis::X,
+                           std::move(i_animation), i_pivotX, i_ScaleTime, i_From, i_To);
 }
 
 Routine CoroutineUtils::ScaleRectOnY(engine::RectTransform* i_rectTransform, AnimationCurve i_animation,
                                      float i_pivotY, float i_ScaleTime, float i_From, float i_To) {
-    const Ref<engine::RectTransform> rect(i_rectTransform);
-    {
-        engine::RectTransform& r = Live(rect, "ScaleRectOnY");
-        r.SetPivot(Vector2(r.pivot().x, i_pivotY));
-    }
-    const float T = i_ScaleTime;
-    float t = 0.0f;
-    while (t < T) {
-        const float s = i_From + i_animation.Evaluate(t / T) * (i_To - i_From);
-        Live(rect, "ScaleRectOnY").SetLocalScale(Vector3(1.0f, s, 0.0f));
-        co_await EndOfFrame{};
-        t += Unscaled();
-    }
-    Live(rect, "ScaleRectOnY").SetLocalScale(Vector3(1.0f, i_To * i_animation.Evaluate(1.0f), 0.0f));
-    co_await NextFrame{};
+    return ScaleRectOnAxis(Ref<engine::RectTransform>(i_rectTransform), "ScaleRectOnY", Axis::Y,
+                           std::move(i_animation), i_pivotY, i_ScaleTime, i_From, i_To);
 }
 
 // ---------------------------------------------------------------- position and rotation

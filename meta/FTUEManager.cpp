@@ -1,3 +1,4 @@
+// Stand-in until the later subsystem lands; it replaces this file with the real implementation.
 #include "meta/FTUEManager.h"
 
 #include "meta/GameplayManagerHost.h"

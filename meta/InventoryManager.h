@@ -6,6 +6,7 @@
 
 #include "frame/PersistentSingleton.h"
 #include "meta/CurrencyDetails.h"
+#include "meta/RewardDataSource.h"
 #include "online/models/ProfileRecords.h"
 
 // Stand-in until the inventory manager lands; it replaces this file with the real manager.
@@ -20,11 +21,16 @@ public:
     CurrencyDetails GetCurrencyDetails(const std::string& currencyId) const;
 
 protected:
-    void OnAwake() override {}
+    // The reward and currency widgets read through this while the manager lives.
+    void OnAwake() override { IRewardDataSource::SetInstance(&rewardData_); }
     void ResetInstance() override {}
+    void OnSingletonDestroy() override {
+        if (IRewardDataSource::Instance() == &rewardData_) IRewardDataSource::SetInstance(nullptr);
+    }
     void Update() override;
 
 private:
+    RewardDataSource rewardData_;
     // The game profile the inventory belongs to, kept whole so the inventory stays valid while it is read.
     std::shared_ptr<const Online::Server::Models::GameProfile> profile_;
 };

@@ -17,6 +17,7 @@
 #include "frame/ui/NotEnoughCurrencyBuyUIPanel.h"
 #include "frame/ui/NotEnoughGemsBuyUIPanel.h"
 #include "frame/ui/PopupFactory.h"
+#include "frame/ui/ShowUserId.h"
 #include "frame/ui/UIPanel.h"
 #include "meta/BagData.h"
 #include "meta/BagsManager.h"
@@ -78,7 +79,8 @@ void ShowServerError(const EndpointError& error, PopupFactory::Callback onOk) {
 
 void ShowNotImplemented(const EndpointError& error, PopupFactory::Callback onOk) {
     if (PopupFactory* factory = Factory())
-        factory->ShowSimplePopup(Text("STRING_SERVER_NOT_IMPLEMENTED"), Plain(error.message), std::move(onOk));
+        factory->ShowSimplePopup(Text("STRING_SERVER_NOT_IMPLEMENTED"), Plain(error.message),
+                                 std::move(onOk));
 }
 
 // The bag whose unlock is being paid for, when the hub has one.
@@ -95,15 +97,16 @@ void ShowNotEnoughCurrency(const EndpointError& error) {
     const BagData* bag = BagBeingBought();
     BaseUIContainer* container = BaseUIContainer::instance();
     if (bag != nullptr && bag->unlockCost.id == CurrenciesConfigExtensions::GoldCurrencyId) {
-        auto* panel = container ? container->GetPanel<NotEnoughCurrencyBuyUIPanel>(UIPanel::NotEnoughCurrencyBuyPopup)
-                                : nullptr;
+        auto* panel =
+            container ? container->GetPanel<NotEnoughCurrencyBuyUIPanel>(UIPanel::NotEnoughCurrencyBuyPopup)
+                      : nullptr;
         if (panel != nullptr) {
             panel->BareInit(bag->unlockCost.value);
             return;
         }
     } else {
-        auto* panel =
-            container ? container->GetPanel<NotEnoughGemsBuyUIPanel>(UIPanel::NotEnoughGemsBuyPopup) : nullptr;
+        auto* panel = container ? container->GetPanel<NotEnoughGemsBuyUIPanel>(UIPanel::NotEnoughGemsBuyPopup)
+                                : nullptr;
         if (panel != nullptr) {
             panel->BareInit(bag != nullptr ? bag->unlockCost.value : 0);
             return;
@@ -116,35 +119,39 @@ void ShowNotEnoughCurrency(const EndpointError& error) {
 AsyncResponseHandler BuildDefaultErrorHandler() {
     AsyncResponseHandler handler;
     handler
-        .AssignCallback(CustomResultCode::UpdateRequired,
-                        AsyncResponseHandler::PlainCallback([] {
+        .AssignCallback(CustomResultCode::UpdateRequired, AsyncResponseHandler::PlainCallback([] {
                             if (PopupFactory* factory = Factory())
-                                factory->ShowVersionUpdatePopup(Text("STRING_UPDATE_AVAILABLE"),
-                                                                Text("STRING_NEW_VERSION"), [] {
-                                                                    engine::Device::OpenURL(
-                                                                        StoreURLHelper::GetStoreUrl());
-                                                                });
+                                factory->ShowVersionUpdatePopup(
+                                    Text("STRING_UPDATE_AVAILABLE"), Text("STRING_NEW_VERSION"),
+                                    [] { engine::Device::OpenURL(StoreURLHelper::GetStoreUrl()); });
                         }))
         .AssignCallback(CustomResultCode::UserBanned, AsyncResponseHandler::PlainCallback([] {
                             if (PopupFactory* factory = Factory())
                                 factory->ShowErrorBlockingPopup(Text("STRING_ACCOUNT_FLAGGED"));
                         }))
-        .AssignCallback(CustomResultCode::ServerMaintenance,
-                        AsyncResponseHandler::PlainCallback([] { ShowErrorThatReboots("STRING_SERVER_MAINTENANCE"); }))
-        .AssignCallback(CustomResultCode::ConnectionError, AsyncResponseHandler::PlainCallback(ShowConnectionLost))
+        .AssignCallback(CustomResultCode::ServerMaintenance, AsyncResponseHandler::PlainCallback([] {
+                            ShowErrorThatReboots("STRING_SERVER_MAINTENANCE");
+                        }))
+        .AssignCallback(CustomResultCode::ConnectionError,
+                        AsyncResponseHandler::PlainCallback(ShowConnectionLost))
         .AssignCallback(CustomResultCode::Timeout, AsyncResponseHandler::PlainCallback(ShowConnectionLost))
         .AssignCallback(CustomResultCode::GenericError,
                         AsyncResponseHandler::ErrorCallback(
                             [](const EndpointError& error) { ShowServerError(error, nullptr); }))
-        .AssignCallback(CustomResultCode::CacheStillLoadingOnServerInstance,
-                        AsyncResponseHandler::PlainCallback([] { ShowErrorThatReboots("STRING_SERVER_BUSY"); }))
-        .AssignCallback(CustomResultCode::UserOutOfSync,
-                        AsyncResponseHandler::PlainCallback([] { ShowErrorThatReboots("STRING_SERVER_OUT_OF_SYNC"); }))
-        .AssignCallback(CustomResultCode::NotEnoughCurrency, AsyncResponseHandler::ErrorCallback(ShowNotEnoughCurrency))
+        .AssignCallback(
+            CustomResultCode::CacheStillLoadingOnServerInstance,
+            AsyncResponseHandler::PlainCallback([] { ShowErrorThatReboots("STRING_SERVER_BUSY"); }))
+        .AssignCallback(CustomResultCode::UserOutOfSync, AsyncResponseHandler::PlainCallback([] {
+                            ShowErrorThatReboots("STRING_SERVER_OUT_OF_SYNC");
+                        }))
+        .AssignCallback(CustomResultCode::NotEnoughCurrency,
+                        AsyncResponseHandler::ErrorCallback(ShowNotEnoughCurrency))
         // Answers the callers deal with themselves: no popup.
         .AssignCallback(CustomResultCode::NoMatchFound, AsyncResponseHandler::PlainCallback([] {}))
-        .AssignCallback(CustomResultCode::UserProfileAlreadyLinkedToSns, AsyncResponseHandler::PlainCallback([] {}))
-        .AssignCallback(CustomResultCode::SnsLinkedToAnotherUserProfile, AsyncResponseHandler::PlainCallback([] {}))
+        .AssignCallback(CustomResultCode::UserProfileAlreadyLinkedToSns,
+                        AsyncResponseHandler::PlainCallback([] {}))
+        .AssignCallback(CustomResultCode::SnsLinkedToAnotherUserProfile,
+                        AsyncResponseHandler::PlainCallback([] {}))
         .AssignDefaultCallback([](const EndpointError& error) { ShowNotImplemented(error, nullptr); });
     return handler;
 }
@@ -158,8 +165,10 @@ AsyncResponseHandler BuildLoginErrorHandler(const AsyncResponseHandler& defaults
         .AssignCallback(CustomResultCode::GenericError,
                         AsyncResponseHandler::ErrorCallback(
                             [](const EndpointError& error) { ShowServerError(error, RaiseReboot); }))
-        .AssignCallback(CustomResultCode::NotEnoughCurrency, AsyncResponseHandler::PlainCallback(ShowConnectionLost))
-        .AssignCallback(CustomResultCode::NoMatchFound, AsyncResponseHandler::PlainCallback(ShowConnectionLost))
+        .AssignCallback(CustomResultCode::NotEnoughCurrency,
+                        AsyncResponseHandler::PlainCallback(ShowConnectionLost))
+        .AssignCallback(CustomResultCode::NoMatchFound,
+                        AsyncResponseHandler::PlainCallback(ShowConnectionLost))
         .AssignCallback(CustomResultCode::UserProfileAlreadyLinkedToSns,
                         AsyncResponseHandler::PlainCallback(ShowConnectionLost))
         .AssignCallback(CustomResultCode::SnsLinkedToAnotherUserProfile,
@@ -191,7 +200,8 @@ private:
 // handling; onSuccess when a profile came back.
 engine::Task<> RunProfileChange(std::function<engine::Task<AsyncResponse<Models::UserProfile>>()> send,
                                 AsyncResponseHandler handler, CustomResultCode refusal,
-                                AzureOnlineManager::Callback onSuccess, AzureOnlineManager::ErrorCallback onRefusal) {
+                                AzureOnlineManager::Callback onSuccess,
+                                AzureOnlineManager::ErrorCallback onRefusal) {
     ServerCallSpinner spinner;
     engine::Task<AsyncResponse<Models::UserProfile>> call = send();
     co_await call;
@@ -209,6 +219,12 @@ engine::Task<> RunProfileChange(std::function<engine::Task<AsyncResponse<Models:
 void AzureOnlineManager::OnAwake() {
     azureSdk = AzureSdk::Create();
     IOnlineCaches::SetInstance(this);
+    // The support label shows the account id, never the device id (which logs into the account).
+    ShowUserId::SetTextSource([] {
+        const AzureOnlineManager* online = AzureOnlineManager::instance();
+        const auto profile = online ? online->UserProfile() : nullptr;
+        return profile ? profile->azure_id : std::string();
+    });
     StartRoutine(InitializeWithDeviceId());
 }
 
@@ -222,13 +238,15 @@ void AzureOnlineManager::ResetAzureSdk() {
 
 void AzureOnlineManager::OnSingletonDestroy() {
     if (IOnlineCaches::Instance() == this) IOnlineCaches::SetInstance(nullptr);
+    ShowUserId::SetTextSource(nullptr);
     // Requests still in flight keep the client alive until they end; the reset makes them end soon.
     if (azureSdk) azureSdk->Reset();
     azureSdk.reset();
 }
 
 std::shared_ptr<AzureSdk> AzureOnlineManager::RequireSdk() const {
-    if (!azureSdk) throw std::logic_error("AzureOnlineManager: no backend client before the start hook has run");
+    if (!azureSdk)
+        throw std::logic_error("AzureOnlineManager: no backend client before the start hook has run");
     return azureSdk;
 }
 
@@ -400,8 +418,8 @@ engine::Routine AzureOnlineManager::DoLogin() {
 void AzureOnlineManager::OnLoginSuccess(const LoginResponse& response) {
     TrackingManager* tracking = TrackingManager::instance();
     if (tracking != nullptr) tracking->SetUserIdOnLogin(response.azure_id);
-    const bool isNewUser =
-        response.userProfile && response.userProfile->gameProfile && response.userProfile->gameProfile->isNewUser;
+    const bool isNewUser = response.userProfile && response.userProfile->gameProfile &&
+                           response.userProfile->gameProfile->isNewUser;
     if (isNewUser && tracking != nullptr) {
         auto event = std::make_shared<FTUEEvent>();
         event->ftue_step_id = "first_login";
@@ -430,14 +448,17 @@ engine::Routine AzureOnlineManager::LoadGameConfigRoutine() {
 engine::Routine AzureOnlineManager::SetUserProperties() {
     AzureSdk::PropertyMap properties;
     properties.insert_or_assign("Client_Version", AzureSdk::PropertyValue(engine::Device::AppVersion()));
-    properties.insert_or_assign("Device_Location", AzureSdk::PropertyValue(DeviceLocaleHelper::GetLocation()));
+    properties.insert_or_assign("Device_Location",
+                                AzureSdk::PropertyValue(DeviceLocaleHelper::GetLocation()));
     properties.insert_or_assign("Device_Locale", AzureSdk::PropertyValue(DeviceLocaleHelper::GetLocale()));
     properties.insert_or_assign("Device_Platform", AzureSdk::PropertyValue("Android"));
 
-    co_await engine::WaitUntil{[] { return AttributionManager::exists() && AttributionManager::CheckedConversionData; }};
+    co_await engine::WaitUntil{
+        [] { return AttributionManager::exists() && AttributionManager::CheckedConversionData; }};
     if (const AttributionManager* attribution = AttributionManager::instance()) {
         std::string source = attribution->GetAttributionSource();
-        if (!source.empty()) properties.insert_or_assign("Attribution", AzureSdk::PropertyValue(std::move(source)));
+        if (!source.empty())
+            properties.insert_or_assign("Attribution", AzureSdk::PropertyValue(std::move(source)));
     }
 
     engine::Task<AsyncResponse<UserProperties>> sending = RequireSdk()->SetUserPropertiesAsync(properties);
@@ -451,7 +472,8 @@ engine::Task<bool> AzureOnlineManager::UpgradeCharacterAsync(std::string charact
     const AsyncResponseHandler handler = DefaultErrorHandler();
     auto request = std::make_shared<AzureSdk::UpgradeCharacterRequest>();
     request->character_id = std::move(characterId);
-    engine::Task<AsyncResponse<AzureSdk::UpgradeCharacterResponse>> call = sdk->UpgradeCharacterAsync(request);
+    engine::Task<AsyncResponse<AzureSdk::UpgradeCharacterResponse>> call =
+        sdk->UpgradeCharacterAsync(request);
     co_await call;
     co_return handler.GetPayloadWithErrorHandling(call) != nullptr;
 }
@@ -487,7 +509,8 @@ AzureOnlineManager::ClaimLeagueCompletionReward(std::string leagueId) {
         sdk->ClaimLeagueCompletionReward(std::move(leagueId));
     co_await call;
     spinner.Hide();
-    std::shared_ptr<AzureSdk::ClaimLeagueCompletionRewardResult> result = handler.GetPayloadWithErrorHandling(call);
+    std::shared_ptr<AzureSdk::ClaimLeagueCompletionRewardResult> result =
+        handler.GetPayloadWithErrorHandling(call);
     co_return result ? result->currencyRewards : nullptr;
 }
 
@@ -498,7 +521,8 @@ engine::Task<> AzureOnlineManager::ChangeNameAsync(std::string newName, Callback
     request->name = std::move(newName);
     // The request leaves inside, once the spinner is up.
     return RunProfileChange([sdk, request] { return sdk->ChangeNameAsync(request); }, DefaultErrorHandler(),
-                            CustomResultCode::InvalidUserName, std::move(onSuccess), std::move(onInvalidUserName));
+                            CustomResultCode::InvalidUserName, std::move(onSuccess),
+                            std::move(onInvalidUserName));
 }
 
 engine::Task<> AzureOnlineManager::ChangeLanguageAsync(std::string newLanguage, Callback onSuccess,
@@ -506,8 +530,9 @@ engine::Task<> AzureOnlineManager::ChangeLanguageAsync(std::string newLanguage, 
     const std::shared_ptr<AzureSdk> sdk = RequireSdk();
     auto request = std::make_shared<AzureSdk::ChangeLanguageRequest>();
     request->language = std::move(newLanguage);
-    return RunProfileChange([sdk, request] { return sdk->ChangeLanguageAsync(request); }, DefaultErrorHandler(),
-                            CustomResultCode::InvalidLanguage, std::move(onSuccess), std::move(onInvalidLanguage));
+    return RunProfileChange([sdk, request] { return sdk->ChangeLanguageAsync(request); },
+                            DefaultErrorHandler(), CustomResultCode::InvalidLanguage, std::move(onSuccess),
+                            std::move(onInvalidLanguage));
 }
 
 engine::Task<> AzureOnlineManager::GetCoinsGemsConversionAsync(std::int32_t coins, IntCallback onSuccess,
@@ -543,10 +568,11 @@ engine::Task<bool> AzureOnlineManager::LinkToSnsWithId(std::shared_ptr<LoginSnsR
     PopupFactory* factory = Factory();
     if (response.error->code == CustomResultCode::SnsLinkedToAnotherUserProfile) {
         // The other account's name, highlighted; the name itself is never markup.
-        const std::string name = "<color=yellow><size=110>" + Plain(response.error->message) + "</color></size>";
+        const std::string name =
+            "<color=yellow><size=110>" + Plain(response.error->message) + "</color></size>";
         if (factory != nullptr)
-            factory->ShowBlockingSimplePopup(Text("STRING_USER_FOUND"), TextF("STRING_LOGIN_TO_EXISTING_USER", name),
-                                             RaiseReboot);
+            factory->ShowBlockingSimplePopup(Text("STRING_USER_FOUND"),
+                                             TextF("STRING_LOGIN_TO_EXISTING_USER", name), RaiseReboot);
         co_return true;
     }
     if (factory != nullptr) factory->ShowSimpleErrorPopup(Text("STRING_CANNOT_LOGIN_MULTIPLE_SNS"), nullptr);

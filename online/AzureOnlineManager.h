@@ -84,9 +84,10 @@ public:
     // "/core/change-language", as ChangeNameAsync with InvalidLanguage.
     engine::Task<> ChangeLanguageAsync(std::string newLanguage, Callback onSuccess,
                                        ErrorCallback onInvalidLanguage);
-    // "/game/coins-gems-conversion", with the spinner. Any error goes to onError first, then default handling;
-    // onSuccess gets the gem price.
-    engine::Task<> GetCoinsGemsConversionAsync(std::int32_t coins, IntCallback onSuccess, ErrorCallback onError);
+    // "/game/coins-gems-conversion", with the spinner. Any error goes to onError first, then default
+    // handling; onSuccess gets the gem price.
+    engine::Task<> GetCoinsGemsConversionAsync(std::int32_t coins, IntCallback onSuccess,
+                                               ErrorCallback onError);
     // "/game/delete-user", with the spinner; the reply is not examined.
     engine::Task<> DeleteProfile();
     // "/core/link-sns-id", handled here: true on success, and on SnsLinkedToAnotherUserProfile after the

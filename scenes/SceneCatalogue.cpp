@@ -1,22 +1,24 @@
 #include "scenes/SceneCatalogue.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "scenes/ArenaScenes.h"
+#include "scenes/BootScene.h"
+#include "scenes/GameLinks.h"
+#include "scenes/MatchScenes.h"
+#include "scenes/MenuScene.h"
 #include "scenes/PanelsDemoScene.h"
 #include "scenes/UiTemplates.h"
 
 namespace scenes {
 
 void RegisterAll() {
-    engine::SceneManager::RegisterScene(kFirstScene, 0, [](engine::Scene) {
-        // The core managers container; the persistent managers live under it.
-        engine::GameObject* core = engine::GameObject::Create("CoreManagers");
-        engine::DontDestroyOnLoad(core);
-    });
+    RegisterBootScene();
+    RegisterMenuScene();
+    RegisterMatchScenes();
     RegisterArenaScenes();
     RegisterUiTemplates();
     RegisterPanelsDemoScene();
+    // The frame's scene moves and reboot reach the match, the meta managers and the session owner here.
+    GameLinks::Install();
 }
 
 }  // namespace scenes

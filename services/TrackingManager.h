@@ -38,8 +38,8 @@ public:
             try {
                 destination->SendEvent(eventName, eventType, *data);
             } catch (const std::exception& e) {
-                engine::Log::Warning("An analytics destination dropped the event '" + eventName + "': " +
-                                     e.what());
+                engine::Log::Warning("An analytics destination dropped the event '" + eventName +
+                                     "': " + e.what());
             } catch (...) {
                 engine::Log::Warning("An analytics destination dropped the event '" + eventName + "'");
             }

@@ -37,8 +37,7 @@ public:
             tracking->AddEvent(name, EventType::attribution, nullptr);
         // Not awaited: the client puts the event in the sent list before the request, whatever its outcome.
         try {
-            engine::Task<AsyncResponse<EmptyResultCommon>> recording =
-                sdk->SendAttributionEventAsync(event);
+            engine::Task<AsyncResponse<EmptyResultCommon>> recording = sdk->SendAttributionEventAsync(event);
             (void)recording;
         } catch (...) {
             engine::Log::Warning("The attribution event '" + name + "' could not be recorded");

@@ -1,28 +1,19 @@
 #include "standin/ApiMessages.h"
 
-#include <cctype>
+#include "engine/text/Ascii.h"
 
 namespace standin {
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 std::optional<std::string> ApiRequest::Header(std::string_view name) const {
     for (const auto& [key, value] : headers) {
-        if (EqualsIgnoreCase(key, name)) return value;
+        if (engine::Ascii::EqualsIgnoreCase(key, name)) return value;
     }
     return std::nullopt;
 }
 
 std::size_t ApiRequest::HeaderCount(std::string_view name) const {
     std::size_t count = 0;
-    for (const auto& header : headers) count += EqualsIgnoreCase(header.first, name) ? 1 : 0;
+    for (const auto& header : headers) count += engine::Ascii::EqualsIgnoreCase(header.first, name) ? 1 : 0;
     return count;
 }
 

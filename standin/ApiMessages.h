@@ -60,6 +60,4 @@ struct LoggedRequest {
     std::size_t bodySize = 0;
 };
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
-
 }  // namespace standin

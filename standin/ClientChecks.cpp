@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/text/Ascii.h"
+
 namespace standin {
 namespace {
 
@@ -15,7 +17,7 @@ ApiReply BadRequest(std::string_view message) {
 std::optional<ApiReply> CheckDuplicateHeaders(const ApiRequest& request) {
     for (std::size_t i = 0; i < request.headers.size(); ++i) {
         for (std::size_t j = i + 1; j < request.headers.size(); ++j) {
-            if (EqualsIgnoreCase(request.headers[i].first, request.headers[j].first))
+            if (engine::Ascii::EqualsIgnoreCase(request.headers[i].first, request.headers[j].first))
                 return BadRequest("Header \"" + request.headers[i].first + "\" was sent more than once");
         }
     }

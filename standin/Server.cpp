@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/text/Ascii.h"
 #include "standin/ClientChecks.h"
 #include "standin/ContentDirectory.h"
 #include "standin/routes/Routes.h"
@@ -49,13 +50,7 @@ bool IsPlaceholder(const std::string& segment) {
 
 // Outside text going into a log line: control characters would forge or break lines.
 std::string Printable(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        out += (u < 0x20 || u == 0x7f) ? '?' : c;
-    }
-    return out;
+    return engine::Ascii::Printable(text);
 }
 
 std::vector<std::pair<std::string, std::string>> ClientHeaders(const httplib::Request& req) {
@@ -63,7 +58,7 @@ std::vector<std::pair<std::string, std::string>> ClientHeaders(const httplib::Re
     for (const char* name : kLibraryHeaders) {
         // The library's own entry is the last one of its name.
         for (auto it = headers.rbegin(); it != headers.rend(); ++it) {
-            if (EqualsIgnoreCase(it->first, name)) {
+            if (engine::Ascii::EqualsIgnoreCase(it->first, name)) {
                 headers.erase(std::next(it).base());
                 break;
             }

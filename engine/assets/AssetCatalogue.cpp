@@ -16,6 +16,7 @@
 #include "engine/platform/Folders.h"
 #include "engine/platform/SafePath.h"
 #include "engine/tasks/ThreadPool.h"
+#include "engine/text/Ascii.h"
 
 namespace engine {
 
@@ -30,21 +31,11 @@ constexpr const char* kStopped = "the engine stopped";
 // Addresses and names come from outside (the catalogue, bundles); they are quoted in messages only with
 // control characters masked and at a bounded length.
 std::string Shown(std::string_view text) {
-    std::string out;
-    for (char c : text.substr(0, 120)) {
-        const auto u = static_cast<unsigned char>(c);
-        out += (u < 0x20 || u == 0x7f) ? '?' : c;
-    }
-    return out;
+    return Ascii::Printable(text, 120);
 }
 
 bool IsPlainText(std::string_view text) {
-    if (text.empty()) return false;
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) return false;
-    }
-    return true;
+    return !text.empty() && !Ascii::HasControl(text);
 }
 
 void Succeed(AssetOperationState& state) {
@@ -154,6 +145,16 @@ struct AssetCatalogue::Impl {
     const LocalEntry* Local(std::string_view address) const {
         auto it = local.find(address);
         return it == local.end() ? nullptr : &it->second;
+    }
+    // A template or scene entry made in code; registering the address again replaces it.
+    bool RegisterLocal(const std::string& address, AssetKind kind, const std::string& builder) {
+        if (!IsPlainText(address) || builder.empty()) {
+            const std::string what = AssetKindName(kind);
+            Log::Error("AssetCatalogue: a " + what + " entry needs an address and a " + what + " name");
+            return false;
+        }
+        local[address] = LocalEntry{kind, builder};
+        return true;
     }
 };
 
@@ -719,21 +720,11 @@ bool AssetCatalogue::AddContentFolder(std::string folder) {
 }
 
 bool AssetCatalogue::RegisterTemplate(const std::string& address, const std::string& templateName) {
-    if (!IsPlainText(address) || templateName.empty()) {
-        Log::Error("AssetCatalogue: a template entry needs an address and a template name");
-        return false;
-    }
-    impl_->local[address] = Impl::LocalEntry{AssetKind::Template, templateName};
-    return true;
+    return impl_->RegisterLocal(address, AssetKind::Template, templateName);
 }
 
 bool AssetCatalogue::RegisterScene(const std::string& address, const std::string& sceneName) {
-    if (!IsPlainText(address) || sceneName.empty()) {
-        Log::Error("AssetCatalogue: a scene entry needs an address and a scene name");
-        return false;
-    }
-    impl_->local[address] = Impl::LocalEntry{AssetKind::Scene, sceneName};
-    return true;
+    return impl_->RegisterLocal(address, AssetKind::Scene, sceneName);
 }
 
 Task<CatalogueCheckResult> AssetCatalogue::CheckForCatalogUpdates() {

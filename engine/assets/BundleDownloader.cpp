@@ -1,34 +1,18 @@
 #include "engine/assets/BundleDownloader.h"
 
-#include <curl/curl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <mutex>
-#include <stdexcept>
 
 #include "engine/crypto/Sha256.h"
+#include "engine/net/CurlTransfer.h"
 #include "engine/platform/Files.h"
 
 namespace engine {
 namespace {
 
-void EnsureCurl() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            throw std::runtime_error("libcurl could not be initialised");
-    });
-}
-
-struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -41,7 +25,6 @@ struct Sink {
     bool tooLarge = false;
     bool writeFailed = false;
     std::atomic<std::int64_t>* downloaded = nullptr;
-    const CancellationToken* cancellation = nullptr;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -61,11 +44,6 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* sink = static_cast<Sink*>(user);
-    return sink->cancellation->IsCancellationRequested() ? 1 : 0;
-}
-
 std::string FileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
@@ -75,12 +53,6 @@ BundleDownloadResult Failure(HttpErrorKind kind, std::string text) {
     result.error = kind;
     result.errorText = std::move(text);
     return result;
-}
-
-std::string Trim(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
-        text.pop_back();
-    return text;
 }
 
 }  // namespace
@@ -93,7 +65,6 @@ std::string BundleDownloader::PartialPath(const std::string& targetPath) {
 BundleDownloadResult BundleDownloader::Download(const BundleDownloadRequest& request,
                                                 std::atomic<std::int64_t>& downloaded,
                                                 const CancellationToken& cancellation) {
-    EnsureCurl();
     downloaded.store(0);
     const std::string partial = PartialPath(request.targetPath);
     const std::string name = FileName(request.targetPath);
@@ -104,41 +75,21 @@ BundleDownloadResult BundleDownloader::Download(const BundleDownloadRequest& req
     sink.file = file.get();
     sink.limit = request.expectedSize;
     sink.downloaded = &downloaded;
-    sink.cancellation = &cancellation;
 
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    if (!easy) {
+    // No request headers of our own, as for every static download.
+    CurlTransfer transfer;
+    const std::string caFile = request.caFile.empty() ? HttpClient::CaFile() : request.caFile;
+    if (!transfer.Prepare(request.url, caFile, {}, cancellation)) {
         file.reset();
         Files::Delete(partial);
         return Failure(HttpErrorKind::Connection, "libcurl could not start a transfer");
     }
-    CURL* h = easy.get();
-    // No request headers of our own: libcurl's "Accept" goes, as for every static download.
-    curl_slist* list = curl_slist_append(nullptr, "Accept:");
-    std::unique_ptr<curl_slist, ListDeleter> headers(list);
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    const std::string caFile = request.caFile.empty() ? HttpClient::CaFile() : request.caFile;
-
-    curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.empty()) {
-        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
-        curl_easy_setopt(h, CURLOPT_CAPATH, static_cast<char*>(nullptr));
-    }
-    if (headers) curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    CURL* h = transfer.Handle();
     curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     // A failure status ends the transfer before its error page is taken for bundle bytes.
     curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &sink);
     if (request.timeoutSeconds > 0) {
         // Large bundles take as long as they take; what ends a transfer is a connection that stalls.
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.timeoutSeconds));
@@ -146,9 +97,8 @@ BundleDownloadResult BundleDownloader::Download(const BundleDownloadRequest& req
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.timeoutSeconds));
     }
 
-    const CURLcode code = curl_easy_perform(h);
-    long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    const CURLcode code = transfer.Perform();
+    const long status = transfer.ResponseCode();
     const bool flushed = std::fflush(file.get()) == 0 && ::fsync(fileno(file.get())) == 0;
     const bool closed = std::fclose(file.release()) == 0;
 
@@ -166,9 +116,7 @@ BundleDownloadResult BundleDownloader::Download(const BundleDownloadRequest& req
     if (code == CURLE_HTTP_RETURNED_ERROR)
         return fail(HttpErrorKind::FailureStatus,
                     "bundle " + name + ": HTTP status " + std::to_string(status));
-    if (code != CURLE_OK)
-        return fail(HttpErrorKind::Connection,
-                    Trim(errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(code)));
+    if (code != CURLE_OK) return fail(HttpErrorKind::Connection, transfer.ErrorText(code));
     if (status != 200)
         return fail(HttpErrorKind::FailureStatus,
                     "bundle " + name + ": HTTP status " + std::to_string(status));

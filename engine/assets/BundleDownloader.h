@@ -31,7 +31,8 @@ enum class CachedBundleState { Valid, Missing, Invalid };
 // Fetches one content bundle straight to disk, hashing as it goes, and accepts it only when its size and
 // SHA-256 match the catalogue. Bundles can be far larger than a reply we would hold in memory, and the
 // download screen wants byte progress, which is why this streams instead of using HttpClient::Perform;
-// the transport rules are the same: TLS verification always on, no redirects, no request headers.
+// the transport rules are the same (CurlTransfer): TLS verification always on, no redirects, no request
+// headers.
 // Blocking; call it on a worker.
 class BundleDownloader {
 public:

@@ -1,17 +1,14 @@
 #include "engine/assets/ContentBundle.h"
 
+#include "engine/text/Ascii.h"
+
 namespace engine {
 namespace {
 
 using nlohmann::json;
 
 std::string Shown(std::string_view text) {
-    std::string out;
-    for (char c : text.substr(0, 80)) {
-        const auto u = static_cast<unsigned char>(c);
-        out += (u < 0x20 || u == 0x7f) ? '?' : c;
-    }
-    return out;
+    return Ascii::Printable(text, 80);
 }
 
 bool NonEmptyText(const json& entry, const char* key, std::string& out) {

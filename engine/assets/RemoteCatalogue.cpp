@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/platform/SafePath.h"
+#include "engine/text/Ascii.h"
 
 namespace engine {
 namespace {
@@ -14,22 +15,9 @@ bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-bool HasControlCharacter(std::string_view text) {
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) return true;
-    }
-    return false;
-}
-
 // Outside text quoted in an error message: control characters would break the log line.
 std::string Shown(std::string_view text) {
-    std::string out;
-    for (char c : text.substr(0, 80)) {
-        const auto u = static_cast<unsigned char>(c);
-        out += (u < 0x20 || u == 0x7f) ? '?' : c;
-    }
-    return out;
+    return Ascii::Printable(text, 80);
 }
 
 bool ReadWholeNumber(const json& value, std::int64_t& out) {
@@ -91,7 +79,7 @@ std::optional<RemoteCatalogue> RemoteCatalogue::Parse(std::string_view text, std
             return std::nullopt;
         }
         CatalogueBundle bundle;
-        if (!ReadText(item, "name", bundle.name) || bundle.name.empty() || HasControlCharacter(bundle.name)) {
+        if (!ReadText(item, "name", bundle.name) || bundle.name.empty() || Ascii::HasControl(bundle.name)) {
             error = where + ": \"name\" is missing or not a plain text";
             return std::nullopt;
         }
@@ -113,7 +101,7 @@ std::optional<RemoteCatalogue> RemoteCatalogue::Parse(std::string_view text, std
                 error = where + ": \"sha256\" is not 64 hexadecimal digits";
                 return std::nullopt;
             }
-            if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+            c = Ascii::ToLower(c);
         }
         auto list = item.find("addresses");
         if (list == item.end() || !list->is_array()) {
@@ -122,7 +110,7 @@ std::optional<RemoteCatalogue> RemoteCatalogue::Parse(std::string_view text, std
         }
         for (const json& address : *list) {
             if (!address.is_string() || address.get<std::string>().empty() ||
-                HasControlCharacter(address.get<std::string>())) {
+                Ascii::HasControl(address.get<std::string>())) {
                 error = where + ": an address is empty or not a plain text";
                 return std::nullopt;
             }

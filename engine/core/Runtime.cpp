@@ -209,6 +209,21 @@ void Runtime::RemoveFromList(Behaviour* b, HookList list) {
     listsDirty_ = true;
 }
 
+void Runtime::RemoveFromAllLists(Behaviour* b) {
+    RemoveFromList(b, kFixed);
+    RemoveFromList(b, kUpdate);
+    RemoveFromList(b, kLate);
+}
+
+void Runtime::Retire(Behaviour* b) {
+    RemoveFromAllLists(b);
+    routines_.StopAll(b);
+    if (b->live_) {
+        b->live_ = false;
+        b->OnDisable();
+    }
+}
+
 void Runtime::CompactLists() {
     if (!listsDirty_) return;
     for (int l = 0; l < 3; ++l) {
@@ -294,9 +309,7 @@ void Runtime::RefreshBehaviour(Behaviour* b) {
         b->OnEnable();
     } else if (!shouldLive && b->live_) {
         b->live_ = false;
-        RemoveFromList(b, kFixed);
-        RemoveFromList(b, kUpdate);
-        RemoveFromList(b, kLate);
+        RemoveFromAllLists(b);
         b->OnDisable();
     }
     // Routines end with the object's activity, not with the script's enabled flag.
@@ -320,9 +333,7 @@ void Runtime::RefreshHierarchy(GameObject* go) {
 }
 
 void Runtime::ForgetBehaviour(Behaviour* b) {
-    RemoveFromList(b, kFixed);
-    RemoveFromList(b, kUpdate);
-    RemoveFromList(b, kLate);
+    RemoveFromAllLists(b);
     for (Behaviour*& pending : pendingStart_)
         if (pending == b) pending = nullptr;
     routines_.StopAll(b);
@@ -338,14 +349,7 @@ void Runtime::RequestDestroy(Object* object) {
             stack.pop_back();
             g->MarkDestroying();
             for (const auto& c : g->components_) {
-                if (c->IsDestroying()) continue;
-                c->MarkDestroying();
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                    RemoveFromList(b, kFixed);
-                    RemoveFromList(b, kUpdate);
-                    RemoveFromList(b, kLate);
-                    routines_.StopAll(b);
-                }
+                if (!c->IsDestroying()) MarkForDestroy(c.get());
             }
             for (Transform* child : g->transform_->children_) stack.push_back(child->gameObject_);
         }
@@ -354,15 +358,17 @@ void Runtime::RequestDestroy(Object* object) {
             Log::Error("A transform cannot be destroyed; destroy its game object instead");
             return;
         }
-        component->MarkDestroying();
-        if (auto* b = dynamic_cast<Behaviour*>(component)) {
-            RemoveFromList(b, kFixed);
-            RemoveFromList(b, kUpdate);
-            RemoveFromList(b, kLate);
-            routines_.StopAll(b);
-        }
+        MarkForDestroy(component);
     }
     pendingDestroy_.push_back(object->GetInstanceId());
+}
+
+void Runtime::MarkForDestroy(Component* component) {
+    component->MarkDestroying();
+    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+        RemoveFromAllLists(b);
+        routines_.StopAll(b);
+    }
 }
 
 void Runtime::FlushDestroys() {
@@ -388,16 +394,7 @@ void Runtime::TearDownGameObject(GameObject* go) {
             stack.push_back((*it)->gameObject_);
     }
     for (ObjectId id : order) {
-        auto* b = static_cast<Behaviour*>(Resolve(id));
-        if (!b) continue;
-        RemoveFromList(b, kFixed);
-        RemoveFromList(b, kUpdate);
-        RemoveFromList(b, kLate);
-        routines_.StopAll(b);
-        if (b->live_) {
-            b->live_ = false;
-            b->OnDisable();
-        }
+        if (auto* b = static_cast<Behaviour*>(Resolve(id))) Retire(b);
     }
     for (ObjectId id : order) {
         auto* b = static_cast<Behaviour*>(Resolve(id));
@@ -450,14 +447,7 @@ void Runtime::DestroyNow(Object* object) {
     if (auto* b = dynamic_cast<Behaviour*>(component)) {
         if (b->tornDown_) return;
         b->tornDown_ = true;
-        RemoveFromList(b, kFixed);
-        RemoveFromList(b, kUpdate);
-        RemoveFromList(b, kLate);
-        routines_.StopAll(b);
-        if (b->live_) {
-            b->live_ = false;
-            b->OnDisable();
-        }
+        Retire(b);
         if (IsAlive(id) && b->awoken_) {
             b->awoken_ = false;
             b->OnDestroy();

@@ -131,6 +131,11 @@ private:
 
     void AddToList(Behaviour* b, HookList list);
     void RemoveFromList(Behaviour* b, HookList list);
+    void RemoveFromAllLists(Behaviour* b);
+    // No more hooks or routines from now on; OnDisable when the behaviour was live.
+    void Retire(Behaviour* b);
+    // From a destroy request on, the component gets no more hooks and runs no routines.
+    void MarkForDestroy(Component* component);
     void RunList(HookList list);
     void RunPendingStarts();
     void RunFixedSteps();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/text/Ascii.h"
+
 namespace engine {
 
 namespace {
@@ -20,17 +22,6 @@ int HexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoreCase(std::string_view text, std::string_view lowerName) {
-    if (text.size() != lowerName.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (LowerAscii(text[i]) != lowerName[i]) return false;
-    return true;
 }
 
 struct NamedColor {
@@ -113,7 +104,7 @@ bool Color::TryParseHtmlString(std::string_view text, Color& color) {
     if (text.empty()) return false;
     if (text[0] != '#') {
         for (const NamedColor& named : kNamedColors) {
-            if (EqualsIgnoreCase(text, named.name)) {
+            if (Ascii::EqualsIgnoreCase(text, named.name)) {
                 color = named.value;
                 return true;
             }

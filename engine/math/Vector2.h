@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/math/Mathf.h"
+#include "engine/math/VectorSmoothDamp.h"
 
 namespace engine {
 
@@ -115,23 +116,7 @@ struct Vector2 {
 
 inline Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity,
                                    float smoothTime, float maxSpeed, float deltaTime) {
-    if (!(deltaTime > 0.0f)) return current;
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    Vector2 originalTarget = target;
-    Vector2 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
-    target = current - change;
-    Vector2 temp = (currentVelocity + omega * change) * deltaTime;
-    currentVelocity = (currentVelocity - omega * temp) * decay;
-    Vector2 output = target + (change + temp) * decay;
-    // Never step past the real target: stop there and rest.
-    if (Dot(originalTarget - current, output - originalTarget) > 0.0f) {
-        output = originalTarget;
-        currentVelocity = Zero();
-    }
-    return output;
+    return detail::SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/math/Mathf.h"
+#include "engine/math/VectorSmoothDamp.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -154,23 +155,7 @@ inline Vector3 AnyPerpendicular(Vector3 v) {
 
 inline Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity,
                                    float smoothTime, float maxSpeed, float deltaTime) {
-    if (!(deltaTime > 0.0f)) return current;
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    Vector3 originalTarget = target;
-    Vector3 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
-    target = current - change;
-    Vector3 temp = (currentVelocity + omega * change) * deltaTime;
-    currentVelocity = (currentVelocity - omega * temp) * decay;
-    Vector3 output = target + (change + temp) * decay;
-    // Never step past the real target: stop there and rest.
-    if (Dot(originalTarget - current, output - originalTarget) > 0.0f) {
-        output = originalTarget;
-        currentVelocity = Zero();
-    }
-    return output;
+    return detail::SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 inline void Vector3::OrthoNormalize(Vector3& normal, Vector3& tangent) {

@@ -2,12 +2,10 @@
 
 #include <curl/curl.h>
 
-#include <cctype>
-#include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <string_view>
 
+#include "engine/net/CurlTransfer.h"
 #include "engine/tasks/ThreadPool.h"
 
 namespace engine {
@@ -23,33 +21,13 @@ std::string& SharedCaFile() {
     return path;
 }
 
-void EnsureCurlInitialised() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            throw std::runtime_error("libcurl could not be initialised");
-    });
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 bool HasLineBreakOrNul(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
-std::string Trim(std::string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-    return std::string(text.substr(begin, end - begin));
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
 }
 
 HttpResponse ConnectionFailure(std::string text) {
@@ -83,38 +61,6 @@ std::string RefusalReason(const HttpRequest& request) {
     return {};
 }
 
-struct Transfer {
-    std::string body;
-    std::string statusLine;
-    const CancellationToken* cancellation = nullptr;
-};
-
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto* transfer = static_cast<Transfer*>(user);
-    transfer->body.append(data, size * count);
-    return size * count;
-}
-
-size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-    auto* transfer = static_cast<Transfer*>(user);
-    std::string_view line(data, size * count);
-    // Interim replies (1xx) come first; the last status line is the final reply's.
-    if (line.size() >= 5 && line.substr(0, 5) == "HTTP/") transfer->statusLine = Trim(line);
-    return size * count;
-}
-
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* transfer = static_cast<Transfer*>(user);
-    return transfer->cancellation->IsCancellationRequested() ? 1 : 0;
-}
-
-struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-
 }  // namespace
 
 void HttpClient::SetCaFile(std::string path) {
@@ -142,79 +88,33 @@ HttpResponse HttpClient::Perform(const HttpRequest& request, const std::string& 
         return ConnectionFailure(std::move(reason));
     if (cancellation.IsCancellationRequested()) return ConnectionFailure("Request cancelled");
 
-    EnsureCurlInitialised();
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    if (!easy) return ConnectionFailure("Could not create a transfer");
-    CURL* h = easy.get();
-
-    Transfer transfer;
-    transfer.cancellation = &cancellation;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-
-    // Exactly the caller's headers. libcurl adds "Accept", "Expect" and, for POST bodies, a form
-    // "Content-Type" of its own; an empty "Name:" entry is its documented way to leave one out.
-    // An empty value is written "Name;", since "Name:" would remove the header instead of sending it.
-    curl_slist* rawList = nullptr;
-    auto append = [&rawList](const std::string& line) {
-        curl_slist* next = curl_slist_append(rawList, line.c_str());
-        if (!next) throw std::bad_alloc();
-        rawList = next;
-    };
-    std::unique_ptr<curl_slist, ListDeleter> headerList;
-    try {
-        for (const auto& [name, value] : request.headers)
-            append(value.empty() ? name + ";" : name + ": " + value);
-        for (const char* suppressed : {"Accept", "Expect", "Content-Type"}) {
-            bool given = false;
-            for (const auto& header : request.headers)
-                given = given || EqualsIgnoreCase(header.first, suppressed);
-            if (!given) append(std::string(suppressed) + ":");
-        }
-    } catch (const std::bad_alloc&) {
-        curl_slist_free_all(rawList);
+    CurlTransfer transfer;
+    if (!transfer.Handle()) return ConnectionFailure("Could not create a transfer");
+    if (!transfer.Prepare(request.url, caFile, request.headers, cancellation))
         return ConnectionFailure("Out of memory while building the request");
-    }
-    headerList.reset(rawList);
-
-    curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    // Worker threads: no signals (libcurl's threaded resolver does not need them).
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.empty()) {
-        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
-        curl_easy_setopt(h, CURLOPT_CAPATH, static_cast<char*>(nullptr));
-    }
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    CURL* h = transfer.Handle();
+    std::string body;
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
     if (request.timeoutSeconds > 0)
         curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds) * 1000L);
 
     static const std::string kNoBody;
-    const std::string& body = request.body ? *request.body : kNoBody;
+    const std::string& sent = request.body ? *request.body : kNoBody;
     if (request.method == "GET") {
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     } else if (request.method == "HEAD") {
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
     } else if (request.method == "POST" || request.body) {
         curl_easy_setopt(h, CURLOPT_POST, 1L);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, sent.data());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sent.size()));
         if (request.method != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     } else {
         curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
 
-    const CURLcode code = curl_easy_perform(h);
+    const CURLcode code = transfer.Perform();
     if (code == CURLE_OPERATION_TIMEDOUT) {
         HttpResponse response;
         response.error = HttpErrorKind::Timeout;
@@ -222,19 +122,15 @@ HttpResponse HttpClient::Perform(const HttpRequest& request, const std::string& 
         return response;
     }
     if (code == CURLE_ABORTED_BY_CALLBACK) return ConnectionFailure("Request cancelled");
-    if (code != CURLE_OK) {
-        std::string text = errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(code);
-        return ConnectionFailure(Trim(text));
-    }
+    if (code != CURLE_OK) return ConnectionFailure(transfer.ErrorText(code));
 
-    long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    const long status = transfer.ResponseCode();
     if (status <= 0) return ConnectionFailure("The reply carried no status");
 
     HttpResponse response;
     response.status = status;
-    response.body = std::move(transfer.body);
-    response.statusLine = std::move(transfer.statusLine);
+    response.body = std::move(body);
+    response.statusLine = transfer.StatusLine();
     if (status >= 400) {
         response.error = HttpErrorKind::FailureStatus;
         response.errorText = response.statusLine;

@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/crypto/SecureRandom.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {
@@ -75,24 +76,6 @@ void SyncFolderOf(const std::string& path) {
     ::close(fd);
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xc0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xe0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    }
-}
-
 constexpr char32_t kReplacement = 0xfffd;
 
 std::string FromUtf16(const std::uint8_t* p, std::size_t size, bool bigEndian) {
@@ -108,14 +91,14 @@ std::string FromUtf16(const std::uint8_t* p, std::size_t size, bool bigEndian) {
         if (u >= 0xd800 && u <= 0xdbff && i + 3 < size) {
             const char32_t low = unit(i + 2);
             if (low >= 0xdc00 && low <= 0xdfff) {
-                AppendUtf8(out, 0x10000 + ((u - 0xd800) << 10) + (low - 0xdc00));
+                Utf8::Append(out, 0x10000 + ((u - 0xd800) << 10) + (low - 0xdc00));
                 i += 2;
                 continue;
             }
         }
-        AppendUtf8(out, (u >= 0xd800 && u <= 0xdfff) ? kReplacement : u);
+        Utf8::Append(out, (u >= 0xd800 && u <= 0xdfff) ? kReplacement : u);
     }
-    if (i < size) AppendUtf8(out, kReplacement);
+    if (i < size) Utf8::Append(out, kReplacement);
     return out;
 }
 
@@ -128,9 +111,9 @@ std::string FromUtf32(const std::uint8_t* p, std::size_t size, bool bigEndian) {
                                            (char32_t{p[i + 2]} << 8) | char32_t{p[i + 3]}
                                      : char32_t{p[i]} | (char32_t{p[i + 1]} << 8) |
                                            (char32_t{p[i + 2]} << 16) | (char32_t{p[i + 3]} << 24);
-        AppendUtf8(out, (c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) ? kReplacement : c);
+        Utf8::Append(out, (c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) ? kReplacement : c);
     }
-    if (i < size) AppendUtf8(out, kReplacement);
+    if (i < size) Utf8::Append(out, kReplacement);
     return out;
 }
 

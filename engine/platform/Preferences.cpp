@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Folders.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {
@@ -289,24 +290,6 @@ private:
         return value;
     }
 
-    static void AppendUtf8(std::string& out, std::uint32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xc0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3f));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xe0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (c & 0x3f));
-        } else {
-            out += static_cast<char>(0xf0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (c & 0x3f));
-        }
-    }
-
     bool ReadString(std::string& out) {
         if (!Take('"')) return Reject("expected a string");
         while (true) {
@@ -356,7 +339,7 @@ private:
                         if (low < 0xdc00 || low > 0xdfff) return Reject("lone surrogate");
                         code = 0x10000 + ((code - 0xd800) << 10) + (static_cast<std::uint32_t>(low) - 0xdc00);
                     }
-                    AppendUtf8(out, code);
+                    Utf8::Append(out, code);
                     break;
                 }
                 default:

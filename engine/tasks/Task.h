@@ -48,7 +48,20 @@ public:
 
     void SetRunContinuationsAsynchronously(bool value) { async_ = value; }
 
+    bool SetException(std::exception_ptr error) {
+        return Claim() && Finish(TaskStatus::Faulted, std::move(error));
+    }
+    bool SetCanceled() { return Claim() && Finish(TaskStatus::Canceled, nullptr); }
+
 protected:
+    // The first completion wins; later ones are refused.
+    bool Claim() {
+        std::lock_guard lock(mutex_);
+        if (completedFlag_) return false;
+        completedFlag_ = true;
+        return true;
+    }
+
     bool Finish(TaskStatus status, std::exception_ptr error) {
         std::vector<std::function<void()>> continuations;
         {
@@ -69,6 +82,7 @@ protected:
     }
 
     mutable std::mutex mutex_;
+    bool completedFlag_ = false;  // set under mutex_ by the completion that won
 
 private:
     TaskStatus status_ = TaskStatus::Running;
@@ -89,41 +103,17 @@ public:
         }
         return Finish(TaskStatus::RanToCompletion, nullptr);
     }
-    bool SetException(std::exception_ptr error) {
-        return Claim() && Finish(TaskStatus::Faulted, std::move(error));
-    }
-    bool SetCanceled() { return Claim() && Finish(TaskStatus::Canceled, nullptr); }
     const T& value() const { return *value_; }
     T& value() { return *value_; }
 
 private:
-    bool Claim() {
-        std::lock_guard lock(mutex_);
-        if (completedFlag_) return false;
-        completedFlag_ = true;
-        return true;
-    }
     std::optional<T> value_;
-    bool completedFlag_ = false;
 };
 
 template <>
 class TaskState<void> final : public TaskStateBase {
 public:
     bool SetResult() { return Claim() && Finish(TaskStatus::RanToCompletion, nullptr); }
-    bool SetException(std::exception_ptr error) {
-        return Claim() && Finish(TaskStatus::Faulted, std::move(error));
-    }
-    bool SetCanceled() { return Claim() && Finish(TaskStatus::Canceled, nullptr); }
-
-private:
-    bool Claim() {
-        std::lock_guard lock(mutex_);
-        if (completedFlag_) return false;
-        completedFlag_ = true;
-        return true;
-    }
-    bool completedFlag_ = false;
 };
 
 template <class T>

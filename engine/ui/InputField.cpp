@@ -2,11 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/PointerEventData.h"
-#include "engine/ui/Utf8.h"
 
 namespace engine {
 namespace {

@@ -1,8 +1,8 @@
 #include "engine/ui/Label.h"
 
+#include "engine/text/Utf8.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextMetrics.h"
-#include "engine/ui/Utf8.h"
 
 namespace engine {
 namespace {

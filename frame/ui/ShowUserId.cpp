@@ -2,8 +2,22 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Label.h"
-#include "frame/DeviceIdHelper.h"
+
+namespace {
+
+std::function<std::string()>& Source() {
+    static std::function<std::string()> source;
+    return source;
+}
+
+}  // namespace
+
+void ShowUserId::SetTextSource(std::function<std::string()> source) {
+    Source() = std::move(source);
+}
 
 void ShowUserId::Start() {
-    if (auto* label = gameObject()->GetComponent<engine::Label>()) label->SetText(DeviceIdHelper::GetDeviceId());
+    auto* label = gameObject()->GetComponent<engine::Label>();
+    if (!label) return;
+    label->SetText(Source() ? Source()() : std::string());
 }

@@ -18,13 +18,7 @@ bool CharacterModelExtensions::TryGetStatValue(const CharacterModel* model, Char
 
 engine::OrderedMap<CharacterStatEnum, std::int32_t> CharacterModelExtensions::GetStatsValues(
     const CharacterModel* model, std::int32_t level) {
-    engine::OrderedMap<CharacterStatEnum, std::int32_t> values;
-    for (CharacterStatEnum stat : ValueCurveLookup::Stats) {
-        std::int32_t value = 0;
-        TryGetStatValue(model, stat, level, value);
-        values.insert_or_assign(stat, value);
-    }
-    return values;
+    return ValueCurveLookup::StatsValues(model ? model->statsModel.get() : nullptr, level);
 }
 
 std::int32_t CharacterModelExtensions::GetMaxLevel(const CharacterModel* model) {

@@ -6,20 +6,9 @@
 #include "online/ProfileHelpers/CharacterModelExtensions.h"
 #include "online/ProfileHelpers/CurrenciesConfigExtensions.h"
 #include "online/ProfileHelpers/InventoryProfileExtensions.h"
+#include "online/ProfileHelpers/ValueCurveLookup.h"
 
 using namespace Online::Server::Models;
-
-namespace {
-
-std::int32_t CostPart(const std::optional<std::vector<CurrencyValue>>& cost, const std::string& currencyId) {
-    if (!cost) return 0;
-    for (const CurrencyValue& entry : *cost) {
-        if (entry.id == currencyId) return entry.value;
-    }
-    return 0;
-}
-
-}  // namespace
 
 const CharacterModel* CharacterSaveExtensions::GetCharacterModel(const CharacterSave* save,
                                                                  const PublicGameConfig* config) {
@@ -64,13 +53,13 @@ std::int32_t CharacterSaveExtensions::GetNextUpgradeShardCost(const CharacterSav
                                                               const PublicGameConfig* config) {
     const CharacterModel* model = GetCharacterModel(save, config);
     if (model == nullptr) return 0;
-    return CostPart(GetCharacterUpgradeCost(save, config), model->currencyId);
+    return ValueCurveLookup::CostPart(GetCharacterUpgradeCost(save, config), model->currencyId);
 }
 
 std::int32_t CharacterSaveExtensions::GetNextUpgradeGoldCost(const CharacterSave* save,
                                                              const PublicGameConfig* config) {
-    return CostPart(GetCharacterUpgradeCost(save, config),
-                    std::string(CurrenciesConfigExtensions::GoldCurrencyId));
+    return ValueCurveLookup::CostPart(GetCharacterUpgradeCost(save, config),
+                                      std::string(CurrenciesConfigExtensions::GoldCurrencyId));
 }
 
 std::int32_t CharacterSaveExtensions::GetStatValue(const CharacterSave* save, CharacterStatEnum stat,

@@ -9,18 +9,6 @@
 
 using namespace Online::Server::Models;
 
-namespace {
-
-std::int32_t CostPart(const std::optional<std::vector<CurrencyValue>>& cost, const std::string& currencyId) {
-    if (!cost) return 0;
-    for (const CurrencyValue& entry : *cost) {
-        if (entry.id == currencyId) return entry.value;
-    }
-    return 0;
-}
-
-}  // namespace
-
 const GearModel* GearSaveExtensions::GetGearModel(const GearSave* save, const PublicGameConfig* config) {
     if (save == nullptr || config == nullptr || config->gearConfig == nullptr) return nullptr;
     const auto& models = config->gearConfig->gearModelsDict;
@@ -39,13 +27,7 @@ bool GearSaveExtensions::TryGetStatValue(const GearModel* model, CharacterStatEn
 
 engine::OrderedMap<CharacterStatEnum, std::int32_t> GearSaveExtensions::GetStatsValues(const GearModel* model,
                                                                                        std::int32_t level) {
-    engine::OrderedMap<CharacterStatEnum, std::int32_t> values;
-    for (CharacterStatEnum stat : ValueCurveLookup::Stats) {
-        std::int32_t value = 0;
-        TryGetStatValue(model, stat, level, value);
-        values.insert_or_assign(stat, value);
-    }
-    return values;
+    return ValueCurveLookup::StatsValues(model ? model->statsModel.get() : nullptr, level);
 }
 
 std::int32_t GearSaveExtensions::GetMaxLevel(const GearModel* model) {
@@ -105,14 +87,14 @@ std::int32_t GearSaveExtensions::GetNextUpgradeShardCost(const GearSave* save,
                                                          const PublicGameConfig* config) {
     const GearModel* model = GetGearModel(save, config);
     if (model == nullptr || IsAtMaxLevel(save, config)) return 0;
-    return CostPart(GetNextUpgradeCost(save, config), model->currencyId);
+    return ValueCurveLookup::CostPart(GetNextUpgradeCost(save, config), model->currencyId);
 }
 
 std::int32_t GearSaveExtensions::GetNextUpgradeGoldCost(const GearSave* save,
                                                         const PublicGameConfig* config) {
     if (GetGearModel(save, config) == nullptr || IsAtMaxLevel(save, config)) return 0;
-    return CostPart(GetNextUpgradeCost(save, config),
-                    std::string(CurrenciesConfigExtensions::GoldCurrencyId));
+    return ValueCurveLookup::CostPart(GetNextUpgradeCost(save, config),
+                                      std::string(CurrenciesConfigExtensions::GoldCurrencyId));
 }
 
 std::int32_t GearSaveExtensions::GetStatValue(const GearSave* save, CharacterStatEnum stat,

@@ -27,6 +27,17 @@ bool ValueCurveLookup::TryGetValue(const ValueCurveModel* curve, std::int32_t le
     return true;
 }
 
+engine::OrderedMap<CharacterStatEnum, std::int32_t> ValueCurveLookup::StatsValues(
+    const GenericStatsModel* stats, std::int32_t level) {
+    engine::OrderedMap<CharacterStatEnum, std::int32_t> values;
+    for (CharacterStatEnum stat : Stats) {
+        std::int32_t value = 0;
+        TryGetValue(StatCurve(stats, stat), level, value);
+        values.insert_or_assign(stat, value);
+    }
+    return values;
+}
+
 std::int32_t ValueCurveLookup::MaxLevel(const GenericUpgradesModel* upgrades) {
     if (upgrades == nullptr || upgrades->upgradeGoldCost == nullptr || upgrades->upgradeShardCost == nullptr)
         return 1;
@@ -47,4 +58,13 @@ bool ValueCurveLookup::TryGetUpgradeCost(const GenericUpgradesModel* upgrades,
     cost.push_back(CurrencyValue{std::string(CurrenciesConfigExtensions::GoldCurrencyId), gold});
     cost.push_back(CurrencyValue{shardCurrencyId, shards});
     return true;
+}
+
+std::int32_t ValueCurveLookup::CostPart(const std::optional<std::vector<CurrencyValue>>& cost,
+                                        const std::string& currencyId) {
+    if (!cost) return 0;
+    for (const CurrencyValue& entry : *cost) {
+        if (entry.id == currencyId) return entry.value;
+    }
+    return 0;
 }

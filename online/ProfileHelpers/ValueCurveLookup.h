@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/OrderedMap.h"
 #include "online/models/CharacterRecords.h"
 #include "online/models/CommonRecords.h"
 
@@ -22,10 +24,18 @@ struct ValueCurveLookup {
     // The curve's value at the level; false (value untouched) without a curve or an entry.
     static bool TryGetValue(const Online::Server::Models::ValueCurveModel* curve, std::int32_t level,
                             std::int32_t& value);
+    // Exactly Power, Accuracy and Curvature, each the value of its curve at the level, or 0 without a curve
+    // or an entry.
+    static engine::OrderedMap<CharacterStatEnum, std::int32_t> StatsValues(
+        const Online::Server::Models::GenericStatsModel* stats, std::int32_t level);
     // The smaller count of the two cost curves; 1 when a curve is missing or the count is below 2.
     static std::int32_t MaxLevel(const Online::Server::Models::GenericUpgradesModel* upgrades);
     // {gold, gold cost}, {shard currency, shard cost} when both cost curves hold the level.
     static bool TryGetUpgradeCost(const Online::Server::Models::GenericUpgradesModel* upgrades,
                                   const std::string& shardCurrencyId, std::int32_t level,
                                   std::vector<Online::Server::Models::CurrencyValue>& cost);
+    // The amount of one currency in a cost; 0 without a cost or that currency.
+    static std::int32_t CostPart(
+        const std::optional<std::vector<Online::Server::Models::CurrencyValue>>& cost,
+        const std::string& currencyId);
 };

@@ -5,37 +5,13 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/text/Ascii.h"
+#include "engine/text/Utf8.h"
 #include "online/json/JsonSchema.h"
 
 namespace json::detail {
 
 namespace {
-
-// Length of the well-formed UTF-8 sequence starting at text[i], or 0 when it is not one (overlong forms,
-// surrogates, code points past U+10FFFF, truncated sequences).
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const auto tail = [&](std::size_t k) { return k < text.size() && (byte(k) & 0xC0) == 0x80; };
-    const unsigned char lead = byte(i);
-    if (lead >= 0xC2 && lead <= 0xDF) return tail(i + 1) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        if (i + 1 >= text.size()) return 0;
-        const unsigned char second = byte(i + 1);
-        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-        if (second < low || second > high) return 0;
-        return tail(i + 2) ? 3 : 0;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        if (i + 1 >= text.size()) return 0;
-        const unsigned char second = byte(i + 1);
-        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-        if (second < low || second > high) return 0;
-        return tail(i + 2) && tail(i + 3) ? 4 : 0;
-    }
-    return 0;
-}
 
 // 2^exponent, exactly.
 double PowerOfTwo(int exponent) { return std::ldexp(1.0, exponent); }
@@ -54,7 +30,7 @@ void AppendString(std::string& out, std::string_view text, const Path& path) {
                 ++i;
                 continue;
             }
-            const std::size_t length = Utf8SequenceLength(text, i);
+            const std::size_t length = engine::Utf8::ValidSequenceLength(text, i);
             if (length == 0) FailWrite(path, "text is not valid UTF-8");
             i += length;
             continue;
@@ -207,16 +183,7 @@ float ReadFloat(const Dom& value, const Path& path) {
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x == y) continue;
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
+    return engine::Ascii::EqualsIgnoreCase(a, b);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/text/Ascii.h"
 #include "engine/text/CompositeFormat.h"
 #include "online/InvariantNumbers.h"
 #include "online/json/JsonSchema.h"
@@ -12,22 +13,10 @@ namespace Online::Server::Models {
 
 namespace {
 
-bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 std::optional<bool> ParseBool(std::string_view text) {
     text = InvariantNumbers::Trim(text);
-    if (EqualsIgnoreCaseAscii(text, "true")) return true;
-    if (EqualsIgnoreCaseAscii(text, "false")) return false;
+    if (engine::Ascii::EqualsIgnoreCase(text, "true")) return true;
+    if (engine::Ascii::EqualsIgnoreCase(text, "false")) return false;
     return std::nullopt;
 }
 

@@ -116,11 +116,7 @@ void UpdateDivision(Turn& turn) {
     const std::int32_t place = PlaceOf(board, turn.player.accountId());
     const std::string bundle = current->GetRewardBundleId(place);
     if (!bundle.empty() && turn.rewards.Knows(bundle)) {
-        Message reward;
-        reward.id = turn.NewId("msg-");
-        reward.createdAt = turn.nowSeconds;
-        reward.to = turn.player.accountId();
-        reward.from = "Divisions";
+        Message reward = Inbox::NewMessage(turn, turn.player.accountId(), "Divisions");
         reward.templateId = "INBOX_DIVISION_REWARD";
         reward.tags = {std::to_string(current->divisionId), std::to_string(place)};
         reward.attachments = {bundle};

@@ -1,6 +1,7 @@
 #include "standin/routes/Inbox.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "online/json/Json.h"
 #include "standin/Rewards.h"
@@ -42,11 +43,7 @@ std::vector<Message> Inbox::Messages(Turn& turn) {
     if (!part.value("seeded", false)) {
         part["seeded"] = true;
         std::vector<Message> messages = Read(part);
-        Message welcome;
-        welcome.id = turn.NewId("msg-");
-        welcome.createdAt = turn.nowSeconds;
-        welcome.to = turn.player.accountId();
-        welcome.from = "Free Kick Team";
+        Message welcome = NewMessage(turn, turn.player.accountId(), "Free Kick Team");
         welcome.templateId = "INBOX_WELCOME";
         welcome.body = "Welcome to the pitch!";
         welcome.type = "Announcement";
@@ -63,6 +60,15 @@ std::vector<Message> Inbox::Messages(Turn& turn) {
     }
     std::vector<Message> messages = Read(part);
     return messages;
+}
+
+Message Inbox::NewMessage(Turn& turn, std::string to, std::string from) {
+    Message message;
+    message.id = turn.NewId("msg-");
+    message.createdAt = turn.nowSeconds;
+    message.to = std::move(to);
+    message.from = std::move(from);
+    return message;
 }
 
 void Inbox::Store(Turn& turn, const std::vector<Message>& messages) {

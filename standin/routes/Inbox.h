@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "online/models/InboxRecords.h"
@@ -14,6 +15,8 @@ namespace standin::routes {
 class Inbox {
 public:
     static std::vector<Online::Server::Models::Message> Messages(Turn& turn);
+    // A message with a new id and the current time, to an account, from an account or a sender's name.
+    static Online::Server::Models::Message NewMessage(Turn& turn, std::string to, std::string from);
     static void Store(Turn& turn, const std::vector<Online::Server::Models::Message>& messages);
     // Adds a message to an account's inbox (the player's own or another account's document).
     static void Deliver(PlayerData& player, Online::Server::Models::Message message);

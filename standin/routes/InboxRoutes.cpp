@@ -83,11 +83,7 @@ ApiReply SendMessage(Turn& turn, SendMessageRequest& body) {
         to == turn.player.accountId() ? nullptr : PlayerData::FindAccount(turn.root, to);
     if (to != turn.player.accountId() && !recipient)
         return Refuse(CustomResultCode::InvalidPayload, "No player has that id");
-    Message message;
-    message.id = turn.NewId("msg-");
-    message.createdAt = turn.nowSeconds;
-    message.to = to;
-    message.from = turn.player.accountId();
+    Message message = Inbox::NewMessage(turn, to, turn.player.accountId());
     message.tags = body.tags;
     message.body = body.body;
     message.replyTo = body.replyTo;

@@ -15,6 +15,7 @@
 // - a group holds the player and 19 rivals; when a round ends, its first ten places go on to the next round;
 // - the leaderboard is the group of the player's latest round.
 #include <algorithm>
+#include <utility>
 
 #include "online/models/LeaderboardRecords.h"
 #include "online/models/TournamentRecords.h"
@@ -261,6 +262,27 @@ std::optional<std::size_t> OpenRound(const Turn& turn, const JoinedTournament& j
     return index;
 }
 
+struct NewMatchRound {
+    JoinedTournament joined;
+    std::size_t index = 0;
+};
+
+// The joined tournament and its open round when a new match may start there: no match of the tournament is
+// waiting to be played.
+std::optional<NewMatchRound> RoundForNewMatch(Turn& turn, const std::optional<std::string>& id,
+                                              ApiReply& refusal) {
+    std::optional<JoinedTournament> joined = FindJoined(turn, id, refusal);
+    if (!joined) return std::nullopt;
+    const std::optional<std::size_t> index = OpenRound(turn, *joined, refusal);
+    if (!index) return std::nullopt;
+    if ((*joined->entry)["match"].is_object()) {
+        refusal = Refuse(CustomResultCode::TournamentMatchInProgress,
+                         "A tournament match is waiting to be played");
+        return std::nullopt;
+    }
+    return NewMatchRound{std::move(*joined), *index};
+}
+
 ApiReply Join(Turn& turn, TournamentIdRequest& body) {
     nlohmann::json& joined = Joined(turn);
     if (body.tournamentId && joined.contains(*body.tournamentId)) return Reply(AllInfo(turn, true));
@@ -302,36 +324,32 @@ ApiReply Join(Turn& turn, TournamentIdRequest& body) {
 
 ApiReply RequestMatch(Turn& turn, TournamentIdRequest& body) {
     ApiReply refusal;
-    std::optional<JoinedTournament> joined = FindJoined(turn, body.tournamentId, refusal);
-    if (!joined) return refusal;
-    const std::optional<std::size_t> index = OpenRound(turn, *joined, refusal);
-    if (!index) return refusal;
-    nlohmann::json& entry = *joined->entry;
-    if (entry["match"].is_object())
-        return Refuse(CustomResultCode::TournamentMatchInProgress,
-                      "A tournament match is waiting to be played");
-    const TournamentRound& round = joined->tournament.rounds[*index];
-    nlohmann::json& state = entry["rounds"][*index];
+    const std::optional<NewMatchRound> open = RoundForNewMatch(turn, body.tournamentId, refusal);
+    if (!open) return refusal;
+    const Tournament& tournament = open->joined.tournament;
+    const std::size_t index = open->index;
+    nlohmann::json& entry = *open->joined.entry;
+    const TournamentRound& round = tournament.rounds[index];
+    nlohmann::json& state = entry["rounds"][index];
     if (!Unlimited(round) && state.value("matches", 0) >= MaxMatches(round, state))
         return Refuse(CustomResultCode::NoMatchFound, "Every match of the round has been played");
-    if (!Wallet::Spend(turn.player.game().inventoryProfile,
-                       CurrencyValue{Wallet::Gold, joined->tournament.entryFee}))
+    if (!Wallet::Spend(turn.player.game().inventoryProfile, CurrencyValue{Wallet::Gold, tournament.entryFee}))
         return Refuse(CustomResultCode::NotEnoughCurrency, "Not enough gold for the entry fee");
     TournamentMatch match;
     match.id = turn.NewId("tmatch-");
     match.groupId = GroupOf(state);
     match.roundId = round.id;
-    match.tournamentId = joined->tournament.id;
+    match.tournamentId = tournament.id;
     match.player1 = turn.player.accountId();
     match.status = MatchStatus::InProgress;
     match.startedAt = turn.now;
     match.expiresAt = FromUnixSeconds(round.endDate);
     match.matchInfo = std::make_shared<FindMatchResponse>(Opponents::BotMatch(
-        turn, GameModeType::Tournament, std::string(), static_cast<std::int32_t>(*index) + 2));
+        turn, GameModeType::Tournament, std::string(), static_cast<std::int32_t>(index) + 2));
     match.matchInfo->gameProfile.reset();
     match.player2 = match.matchInfo->playerId;
     entry["match"] = nlohmann::json::parse(json::Write(match));
-    entry["matchRound"] = *index;
+    entry["matchRound"] = index;
     return Reply(AllInfo(turn, false));
 }
 
@@ -370,18 +388,12 @@ ApiReply EndMatch(Turn& turn, TournamentMatchEnd& body) {
 
 ApiReply ReplayMatch(Turn& turn, TournamentIdRequest& body) {
     ApiReply refusal;
-    std::optional<JoinedTournament> joined = FindJoined(turn, body.tournamentId, refusal);
-    if (!joined) return refusal;
-    const std::optional<std::size_t> index = OpenRound(turn, *joined, refusal);
-    if (!index) return refusal;
-    nlohmann::json& entry = *joined->entry;
-    if (entry["match"].is_object())
-        return Refuse(CustomResultCode::TournamentMatchInProgress,
-                      "A tournament match is waiting to be played");
-    nlohmann::json& state = entry["rounds"][*index];
+    const std::optional<NewMatchRound> open = RoundForNewMatch(turn, body.tournamentId, refusal);
+    if (!open) return refusal;
+    nlohmann::json& state = (*open->joined.entry)["rounds"][open->index];
     if (!state["scores"].is_array() || state["scores"].empty())
         return Refuse(CustomResultCode::NoMatchFound, "No match of the round has been played");
-    const Tournament& tournament = joined->tournament;
+    const Tournament& tournament = open->joined.tournament;
     const CurrencyValue price = tournament.replayGems > 0 ? CurrencyValue{Wallet::Gems, tournament.replayGems}
                                                           : CurrencyValue{Wallet::Gold, tournament.replayFee};
     if (!Wallet::Spend(turn.player.game().inventoryProfile, price))

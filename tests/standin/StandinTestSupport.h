@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -13,45 +11,19 @@
 
 #include "engine/crypto/Guid.h"
 #include "engine/net/HttpClient.h"
-#include "engine/tasks/ThreadPool.h"
 #include "engine/testing/Harness.h"
 #include "standin/Server.h"
-#include "standin/TestCertificates.h"
+#include "support/FrameStepping.h"
+#include "support/StandinServer.h"
+#include "support/TempFolder.h"
 
 namespace standin_test {
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
-class TempFolder {
-public:
-    TempFolder()
-        : path_((std::filesystem::temp_directory_path() /
-                 ("freekick-standin-" + engine::Guid::NewGuid().ToStringN()))
-                    .string()) {
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-inline void WriteFile(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_support::ReadFile;
+using test_support::TempFolder;
+using test_support::WriteFile;
 
 struct Login {
     nlohmann::json reply;
@@ -66,9 +38,7 @@ struct Login {
 class StandinTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto made = standin::TestCertificates::Create(folder / "certs");
-        ASSERT_TRUE(made);
-        certificates = *made;
+        ASSERT_TRUE(test_support::MakeTestCertificates(folder, certificates));
         client.emplace(certificates.caCertificateFile);
         StartServer();
     }
@@ -76,13 +46,9 @@ protected:
     void TearDown() override { server.reset(); }
 
     void StartServer(std::shared_ptr<standin::State> state = nullptr, bool enableAdmin = false) {
-        server.reset();
-        standin::ServerOptions options;
-        options.certificates = certificates;
-        options.contentDirectory = folder / "content";
+        standin::ServerOptions options = test_support::StandinOptions(certificates, folder / "content");
         options.enableAdmin = enableAdmin;
-        server = std::make_unique<standin::Server>(options, std::move(state));
-        ASSERT_TRUE(server->Start());
+        ASSERT_TRUE(test_support::StartStandin(server, std::move(options), std::move(state)));
     }
 
     engine::HttpResponse Run(engine::HttpRequest request) {
@@ -91,12 +57,7 @@ protected:
     }
 
     engine::HttpResponse Finish(const engine::Task<engine::HttpResponse>& task) {
-        for (int i = 0; i < 100 && !task.IsCompleted(); ++i) {
-            engine::ThreadPool::Shared().WaitIdle();
-            harness.Step();
-        }
-        EXPECT_TRUE(task.IsCompletedSuccessfully());
-        return task.IsCompletedSuccessfully() ? task.Result() : engine::HttpResponse{};
+        return test_support::AwaitResult(harness, task);
     }
 
     engine::HttpRequest Post(const std::string& path, const nlohmann::json& body, Headers headers) const {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,50 +9,19 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
-#include "engine/crypto/Guid.h"
 #include "engine/platform/Folders.h"
-#include "engine/tasks/ThreadPool.h"
 #include "engine/testing/Harness.h"
 #include "standin/Server.h"
-#include "standin/TestCertificates.h"
+#include "support/FrameStepping.h"
+#include "support/StandinServer.h"
+#include "support/TempFolder.h"
 
 namespace assets_test {
 
-class TempFolder {
-public:
-    TempFolder()
-        : path_((std::filesystem::temp_directory_path() /
-                 ("freekick-assets-" + engine::Guid::NewGuid().ToStringN()))
-                    .string()) {
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-inline void WriteFile(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline bool Exists(const std::string& path) {
-    std::error_code ignored;
-    return std::filesystem::exists(path, ignored);
-}
+using test_support::Exists;
+using test_support::ReadFile;
+using test_support::TempFolder;
+using test_support::WriteFile;
 
 // The test bundles: a scene with scene data and a template; texts and data.
 inline const std::string kArenaBundle =
@@ -80,9 +47,7 @@ protected:
     void SetUp() override {
         engine::SceneManager::ClearRegistryForTesting();
         engine::Templates::ClearForTesting();
-        auto made = standin::TestCertificates::Create(folder / "certs");
-        ASSERT_TRUE(made);
-        certificates = *made;
+        ASSERT_TRUE(test_support::MakeTestCertificates(folder, certificates));
         WriteFile(ContentDir() + "/bundles/arena_test.json", kArenaBundle);
         WriteFile(ContentDir() + "/bundles/texts.json", kTextsBundle);
         engine::Platform::SetTemporaryCachePath(folder / "cache");
@@ -103,12 +68,8 @@ protected:
     std::string BundlePath(const std::string& file) const { return "/static-client/content/bundles/" + file; }
 
     void StartServer(const std::string& contentDirectory = {}) {
-        server.reset();
-        standin::ServerOptions options;
-        options.certificates = certificates;
-        options.contentDirectory = contentDirectory.empty() ? ContentDir() : contentDirectory;
-        server = std::make_unique<standin::Server>(options);
-        ASSERT_TRUE(server->Start());
+        const std::string content = contentDirectory.empty() ? ContentDir() : contentDirectory;
+        ASSERT_TRUE(test_support::StartStandin(server, test_support::StandinOptions(certificates, content)));
         Point(catalogue());
     }
 
@@ -119,21 +80,14 @@ protected:
 
     engine::AssetCatalogue& catalogue() { return harness.runtime().Service<engine::AssetCatalogue>(); }
 
-    // Steps frames (letting workers finish first) until done; a bounded wait, so a hang fails the test.
     template <class Done>
     bool StepUntilDone(Done done) {
-        for (int i = 0; i < 300 && !done(); ++i) {
-            engine::ThreadPool::Shared().WaitIdle();
-            harness.Step();
-        }
-        return done();
+        return test_support::StepUntilDone(harness, done);
     }
 
     template <class T>
     T Await(const engine::Task<T>& task) {
-        EXPECT_TRUE(StepUntilDone([&] { return task.IsCompleted(); })) << "the task never completed";
-        EXPECT_TRUE(task.IsCompletedSuccessfully()) << task.ErrorMessage();
-        return task.IsCompletedSuccessfully() ? task.Result() : T{};
+        return test_support::AwaitResult(harness, task);
     }
 
     void Await(const engine::AssetOperation& operation) {

@@ -8,40 +8,28 @@
 #include <string>
 #include <thread>
 
-#include "HttpsTestServer.h"
 #include "engine/net/HttpClient.h"
 #include "engine/tasks/ThreadPool.h"
 #include "engine/testing/Harness.h"
+#include "support/FrameStepping.h"
+#include "support/HttpsTestServer.h"
+#include "support/TempFolder.h"
 
 using engine::HttpClient;
 using engine::HttpErrorKind;
 using engine::HttpRequest;
 using engine::HttpResponse;
+using test_support::ClosedPort;
 using namespace std::chrono_literals;
 
 namespace {
 
 const std::string kBigText(1024 * 1024, 'x');
 
-// A port on 127.0.0.1 that nothing listens on: bound, then released.
-int ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto made = standin::TestCertificates::Create(folder.Path() + "/certs");
-        ASSERT_TRUE(made);
-        certificates = *made;
+        ASSERT_TRUE(test_support::MakeTestCertificates(folder, certificates));
         server.emplace(certificates);
         auto& http = server->http();
         http.Get("/ok", [this](const httplib::Request& req, httplib::Response& res) {
@@ -64,7 +52,7 @@ protected:
             res.set_content("late", "text/plain");
         });
         http.Get("/drop", [](const httplib::Request& req, httplib::Response& res) {
-            net_test::HttpsTestServer::Drop(req, res);
+            test_support::HttpsTestServer::Drop(req, res);
         });
         http.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
             // Promises 100 bytes, sends 10, then gives up: the reply is cut off.
@@ -90,12 +78,7 @@ protected:
 
     HttpResponse Run(HttpRequest request, const HttpClient& client, engine::CancellationToken token = {}) {
         engine::Task<HttpResponse> task = client.Send(std::move(request), token);
-        for (int i = 0; i < 100 && !task.IsCompleted(); ++i) {
-            engine::ThreadPool::Shared().WaitIdle();
-            harness.Step();
-        }
-        EXPECT_TRUE(task.IsCompletedSuccessfully());
-        return task.IsCompletedSuccessfully() ? task.Result() : HttpResponse{};
+        return test_support::AwaitResult(harness, task);
     }
     HttpResponse Run(HttpRequest request) { return Run(std::move(request), trusting()); }
 
@@ -105,9 +88,9 @@ protected:
     HttpClient trusting() const { return HttpClient(certificates.caCertificateFile); }
 
     engine::testing::Harness harness;
-    net_test::TempFolder folder;
+    test_support::TempFolder folder;
     standin::CertificatePaths certificates;
-    std::optional<net_test::HttpsTestServer> server;
+    std::optional<test_support::HttpsTestServer> server;
 };
 
 struct ReplyCase {
@@ -154,7 +137,7 @@ TEST_F(HttpClientTest, OurTimeOutIsToldApartFromOtherFailures) {
 }
 
 TEST_F(HttpClientTest, ExchangesWithoutACompleteReplyAreConnectionErrors) {
-    net_test::TempFolder otherFolder;
+    test_support::TempFolder otherFolder;
     auto otherCa = standin::TestCertificates::Create(otherFolder.Path());
     ASSERT_TRUE(otherCa);
     const HttpClient untrusting(otherCa->caCertificateFile);
@@ -192,7 +175,7 @@ TEST_F(HttpClientTest, TheHostNameIsCheckedAgainstTheCertificate) {
     const std::string byName = "https://localhost:" + std::to_string(server->port()) + "/ok";
     EXPECT_EQ(Run({"GET", byName, {}, std::nullopt, 30}).error, HttpErrorKind::None);
 
-    net_test::HttpsTestServer elsewhere(certificates);
+    test_support::HttpsTestServer elsewhere(certificates);
     bool reached = false;
     elsewhere.http().Get("/ok", [&](const httplib::Request&, httplib::Response& res) {
         reached = true;
@@ -351,10 +334,7 @@ TEST_F(HttpClientTest, CancellationAbortsTheTransfer) {
     engine::Task<HttpResponse> task = trusting().Send(slow, during.Token());
     ASSERT_TRUE(server->WaitForRequests(1, 10s));
     during.Cancel();
-    for (int i = 0; i < 100 && !task.IsCompleted(); ++i) {
-        engine::ThreadPool::Shared().WaitIdle();
-        harness.Step();
-    }
+    ASSERT_TRUE(test_support::StepUntilCompleted(harness, task));
     ASSERT_TRUE(task.IsCompletedSuccessfully());
     EXPECT_EQ(task.Result().error, HttpErrorKind::Connection);
     EXPECT_EQ(task.Result().errorText, "Request cancelled");

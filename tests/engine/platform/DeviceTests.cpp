@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
+#include "support/TempFolder.h"
 
 using engine::Device;
-using platform_test::ReadRaw;
-using platform_test::TempFolder;
-using platform_test::WriteRaw;
+using test_support::ReadFile;
+using test_support::TempFolder;
+using test_support::WriteRaw;
 
 namespace {
 
@@ -152,7 +152,7 @@ TEST_F(DeviceTest, OpenURLPassesTheAddressAsOneArgumentWithoutAShell) {
     const std::string url = "https://example.test/a b?x=1;touch " + (dir / "pwned") + "&y=$(id)`id`'\"|>";
     Device::OpenURL(url);
     Device::WaitForURLOpeners();
-    EXPECT_EQ(ReadRaw(dir / "args.txt"), "1\n" + url + "\n");
+    EXPECT_EQ(ReadFile(dir / "args.txt"), "1\n" + url + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
 }
 
@@ -172,7 +172,7 @@ TEST_F(DeviceTest, OpenURLRefusesAddressesThatAreNotWebPages) {
     EXPECT_GE(log.Count(engine::LogLevel::Warning), 5);
     Device::OpenURL("MAILTO:support@example.test");
     Device::WaitForURLOpeners();
-    EXPECT_EQ(ReadRaw(dir / "args.txt"), "1\nMAILTO:support@example.test\n");
+    EXPECT_EQ(ReadFile(dir / "args.txt"), "1\nMAILTO:support@example.test\n");
 }
 
 TEST_F(DeviceTest, AMissingOpenerIsLoggedNotFatal) {

@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <thread>
 
-#include "TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "support/TempFolder.h"
 
 using engine::Files;
-using platform_test::ReadRaw;
-using platform_test::TempFolder;
-using platform_test::WriteRaw;
+using test_support::ReadFile;
+using test_support::TempFolder;
+using test_support::WriteRaw;
 
 namespace {
 
@@ -93,7 +93,7 @@ TEST(Files, FailedWriteKeepsTheOldContent) {
         written = Files::WriteAllBytesAtomic(path, Pattern(64 * 1024, 1));
     }
     EXPECT_FALSE(written);
-    EXPECT_EQ(ReadRaw(path), "old content");
+    EXPECT_EQ(ReadFile(path), "old content");
     EXPECT_EQ(Files::ListFiles(dir.Path()), std::vector<std::string>{path})
         << "the temporary file was left behind";
     EXPECT_TRUE(log.Contains(path));
@@ -105,7 +105,7 @@ TEST(Files, WriteFailsWhenTheParentIsAFile) {
     engine::LogCapture log;
     EXPECT_FALSE(Files::WriteAllTextAtomic(dir / "blocker/inner.dat", "text"));
     EXPECT_FALSE(Files::CreateDirectories(dir / "blocker/sub"));
-    EXPECT_EQ(ReadRaw(dir / "blocker"), "I am a file");
+    EXPECT_EQ(ReadFile(dir / "blocker"), "I am a file");
     EXPECT_GE(log.Count(engine::LogLevel::Error), 2);
 }
 
@@ -119,7 +119,7 @@ TEST(Files, WriteFailsInAReadOnlyFolderAndKeepsTheOldContent) {
     std::filesystem::permissions(folder,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_FALSE(Files::WriteAllTextAtomic(folder + "/a.dat", "new"));
-    EXPECT_EQ(ReadRaw(folder + "/a.dat"), "old");
+    EXPECT_EQ(ReadFile(folder + "/a.dat"), "old");
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
 }
 

@@ -6,15 +6,15 @@
 #include <limits>
 #include <thread>
 
-#include "TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
+#include "support/TempFolder.h"
 
 using engine::Preferences;
-using platform_test::ReadRaw;
-using platform_test::TempFolder;
-using platform_test::WriteRaw;
+using test_support::ReadFile;
+using test_support::TempFolder;
+using test_support::WriteRaw;
 
 namespace {
 
@@ -111,7 +111,7 @@ TEST_F(PreferencesTest, AKeyHoldsOneTypeAndTheWrongTypeReadsAsTheDefault) {
     EXPECT_EQ(Preferences::GetFloat("k"), 0.75f);
     EXPECT_EQ(Preferences::GetInt("k", 9), 9);
     EXPECT_EQ(Preferences::GetString("k", "d"), "d");
-    EXPECT_EQ(ReadRaw(File()).find("text"), std::string::npos);  // the replaced value is gone from the file
+    EXPECT_EQ(ReadFile(File()).find("text"), std::string::npos);  // the replaced value is gone from the file
 }
 
 TEST_F(PreferencesTest, MissingKeysGiveTheDefault) {
@@ -197,7 +197,7 @@ TEST_F(PreferencesTest, DamagedFilesAreSetAsideAndReadAsEmpty) {
         EXPECT_EQ(Preferences::GetInt("a", -1), -1);
         EXPECT_TRUE(log.Contains("damaged"));
         EXPECT_FALSE(engine::Files::Exists(File()));
-        EXPECT_EQ(ReadRaw(File() + ".bad"), content);  // kept for a look, never overwritten by a save
+        EXPECT_EQ(ReadFile(File() + ".bad"), content);  // kept for a look, never overwritten by a save
     }
     // The store carries on: a save writes a good file that loads again.
     Preferences::SetInt("fresh", 1);

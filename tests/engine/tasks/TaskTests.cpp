@@ -13,21 +13,12 @@
 #include "engine/tasks/Task.h"
 #include "engine/tasks/ThreadPool.h"
 #include "engine/testing/Harness.h"
+#include "support/FrameStepping.h"
 
 using namespace engine;
+using test_support::StepUntilCompleted;
 
 namespace {
-
-// Steps frames until the task ends; worker jobs finish in real time, so the test waits for the pool
-// before each frame instead of sleeping.
-template <class T>
-bool StepUntilDone(engine::testing::Harness& harness, const Task<T>& task, int maxFrames = 100) {
-    for (int i = 0; i < maxFrames && !task.IsCompleted(); ++i) {
-        ThreadPool::Shared().WaitIdle();
-        harness.Step();
-    }
-    return task.IsCompleted();
-}
 
 Task<int> Add(Task<int> a, int b) {
     int value = co_await a;
@@ -73,7 +64,7 @@ TEST_F(TaskTest, WorkerResultsComeBackOnTheMainThread) {
     go = true;
     ThreadPool::Shared().WaitIdle();
     EXPECT_FALSE(doubled.IsCompleted()) << "the continuation waits for the main-thread queue";
-    ASSERT_TRUE(StepUntilDone(harness, doubled));
+    ASSERT_TRUE(StepUntilCompleted(harness, doubled));
     EXPECT_TRUE(ranOnWorker);
     EXPECT_TRUE(continuedOnMain);
     EXPECT_EQ(doubled.Result(), 40);
@@ -82,14 +73,14 @@ TEST_F(TaskTest, WorkerResultsComeBackOnTheMainThread) {
 TEST_F(TaskTest, FaultsAndCancellationsTravelThroughAwaits) {
     Task<int> broken = RunOnWorker([]() -> int { throw std::runtime_error("disk on fire"); });
     Task<int> chained = Add(broken, 1);
-    ASSERT_TRUE(StepUntilDone(harness, chained));
+    ASSERT_TRUE(StepUntilCompleted(harness, chained));
     EXPECT_TRUE(chained.IsFaulted());
     EXPECT_EQ(chained.ErrorMessage(), "disk on fire");
     EXPECT_THROW(chained.Result(), std::runtime_error);
 
     Task<int> cancelled = RunOnWorker([]() -> int { throw TaskCanceledException(); });
     Task<int> after = Add(cancelled, 1);
-    ASSERT_TRUE(StepUntilDone(harness, after));
+    ASSERT_TRUE(StepUntilCompleted(harness, after));
     EXPECT_TRUE(cancelled.IsCanceled());
     EXPECT_TRUE(after.IsCanceled());
     EXPECT_TRUE(after.IsCompleted()) << "a cancelled task counts as completed";

@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -14,15 +11,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
-#include "engine/net/HttpsTestServer.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Folders.h"
 #include "engine/tasks/ThreadPool.h"
 #include "engine/testing/Harness.h"
 #include "frame/GlobalCallbacks.h"
 #include "online/SpriteDownloader.h"
+#include "support/FrameStepping.h"
+#include "support/HttpsTestServer.h"
+#include "support/TempFolder.h"
 
 using namespace std::chrono_literals;
+using test_support::ClosedPort;
 namespace fs = std::filesystem;
 
 namespace {
@@ -44,18 +44,6 @@ std::string AsText(const std::vector<std::uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-int ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 // What one request was answered, and how often.
 struct Answer {
     int calls = 0;
@@ -73,11 +61,11 @@ struct Answer {
 class SpriteDownloaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto made = standin::TestCertificates::Create(folder.Path() + "/certs");
-        ASSERT_TRUE(made);
-        engine::HttpClient::SetCaFile(made->caCertificateFile);
+        standin::CertificatePaths certificates;
+        ASSERT_TRUE(test_support::MakeTestCertificates(folder, certificates));
+        engine::HttpClient::SetCaFile(certificates.caCertificateFile);
         engine::Platform::SetPersistentDataPath(folder.Path() + "/data");
-        server.emplace(*made);
+        server.emplace(certificates);
         auto& http = server->http();
         http.Get(R"(/img/([^/]*))", [this](const httplib::Request& req, httplib::Response& res) {
             server->Record(req);
@@ -108,13 +96,7 @@ protected:
     }
 
     // Frames until the condition holds, letting the exchanges on the workers finish in between.
-    bool Pump(const std::function<bool()>& done) {
-        for (int i = 0; i < 200 && !done(); ++i) {
-            engine::ThreadPool::Shared().WaitIdle();
-            harness.Step();
-        }
-        return done();
-    }
+    bool Pump(const std::function<bool()>& done) { return test_support::StepUntilDone(harness, done); }
 
     std::string Url(const std::string& path) const { return server->Url(path); }
     std::string ImageFile(const std::string& name) const { return SpriteDownloader::LocalImagePath() + name; }
@@ -128,8 +110,8 @@ protected:
     }
 
     engine::testing::Harness harness;
-    net_test::TempFolder folder;
-    std::optional<net_test::HttpsTestServer> server;
+    test_support::TempFolder folder;
+    std::optional<test_support::HttpsTestServer> server;
     SpriteDownloader* downloader = nullptr;
 };
 

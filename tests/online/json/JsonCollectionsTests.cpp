@@ -9,8 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "JsonTestSupport.h"
 #include "engine/core/OrderedMap.h"
+#include "online/json/JsonSchema.h"
+#include "support/JsonRecords.h"
 
 enum class Currency { None = 0, Gold = 1, Gems = 2 };  // numbers on the wire, names as map keys
 
@@ -23,8 +24,8 @@ struct json::EnumNames<Currency> {
 
 namespace {
 
-using jsontest::ReadFails;
-using jsontest::ReadOk;
+using test_support::ReadFails;
+using test_support::ReadOk;
 
 struct Amount {
     std::string id = "none";
@@ -298,7 +299,7 @@ TEST(JsonCollectionsTests, FreeFormJsonIsCopiedAsIsAndWrittenCompactly) {
 
     Free bad;
     bad.any = std::string("\xff");
-    EXPECT_EQ(jsontest::WriteFails(bad), "a: free-form JSON holds text that is not valid UTF-8");
+    EXPECT_EQ(test_support::WriteFails(bad), "a: free-form JSON holds text that is not valid UTF-8");
 }
 
 TEST(JsonCollectionsTests, DocumentsNestedBeyondReasonAreRefused) {

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "JsonTestSupport.h"
+#include "online/json/JsonSchema.h"
+#include "support/JsonRecords.h"
 
 namespace {
 
-using jsontest::ReadFails;
-using jsontest::ReadOk;
-using jsontest::WriteFails;
+using test_support::ReadFails;
+using test_support::ReadOk;
+using test_support::WriteFails;
 
 struct KeyedRecord {
     int id = 0;        // "id"

@@ -8,9 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "JsonTestSupport.h"
 #include "engine/core/OrderedMap.h"
 #include "engine/text/DateTime.h"
+#include "online/json/JsonSchema.h"
+#include "support/JsonRecords.h"
 
 enum class Tier { Bronze = 1, Silver = 2, Gold = 3 };
 
@@ -23,8 +24,8 @@ struct json::EnumNames<Tier> {
 
 namespace {
 
-using jsontest::ReadFails;
-using jsontest::ReadOk;
+using test_support::ReadFails;
+using test_support::ReadOk;
 
 std::vector<std::string>* g_hookLog = nullptr;
 
@@ -234,10 +235,10 @@ TEST(JsonRecordTests, WriteErrorsNameTheMemberPath) {
     ProfileReply reply;
     reply.gp.bags.resize(2);
     reply.gp.bags[1].rewards.push_back(Reward{"bad\xc3", 1});
-    EXPECT_EQ(jsontest::WriteFails(reply), "gp.bags[1].r[0].id: text is not valid UTF-8");
+    EXPECT_EQ(test_support::WriteFails(reply), "gp.bags[1].r[0].id: text is not valid UTF-8");
     reply.gp.bags[1].rewards.clear();
     reply.gp.wallet["bad\x80"] = 1;
-    EXPECT_EQ(jsontest::WriteFails(reply), "gp.w: text is not valid UTF-8");
+    EXPECT_EQ(test_support::WriteFails(reply), "gp.w: text is not valid UTF-8");
 }
 
 TEST(JsonRecordTests, DocumentsThatAreNotJsonFailWithoutThrowing) {

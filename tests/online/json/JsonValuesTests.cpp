@@ -6,8 +6,9 @@
 #include <limits>
 #include <string>
 
-#include "JsonTestSupport.h"
 #include "engine/text/DateTime.h"
+#include "online/json/JsonSchema.h"
+#include "support/JsonRecords.h"
 
 enum class Mode { FreeKicks = 10, IntroMatch = 50 };
 enum class Rank : std::uint8_t { Low = 1, High = 2 };  // travels as a number
@@ -21,9 +22,9 @@ struct json::EnumNames<Mode> {
 
 namespace {
 
-using jsontest::ReadFails;
-using jsontest::ReadOk;
-using jsontest::WriteFails;
+using test_support::ReadFails;
+using test_support::ReadOk;
+using test_support::WriteFails;
 
 struct Numbers {
     std::int8_t i8 = 0;

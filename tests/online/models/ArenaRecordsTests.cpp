@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "ConfigTestSupport.h"
 #include "online/models/ArenaRecords.h"
 #include "online/models/ProfileRecords.h"
 #include "online/models/RequestRecords.h"
+#include "support/JsonRecords.h"
 
 namespace {
 
 using namespace Online::Server::Models;
-using configtest::ReadFails;
-using configtest::ReadOk;
+using test_support::ReadFails;
+using test_support::ReadOk;
 
 TEST(ArenaRecordsTest, LeagueKeys) {
     const auto league = ReadOk<NewLeaguesDefinition>(R"({"lid":"League_2","tlid":"T","sbtlid":"S",

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "ConfigTestSupport.h"
 #include "online/models/BagRecords.h"
 #include "online/models/MatchRecords.h"
+#include "support/JsonRecords.h"
 
 namespace {
 
 using namespace Online::Server::Models;
-using configtest::ReadOk;
+using test_support::ReadOk;
 
 TEST(BagRecordsTest, ProfileDefaultsAndSlotKeys) {
     const auto empty = ReadOk<BagsProfile>("{}");
@@ -35,7 +35,7 @@ TEST(BagRecordsTest, ProfileDefaultsAndSlotKeys) {
     EXPECT_EQ(profile.skipBagTimerAdsWatchedCount, 2);
     EXPECT_EQ(profile.resetSkipBagAdsWatchedCountTimestamp, 1741600000);
 
-    const nlohmann::json written = configtest::Written(profile);
+    const nlohmann::json written = test_support::Written(profile);
     EXPECT_TRUE(written["b"].contains("3"));
     EXPECT_EQ(written["b"]["0"].count("unlockDateTime"), 0u);
     EXPECT_EQ(written.count("lastFreeBagAddedTime"), 0u);

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "ConfigTestSupport.h"
 #include "online/models/CharacterRecords.h"
+#include "support/JsonRecords.h"
 
 namespace {
 
 using namespace Online::Server::Models;
-using configtest::ReadFails;
-using configtest::ReadOk;
+using test_support::ReadFails;
+using test_support::ReadOk;
 
 TEST(CharacterRecordsTest, SavesWithoutALevelAreLevelOne) {
     EXPECT_EQ(ReadOk<CharacterSave>(R"({"id":"Fox_Hybrid"})").level, 1);
@@ -91,8 +91,8 @@ TEST(CharacterRecordsTest, LoadoutSlotsTravelUnderId) {
     EXPECT_EQ(profile.selectedIndex, 1);
     LoadoutProfile written = profile;
     written.totalStatsValue = 99;  // not on the wire
-    EXPECT_EQ(configtest::Written(written).count("totalStatsValue"), 0u);
-    EXPECT_EQ(configtest::Written(written)["id"][1]["l"]["b"], "Ball_Starter");
+    EXPECT_EQ(test_support::Written(written).count("totalStatsValue"), 0u);
+    EXPECT_EQ(test_support::Written(written)["id"][1]["l"]["b"], "Ball_Starter");
 }
 
 TEST(CharacterRecordsTest, GearProfileAndCharacterInstance) {

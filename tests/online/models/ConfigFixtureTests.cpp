@@ -6,25 +6,25 @@
 #include <string>
 #include <vector>
 
-#include "ConfigTestSupport.h"
 #include "online/models/GameConfigRecords.h"
 #include "online/models/LeaderboardRecords.h"
 #include "online/models/ProfileRecords.h"
 #include "online/models/RequestRecords.h"
+#include "support/JsonRecords.h"
 
 namespace {
 
 using namespace Online::Server::Models;
-using configtest::ReadOk;
-using configtest::ReadSourceFile;
+using test_support::ReadOk;
+using test_support::ReadRepoFile;
 
 const std::string& ConfigText() {
-    static const std::string text = ReadSourceFile("content/fixtures/config.json");
+    static const std::string text = ReadRepoFile("content/fixtures/config.json");
     return text;
 }
 
 const std::string& ShopText() {
-    static const std::string text = ReadSourceFile("content/fixtures/shop.json");
+    static const std::string text = ReadRepoFile("content/fixtures/shop.json");
     return text;
 }
 
@@ -269,7 +269,7 @@ TEST(ConfigFixtureTest, EveryIdNamesSomethingThatExists) {
 
 TEST(ShopFixtureTest, ParsesAndWritesBackTheSameDocument) {
     const auto shop = ReadOk<GetShopResult>(ShopText());
-    nlohmann::json written = configtest::Written(shop);
+    nlohmann::json written = test_support::Written(shop);
     written.erase("up");  // the stand-in adds the player's profile
     const nlohmann::json fixture = nlohmann::json::parse(ShopText());
     EXPECT_EQ(written, fixture) << nlohmann::json::diff(fixture, written).dump(1);
@@ -330,7 +330,7 @@ TEST(ShopFixtureTest, ItemsNameConfiguredBundlesAndSections) {
 TEST(ProfileFixtureTest, NamesOnlyConfiguredIds) {
     const auto config = ReadOk<PublicGameConfig>(ConfigText());
     const auto shop = ReadOk<GetShopResult>(ShopText());
-    const auto profile = ReadOk<UserProfile>(ReadSourceFile("content/fixtures/profile.json"));
+    const auto profile = ReadOk<UserProfile>(ReadRepoFile("content/fixtures/profile.json"));
     ASSERT_NE(profile.gameProfile, nullptr);
     const GameProfile& game = *profile.gameProfile;
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "ConfigTestSupport.h"
 #include "online/models/DailyChallengeRecords.h"
+#include "support/JsonRecords.h"
 
 namespace {
 
 using namespace Online::Server::Models;
-using configtest::ReadFails;
-using configtest::ReadOk;
+using test_support::ReadFails;
+using test_support::ReadOk;
 using DailyChallenges::DailyChallengeType;
 using DailyChallenges::DcPlayState;
 using DailyChallenges::PaymentType;
@@ -37,7 +37,7 @@ TEST(DailyChallengeRecordsTest, ChallengeAndTierKeys) {
     EXPECT_EQ(tier.targetScore, 9);
     EXPECT_EQ(tier.allowedShots, 8);
 
-    const nlohmann::json written = configtest::Written(config);
+    const nlohmann::json written = test_support::Written(config);
     EXPECT_EQ(written["dc"]["DC_Curve"]["ct"], "Curve");
     EXPECT_EQ(written["dc"]["DC_Curve"]["ti"][0]["mt"], "Minigame_GoalSize");
     EXPECT_EQ(written["dc"]["DC_Curve"]["ti"][0]["t"], "Tier3");
@@ -63,7 +63,7 @@ TEST(DailyChallengeRecordsTest, ProfileDefaults) {
     EXPECT_FALSE(profile.GameInProgress());
 
     // A value without a name travels as its number.
-    const nlohmann::json written = configtest::Written(profile);
+    const nlohmann::json written = test_support::Written(profile);
     EXPECT_EQ(written["ct"], 0);
     EXPECT_EQ(written["cgt"], 0);
     EXPECT_EQ(written["ps"], "None");

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "ConfigTestSupport.h"
 #include "online/models/GameConfigRecords.h"
 #include "online/models/LeaderboardRecords.h"
+#include "support/JsonRecords.h"
 
 namespace {
 
 using namespace Online::Server::Models;
-using configtest::ReadFails;
-using configtest::ReadOk;
+using test_support::ReadFails;
+using test_support::ReadOk;
 
 TEST(GeneralConfigTest, DocumentWithoutGeneralSettingsKeepsEveryDefault) {
     const auto config = ReadOk<PublicGameConfig>("{}");
@@ -163,7 +163,7 @@ TEST(ConfigResolutionTest, EveryLinkPointsAtTheNamedRecordOfTheSameRoot) {
 
 TEST(ConfigResolutionTest, LinksAreNeverWritten) {
     const auto config = ReadOk<PublicGameConfig>(kLinkedConfig);
-    const nlohmann::json written = configtest::Written(config);
+    const nlohmann::json written = test_support::Written(config);
     EXPECT_EQ(written["chc"]["cmd"]["Hero"]["sm"],
               nlohmann::json::parse(R"({"pm":"Curve_Power","am":"Curve_Accuracy","cm":"Curve_Curvature"})"));
     EXPECT_EQ(written["ac"]["cmd_dict"]["Career_1"].count("characterPool"), 0u);

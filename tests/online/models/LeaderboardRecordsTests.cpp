@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "RecordsTestSupport.h"
 #include "online/json/JsonSchema.h"
 #include "online/models/LeaderboardRecords.h"
 #include "online/models/ProfileRecords.h"
+#include "support/JsonRecords.h"
 
 namespace {
 
 using namespace Online::Server::Models;
-using recordstest::ReadOk;
-using recordstest::WriteFails;
-using recordstest::Written;
+using test_support::ReadOk;
+using test_support::WriteFails;
+using test_support::Written;
 
 TEST(LeaderboardRecordsTests, RewardBundleIsTheFirstBandHoldingThePlace) {
     DivisionLeaderboardModel division;
@@ -147,8 +147,8 @@ TEST(LeaderboardRecordsTests, StorageRequestsWithRequiredMembersFailWhenNull) {
     EXPECT_EQ(json::Write(reset), R"({"rqid":"","id":"","l":"L-1","e":"2025-03-01T00:00:00Z"})");
     EXPECT_NE(WriteFails(ResolveLeaguesForLeaderboardRequest{}).find("l"), std::string::npos);
 
-    recordstest::ReadFails<GlobalLeaderboardSetPlayerRequest>(R"({"rqid":"s-1"})");
-    recordstest::ReadFails<IncPlayerLeaderboardScoreRequest>(R"({"s":null})");
+    test_support::ReadFails<GlobalLeaderboardSetPlayerRequest>(R"({"rqid":"s-1"})");
+    test_support::ReadFails<IncPlayerLeaderboardScoreRequest>(R"({"s":null})");
     EXPECT_EQ(ReadOk<DecPlayerLeaderboardScoreRequest>("{}").scoreToDec, 0);
     ::Leaderboards::LeaderboardPointsRequest points;
     points.points = 12;

@@ -8,22 +8,22 @@
 #include <unordered_map>
 #include <vector>
 
-#include "RecordsTestSupport.h"
 #include "engine/text/DateTime.h"
 #include "engine/text/WallClock.h"
 #include "online/json/JsonSchema.h"
 #include "online/models/BagRecords.h"
 #include "online/models/MatchRecords.h"
 #include "online/models/ProfileRecords.h"
+#include "support/JsonRecords.h"
 
 namespace {
 
 using namespace Online::Server::Models;
-using recordstest::ReadFails;
-using recordstest::ReadOk;
-using recordstest::ReadRepoFile;
-using recordstest::WriteFails;
-using recordstest::Written;
+using test_support::ReadFails;
+using test_support::ReadOk;
+using test_support::ReadRepoFile;
+using test_support::WriteFails;
+using test_support::Written;
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "ConfigTestSupport.h"
 #include "online/models/MissionRecords.h"
 #include "online/models/ProfileRecords.h"
 #include "online/models/RequestRecords.h"
+#include "support/JsonRecords.h"
 
 namespace {
 
 using namespace Online::Server::Models;
-using configtest::ReadFails;
-using configtest::ReadOk;
+using test_support::ReadFails;
+using test_support::ReadOk;
 using Missions::MissionGroup;
 using Missions::MissionGroupExtensions;
 using Missions::MissionRewardFilterEnum;
@@ -190,7 +190,7 @@ TEST(MissionRecordsTest, ModelDefaultsAndNamesOnTheWire) {
     EXPECT_EQ(read.rewardBundle, "");
     ASSERT_TRUE(parsed.rewardLists.contains(MissionRewardFilterEnum::Filter_Battle_Pass));
 
-    const nlohmann::json written = configtest::Written(parsed);
+    const nlohmann::json written = test_support::Written(parsed);
     EXPECT_EQ(written["g"], "Group_Weekly");
     EXPECT_EQ(written["tl"]["2"]["pt"]["tid"], "TaskType_Win_X_Matches_With_Y_Character");
     EXPECT_EQ(written["tl"]["2"]["pt"]["ic"], "INCREMENT_X_WITH_RESTRICTION_Y");

@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "RecordsTestSupport.h"
 #include "engine/text/DateTime.h"
 #include "online/json/JsonSchema.h"
 #include "online/models/OperatorRecords.h"
+#include "support/JsonRecords.h"
 
 namespace {
 
 using namespace Online::Server::Models;
-using recordstest::ReadFails;
-using recordstest::ReadOk;
-using recordstest::Written;
+using test_support::ReadFails;
+using test_support::ReadOk;
+using test_support::Written;
 
 TEST(OperatorRecordsTests, ANewAssetRequestWritesWithoutARequiredFailure) {
     const PublishAssetRequest request;

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "RecordsTestSupport.h"
 #include "online/json/JsonSchema.h"
 #include "online/models/ProfileRecords.h"
+#include "support/JsonRecords.h"
 
 namespace {
 
 using namespace Online::Server::Models;
-using recordstest::ReadFails;
-using recordstest::ReadOk;
-using recordstest::ReadRepoFile;
-using recordstest::Written;
+using test_support::ReadFails;
+using test_support::ReadOk;
+using test_support::ReadRepoFile;
+using test_support::Written;
 
 TEST(ProfileRecordsTests, NewRecordsHoldTheirDefaults) {
     const UserProfile user;

@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "RecordsTestSupport.h"
 #include "engine/text/DateTime.h"
 #include "online/json/JsonSchema.h"
 #include "online/models/ProfileRecords.h"
 #include "online/models/RequestRecords.h"
+#include "support/JsonRecords.h"
 
 namespace {
 
 using namespace Online::Server::Models;
-using recordstest::ReadOk;
-using recordstest::Written;
+using test_support::ReadOk;
+using test_support::Written;
 
 TEST(RequestRecordsTests, CharacterAndGearIdsShareTheKeyCid) {
     UpgradeCharacterRequest character;

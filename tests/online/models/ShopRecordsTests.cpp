@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "ConfigTestSupport.h"
 #include "online/models/ShopRecords.h"
+#include "support/JsonRecords.h"
 
 namespace {
 
 using namespace Online::Server::Models;
-using configtest::ReadOk;
+using test_support::ReadOk;
 
 TEST(ShopRecordsTest, ItemFamilyReadsEveryLevelOfItsClass) {
     const auto item =

@@ -7,6 +7,7 @@
 #include "ConfigTestSupport.h"
 #include "frame/TimerUtility.h"
 #include "online/models/TimerRecords.h"
+#include "support/JsonRecords.h"
 
 namespace {
 
@@ -347,7 +348,7 @@ TEST(RecurrenceAddTimeTest, HandlesMinutesHoursDaysAndMonthsOnly) {
 }
 
 TEST(RecurrenceJsonTest, KeysUnitsByNameAndDates) {
-    const auto model = configtest::ReadOk<RecurrentDataModel>(
+    const auto model = test_support::ReadOk<RecurrentDataModel>(
         R"({"rdid":"Repeat_1_day","st":"2025-01-01T00:00:00Z","et":"2030-01-01T00:00:00Z","ri":1,"ru":"day","di":1,"du":4})");
     EXPECT_EQ(model.id, "Repeat_1_day");
     EXPECT_EQ(model.startTime, Utc(2025, 1, 1));
@@ -357,9 +358,9 @@ TEST(RecurrenceJsonTest, KeysUnitsByNameAndDates) {
     EXPECT_EQ(
         json::Write(model),
         R"({"rdid":"Repeat_1_day","st":"2025-01-01T00:00:00Z","et":"2030-01-01T00:00:00Z","ri":1,"ru":"Day","di":1,"du":"Month"})");
-    configtest::ReadFails<RecurrentDataModel>(R"({"ru":"Week"})");
+    test_support::ReadFails<RecurrentDataModel>(R"({"ru":"Week"})");
 
-    const auto instance = configtest::ReadOk<RecurrentDataInstance>(
+    const auto instance = test_support::ReadOk<RecurrentDataInstance>(
         R"({"rm":{"rdid":"x","ru":"Hour"},"cst":"2025-03-10T12:00:00Z","cet":"2025-03-10T14:00:00Z"})");
     ASSERT_NE(instance.model, nullptr);
     EXPECT_EQ(instance.model->refreshUnit, TimeUnit::Hour);

@@ -5,20 +5,20 @@
 #include <optional>
 #include <string>
 
-#include "RecordsTestSupport.h"
 #include "online/json/JsonSchema.h"
 #include "online/models/ProfileRecords.h"
 #include "online/models/TournamentRecords.h"
+#include "support/JsonRecords.h"
 
 namespace {
 
 using namespace Online::Server::Models;
 using Online::Server::UserTournamentRoundInfo;
 using Online::Server::UserTournamentsInfo;
-using recordstest::ReadFails;
-using recordstest::ReadOk;
-using recordstest::WriteFails;
-using recordstest::Written;
+using test_support::ReadFails;
+using test_support::ReadOk;
+using test_support::WriteFails;
+using test_support::Written;
 
 TEST(TournamentRecordsTests, NewRecordsHoldTheirDefaults) {
     const Tournament tournament;

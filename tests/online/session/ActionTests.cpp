@@ -24,7 +24,8 @@ protected:
         ASSERT_TRUE(Popups().empty());
     }
 
-    void FailNext(const std::string& path, int code, const std::string& message = "refused", int status = 400) {
+    void FailNext(const std::string& path, int code, const std::string& message = "refused",
+                  int status = 400) {
         standin::Fault fault = ResultCodeFault(code, status);
         fault.message = message;
         SetFault(path, fault);
@@ -64,11 +65,12 @@ TEST_F(ActionTest, OnlyTheActionsThatShouldShowTheSpinner) {
              co_await t;
          },
          true},
-        {"change name", [](AzureOnlineManager& m) { return m.ChangeNameAsync("Striker", nullptr, nullptr); }, true},
-        {"change language", [](AzureOnlineManager& m) { return m.ChangeLanguageAsync("FR", nullptr, nullptr); },
+        {"change name", [](AzureOnlineManager& m) { return m.ChangeNameAsync("Striker", nullptr, nullptr); },
          true},
-        {"coins to gems", [](AzureOnlineManager& m) { return m.GetCoinsGemsConversionAsync(100, nullptr, nullptr); },
-         true},
+        {"change language",
+         [](AzureOnlineManager& m) { return m.ChangeLanguageAsync("FR", nullptr, nullptr); }, true},
+        {"coins to gems",
+         [](AzureOnlineManager& m) { return m.GetCoinsGemsConversionAsync(100, nullptr, nullptr); }, true},
         {"link social id",
          [](AzureOnlineManager& m) -> engine::Task<> {
              auto request = std::make_shared<AzureOnlineManager::LoginSnsRequest>();
@@ -119,7 +121,9 @@ TEST_F(ActionTest, AnInvalidNameOrLanguageGoesToItsCallbackAndToTheDefaultHandle
         {"name", "/core/change-name", CustomResultCode::InvalidUserName,
          [](AzureOnlineManager& m, auto ok, auto refused) { return m.ChangeNameAsync("x", ok, refused); }},
         {"language", "/core/change-language", CustomResultCode::InvalidLanguage,
-         [](AzureOnlineManager& m, auto ok, auto refused) { return m.ChangeLanguageAsync("XX", ok, refused); }},
+         [](AzureOnlineManager& m, auto ok, auto refused) {
+             return m.ChangeLanguageAsync("XX", ok, refused);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +150,8 @@ TEST_F(ActionTest, AnInvalidNameOrLanguageGoesToItsCallbackAndToTheDefaultHandle
     }
 
     int successes = 0;
-    engine::Task<> renamed = online->ChangeNameAsync("Striker", [&] { ++successes; }, nullptr);
+    engine::Task<> renamed = online->ChangeNameAsync(
+        "Striker", [&] { ++successes; }, nullptr);
     Finish(renamed);
     EXPECT_EQ(successes, 1);
     EXPECT_TRUE(Popups().empty());

@@ -52,9 +52,10 @@ const std::vector<Reaction> kDefaultReactions{
     {"no match", CustomResultCode::NoMatchFound, "", "", "", 0, false},
     {"already linked", CustomResultCode::UserProfileAlreadyLinkedToSns, "", "", "", 0, false},
     {"linked elsewhere", CustomResultCode::SnsLinkedToAnotherUserProfile, "", "", "", 0, false},
-    {"any other code", CustomResultCode::InvalidUserName, "SimplePopup", "Not implemented", "it broke", 0, false},
-    {"failed request", CustomResultCode::CriticalUnrecoverableError, "SimplePopup", "Not implemented", "it broke",
-     0, false},
+    {"any other code", CustomResultCode::InvalidUserName, "SimplePopup", "Not implemented", "it broke", 0,
+     false},
+    {"failed request", CustomResultCode::CriticalUnrecoverableError, "SimplePopup", "Not implemented",
+     "it broke", 0, false},
 };
 
 class DefaultReactionTest : public SessionTest, public ::testing::WithParamInterface<Reaction> {};
@@ -114,7 +115,8 @@ TEST_F(SessionTest, TheServersMessageIsShownAsWrittenNeverAsMarkup) {
     };
     StartSession();
     Run();
-    for (const Case& c : {Case{CustomResultCode::GenericError, "Server error: "}, Case{CustomResultCode::GameLogicError, ""}}) {
+    for (const Case& c : {Case{CustomResultCode::GenericError, "Server error: "},
+                          Case{CustomResultCode::GameLogicError, ""}}) {
         online->DefaultErrorHandler().HandleError(ErrorOf(c.code, message));
         Run();
         const std::vector<ShownPopup> shown = Popups();
@@ -242,20 +244,23 @@ TEST_P(LoginFailureTest, EndsInAPopupAndStillReportsTheSession) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, LoginFailureTest,
     ::testing::Values(
-        LoginFailure{"maintenance", [] { return CodeFault(4001, 503); }, "SimplePopup", "Error", "Maintenance", 1},
-        LoginFailure{"out of sync", [] { return CodeFault(4003, 409); }, "SimplePopup", "Error", "Out of sync", 1},
+        LoginFailure{"maintenance", [] { return CodeFault(4001, 503); }, "SimplePopup", "Error",
+                     "Maintenance", 1},
+        LoginFailure{"out of sync", [] { return CodeFault(4003, 409); }, "SimplePopup", "Error",
+                     "Out of sync", 1},
         LoginFailure{"banned", [] { return CodeFault(4002, 403); }, "BlockingPopup", "Error", "Flagged", -1},
         LoginFailure{"update", [] { return CodeFault(4010, 426); }, "UpdatePopup", "Update available",
                      "New version", 0},
-        LoginFailure{"error page", [] { return KindOf(standin::FaultKind::HtmlError); }, "SimplePopup", "Error",
-                     "Server error: ", 1},
+        LoginFailure{"error page", [] { return KindOf(standin::FaultKind::HtmlError); }, "SimplePopup",
+                     "Error", "Server error: ", 1},
         LoginFailure{"other code", [] { return CodeFault(1001, 400); }, "SimplePopup", "Not implemented",
                      "refused", 1},
-        LoginFailure{"silent code", [] { return CodeFault(7003, 404); }, "SimplePopup", "Error", "No connection", 1},
+        LoginFailure{"silent code", [] { return CodeFault(7003, 404); }, "SimplePopup", "Error",
+                     "No connection", 1},
         LoginFailure{"dropped connection", [] { return KindOf(standin::FaultKind::DropConnection); },
                      "SimplePopup", "Error", "No connection", 1},
-        LoginFailure{"unreadable reply", [] { return KindOf(standin::FaultKind::UnreadableBody); }, "SimplePopup",
-                     "Error", "No connection", 1}));
+        LoginFailure{"unreadable reply", [] { return KindOf(standin::FaultKind::UnreadableBody); },
+                     "SimplePopup", "Error", "No connection", 1}));
 
 // A backend that takes the login and never answers: after the bounded wait the connection popup offers the
 // restart; the game does not hang behind the spinner.
@@ -307,8 +312,7 @@ TEST_F(SessionTest, AConfigurationThatCannotBeDownloadedEndsInTheConnectionPopup
     standin::Fault broken;
     broken.kind = standin::FaultKind::HtmlError;
     broken.count = 0;
-    const std::string timestamp =
-        std::to_string(standin::Fixtures::GameConfigTimestamp(folder / "content"));
+    const std::string timestamp = std::to_string(standin::Fixtures::GameConfigTimestamp(folder / "content"));
     server->SetFault("/static-client/default/" + timestamp + "/config", broken);
     MakeServices();
     StartSession();

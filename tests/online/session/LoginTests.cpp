@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Label.h"
 #include "frame/DeviceIdHelper.h"
+#include "frame/ui/PopupQueueManager.h"
+#include "frame/ui/ShowUserId.h"
 #include "meta/FTUEManager.h"
 #include "meta/GameplayManagerHost.h"
 #include "meta/InventoryManager.h"
 #include "meta/MessagesManager.h"
 #include "meta/PurchaseManager.h"
-#include "frame/ui/PopupQueueManager.h"
 #include "online/IOnlineCaches.h"
 #include "online/session/SessionTestSupport.h"
 #include "services/AdsManager.h"
@@ -77,6 +82,14 @@ TEST_F(LoginTest, SuccessFillsTheCachesTellsAnalyticsAndSendsTheUserProperties) 
     }
     EXPECT_EQ(Hits("/game/attribution-event-sent"), 1u);
 
+    // The support label shows the account id; the device id, which logs into the account, never appears.
+    engine::GameObject* labelObject = engine::GameObject::Create("user-id");
+    auto* label = labelObject->AddComponent<engine::Label>();
+    labelObject->AddComponent<ShowUserId>();
+    harness.Step();
+    EXPECT_EQ(label->text(), profile->azure_id);
+    EXPECT_EQ(label->text().find(DeviceIdHelper::GetDeviceId()), std::string::npos);
+
     // The server now holds what this device sent.
     ASSERT_NE(online->UserPropertiesCache(), nullptr);
     const std::vector<std::pair<std::string, std::string>> sent{{"Client_Version", "2.5.1"},
@@ -91,6 +104,16 @@ TEST_F(LoginTest, SuccessFillsTheCachesTellsAnalyticsAndSendsTheUserProperties) 
     }
     EXPECT_TRUE(Popups().empty());
     EXPECT_FALSE(SpinnerShown());
+
+    // The configuration is kept on disk for the next start, enciphered.
+    std::vector<std::filesystem::path> cached;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "cache"))
+        if (entry.path().extension() == ".dat") cached.push_back(entry.path());
+    ASSERT_EQ(cached.size(), 1u);
+    std::ifstream file(cached.front(), std::ios::binary);
+    const std::string stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_GT(stored.size(), 64u);
+    EXPECT_EQ(stored.find("\"chc\""), std::string::npos);
 }
 
 TEST_F(LoginTest, ANewPlayerIsReportedOnceAndALaterLoginOfTheSameDeviceIsNot) {

@@ -43,7 +43,8 @@ TEST_F(ResetTest, TheRebootDropsTheClientsListenersAndKeepsItsCaches) {
 // A request waiting to retry when the reboot comes ends at once with its last error, so nothing of the old
 // session keeps waiting into the new one.
 TEST_F(ResetTest, TheRebootEndsARetryWaitAtOnce) {
-    standin::Fault busy = ResultCodeFault(static_cast<int>(CustomResultCode::CacheStillLoadingOnServerInstance), 503, 0);
+    standin::Fault busy =
+        ResultCodeFault(static_cast<int>(CustomResultCode::CacheStillLoadingOnServerInstance), 503, 0);
     SetFault("/game/upgrade-character", busy);
     engine::Task<bool> upgrade = online->UpgradeCharacterAsync("Char_Any");
     Settle();

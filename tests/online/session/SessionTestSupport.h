@@ -198,8 +198,10 @@ protected:
     // A panel container with the two not-enough-currency panels.
     PanelContainer* MakePanels() {
         auto* container = Make<PanelContainer>("Panels");
-        engine::GameObject* coinsObject = engine::GameObject::Create("Coins", container->gameObject()->transform());
-        engine::GameObject* gemsObject = engine::GameObject::Create("Gems", container->gameObject()->transform());
+        engine::GameObject* coinsObject =
+            engine::GameObject::Create("Coins", container->gameObject()->transform());
+        engine::GameObject* gemsObject =
+            engine::GameObject::Create("Gems", container->gameObject()->transform());
         container->coins = coinsObject->AddComponent<CoinsPanel>();
         container->gems = gemsObject->AddComponent<GemsPanel>();
         return container;
@@ -240,8 +242,10 @@ protected:
              canvas->gameObject()->GetComponentsInChildren<BlockingPopupBehaviour>(true)) {
             if (popup->state() == BasePopup::State::Closing || popup->state() == BasePopup::State::Closed)
                 continue;
-            shown.push_back({popup->gameObject()->name(), popup->title ? popup->title->text() : "",
-                             popup->description ? popup->description->text() : "", {}});
+            shown.push_back({popup->gameObject()->name(),
+                             popup->title ? popup->title->text() : "",
+                             popup->description ? popup->description->text() : "",
+                             {}});
         }
         return shown;
     }

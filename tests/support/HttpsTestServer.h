@@ -1,16 +1,17 @@
 #pragma once
 
 #include <httplib.h>
+#include <netinet/in.h>
 #include <openssl/ssl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <strings.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -18,31 +19,22 @@
 #include <utility>
 #include <vector>
 
-#include "engine/crypto/Guid.h"
-#include "standin/TestCertificates.h"
+#include "support/TestCa.h"
 
-namespace net_test {
+namespace test_support {
 
-// A fresh folder per test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder()
-        : path_((std::filesystem::temp_directory_path() /
-                 ("freekick-net-" + engine::Guid::NewGuid().ToStringN()))
-                    .string()) {
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
+// A port on 127.0.0.1 that nothing listens on: bound, then released.
+inline int ClosedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
 
 // What the server received, without the entries the HTTP library adds on its own.
 struct SeenRequest {
@@ -157,4 +149,4 @@ private:
     std::vector<SeenRequest> seen_;
 };
 
-}  // namespace net_test
+}  // namespace test_support

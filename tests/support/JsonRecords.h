@@ -10,7 +10,7 @@
 
 #include "online/json/Json.h"
 
-namespace recordstest {
+namespace test_support {
 
 // A file of the repository, read whole; the test fails when it is missing.
 inline std::string ReadRepoFile(const std::string& relative) {
@@ -21,6 +21,8 @@ inline std::string ReadRepoFile(const std::string& relative) {
     return text.str();
 }
 
+// Reads into a freshly constructed record and fails the test with the reader's message when it does not
+// parse.
 template <json::Record T>
 T ReadOk(std::string_view text) {
     T record{};
@@ -29,6 +31,7 @@ T ReadOk(std::string_view text) {
     return record;
 }
 
+// The reader's message for a document that must not parse.
 template <json::Record T>
 std::string ReadFails(std::string_view text) {
     T record{};
@@ -37,6 +40,7 @@ std::string ReadFails(std::string_view text) {
     return error;
 }
 
+// The writer's message for a record that must not be written.
 template <json::Record T>
 std::string WriteFails(const T& record) {
     try {
@@ -48,9 +52,10 @@ std::string WriteFails(const T& record) {
     return {};
 }
 
+// The written form of a record as a document, for key-by-key comparisons.
 template <json::Record T>
 nlohmann::json Written(const T& record) {
     return nlohmann::json::parse(json::Write(record));
 }
 
-}  // namespace recordstest
+}  // namespace test_support

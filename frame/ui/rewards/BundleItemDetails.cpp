@@ -1,0 +1,20 @@
+#include "frame/ui/rewards/BundleItemDetails.h"
+
+#include "frame/SceneObjectExtensions.h"
+#include "frame/ui/rewards/RewardAmountText.h"
+#include "frame/ui/rewards/RewardVisualLook.h"
+
+void BundleItemDetails::LoadBundleItemAmount(const BundleItemAmount& bundleItemAmount,
+                                             const std::string& previewIcon) {
+    if (engine::Label* label = amountLabel.Get())
+        label->SetText("x" + RewardAmountText::Of(bundleItemAmount.amount.get()));
+    if (CurrencyRarityUI* rarity = rarityUI.Get()) rarity->SelectRarityIcon(previewIcon);
+}
+
+void BundleItemDetails::SetRewardVisualState(RewardVisualStateEnum visualState) {
+    const RewardVisualLook look = RewardVisualLook::Of(uiGenericData.get(), visualState);
+    if (engine::Label* label = amountLabel.Get()) UIImageExtensions::SetAlpha(label, look.textTransparency);
+    if (CurrencyRarityUI* rarity = rarityUI.Get()) {
+        if (engine::Image* image = rarity->image.Get()) image->SetMaterial(look.iconMaterial);
+    }
+}

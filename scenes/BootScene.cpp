@@ -1,0 +1,202 @@
+#include "scenes/BootScene.h"
+
+#include <memory>
+#include <utility>
+
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "frame/AnimationCurveHolder.h"
+#include "frame/ApplicationSettings.h"
+#include "frame/CameraScreenshot.h"
+#include "frame/DLCManager.h"
+#include "frame/EnvironmentConfig.h"
+#include "frame/GamePerformanceOptionsManager.h"
+#include "frame/GlobalAudioListener.h"
+#include "frame/InterruptManager.h"
+#include "frame/LocalizationManager.h"
+#include "frame/LowMemoryHandler.h"
+#include "frame/PlayerPreferencesManager.h"
+#include "frame/RebootManager.h"
+#include "frame/RenderTextureManager.h"
+#include "frame/SceneTransitionManager.h"
+#include "frame/SceneTransitionOwnershipHandler.h"
+#include "frame/SoundManager.h"
+#include "frame/ui/GlobalCultureInvariant.h"
+#include "frame/ui/PopupQueueManager.h"
+#include "frame/ui/UIPrefabsReferenceManager.h"
+#include "meta/FTUEManager.h"
+#include "meta/GameplayManagerHost.h"
+#include "meta/InventoryManager.h"
+#include "meta/MessagesManager.h"
+#include "meta/PurchaseManager.h"
+#include "online/AzureOnlineManager.h"
+#include "online/AzureSdkEndpoints.h"
+#include "online/SpriteDownloader.h"
+#include "scenes/SceneBuildHelpers.h"
+#include "scenes/SceneCatalogue.h"
+#include "scenes/SplashScreenLoader.h"
+#include "scenes/TosContainer.h"
+#include "scenes/UiTemplates.h"
+#include "services/AdsManager.h"
+#include "services/AttributionManager.h"
+#include "services/ConsentManager.h"
+#include "services/LocalNotificationsManager.h"
+#include "services/SnsManager.h"
+#include "services/TrackingManager.h"
+
+using engine::Color;
+using engine::GameObject;
+
+namespace scenes {
+namespace {
+
+std::string& MenuSceneSetting() {
+    static std::string name = "MainMenu";
+    return name;
+}
+
+template <class T>
+T* AddManager(GameObject* container, const std::string& name) {
+    return GameObject::Create(name, container->transform())->AddComponent<T>();
+}
+
+// The content catalogue lives beside the game configuration on the static-content server, unless the
+// game was told otherwise.
+void ConfigureContentCatalogue() {
+    engine::AssetCatalogue& catalogue = engine::AssetCatalogue::Current();
+    if (catalogue.StaticContentBaseUrl().empty())
+        catalogue.SetStaticContentBaseUrl(AzureSdkEndpoints::cdnEndpointBaseUrl());
+}
+
+GameObject* BuildCoreManagers() {
+    GameObject* core = GameObject::Create("CoreManagers");
+    engine::DontDestroyOnLoad(core);
+
+    AddManager<GlobalCultureInvariant>(core, "GlobalCultureInvariant");
+    AddManager<PlayerPreferencesManager>(core, "PlayerPreferencesManager");
+    AddManager<AnimationCurveHolder>(core, "AnimationCurveHolder");
+    AddManager<LocalizationManager>(core, "LocalizationManager");
+    AddManager<SoundManager>(core, "SoundManager");
+    GameObject* listener = GameObject::Create("AudioListener", core->transform());
+    listener->AddComponent<engine::AudioListener>();
+    listener->AddComponent<GlobalAudioListener>();
+    AddManager<ApplicationSettings>(core, "ApplicationSettings");
+    AddManager<GamePerformanceOptionsManager>(core, "GamePerformanceOptionsManager");
+    AddManager<RenderTextureManager>(core, "RenderTextureManager");
+    AddManager<UIPrefabsReferenceManager>(core, "UIPrefabsReferenceManager");
+    AddManager<CameraScreenshot>(core, "CameraScreenshot");
+    AddManager<PopupQueueManager>(core, "PopupQueueManager");
+    AddManager<InterruptManager>(core, "InterruptManager");
+    AddManager<LowMemoryHandler>(core, "LowMemoryHandler");
+    AddManager<DLCManager>(core, "DLCManager");
+
+    auto* transitions = AddManager<SceneTransitionManager>(core, "SceneTransitionManager");
+    if (std::optional<EnvironmentConfig> arenas = EnvironmentConfig::LoadShipped())
+        transitions->environment = std::make_shared<const EnvironmentConfig>(std::move(*arenas));
+    else
+        engine::Log::Error("Boot: the arenas could not be read; matches cannot start");
+    transitions->menuSceneName = MenuSceneName();
+    AddManager<SceneTransitionOwnershipHandler>(core, "SceneTransitionOwnershipHandler");
+
+    AddManager<ConsentManager>(core, "ConsentManager");
+    AddManager<TrackingManager>(core, "TrackingManager");
+    AddManager<AttributionManager>(core, "AttributionManager");
+    AddManager<SnsManager>(core, "SnsManager");
+    AddManager<AdsManager>(core, "AdsManager");
+    AddManager<LocalNotificationsManager>(core, "LocalNotificationsManager");
+
+    AddManager<AzureOnlineManager>(core, "AzureOnlineManager");
+    AddManager<SpriteDownloader>(core, "SpriteDownloader");
+
+    AddManager<GameplayManagerHost>(core, "GameplayManagerHost");
+    AddManager<FTUEManager>(core, "FTUEManager");
+    AddManager<InventoryManager>(core, "InventoryManager");
+    AddManager<MessagesManager>(core, "MessagesManager");
+    AddManager<PurchaseManager>(core, "PurchaseManager");
+    return core;
+}
+
+// The splash canvas: a backdrop, the progress display (hidden until the privacy checks are done) and the
+// terms box (hidden until needed).
+void BuildSplash() {
+    using build::AddButton;
+    using build::AddLabel;
+    using build::Node;
+    using build::Stretched;
+
+    GameObject* canvas = build::ScreenCanvas("Splash");
+    Stretched("Backdrop", canvas->transform())->AddComponent<engine::Image>()->SetColor(Color{0.05f, 0.2f, 0.1f, 1.0f});
+    AddLabel(canvas->transform(), "Title", "FREE KICK DUEL", {900.0f, 160.0f}, {0.0f, 400.0f}, 96.0f);
+    auto* splash = canvas->AddComponent<SplashScreenLoader>();
+
+    GameObject* loading = Stretched("LoadingContainer", canvas->transform());
+    GameObject* bar = Node("ProgressBar", loading->transform(), {800.0f, 40.0f}, {0.0f, -600.0f});
+    bar->AddComponent<engine::Image>()->SetColor(Color{0.1f, 0.1f, 0.1f, 1.0f});
+    GameObject* fill = Stretched("Fill", bar->transform());
+    auto* fillImage = fill->AddComponent<engine::Image>();
+    fillImage->SetColor(Color{0.3f, 0.8f, 0.35f, 1.0f});
+    fillImage->SetType(engine::Image::Type::Filled);
+    fillImage->SetFillMethod(engine::Image::FillMethod::Horizontal);
+    fillImage->SetFillAmount(0.0f);
+    engine::Label* step = AddLabel(loading->transform(), "LoadingText", "", {800.0f, 60.0f}, {0.0f, -680.0f}, 32.0f);
+    splash->fillProgress = fillImage;
+    splash->loadingTextLabel = step;
+    splash->loadingContainer = loading;
+
+    GameObject* box = Node("TermsBox", canvas->transform(), {900.0f, 700.0f});
+    box->AddComponent<engine::Image>()->SetColor(Color{0.12f, 0.16f, 0.28f, 1.0f});
+    auto* terms = canvas->AddComponent<TosContainer>();
+    terms->container = box;
+    const engine::Ref<TosContainer> termsRef(terms);
+    AddLabel(box->transform(), "Text", "Please read and accept our terms to play.", {800.0f, 200.0f}, {0.0f, 180.0f});
+    AddButton(box->transform(), "TermsOfService", "Terms of Service", {600.0f, 100.0f}, {0.0f, 20.0f},
+              Color{0.16f, 0.45f, 0.9f, 1.0f}, [termsRef] {
+                  if (TosContainer* t = termsRef.Get()) t->OnTosClick();
+              });
+    AddButton(box->transform(), "PrivacyPolicy", "Privacy Policy", {600.0f, 100.0f}, {0.0f, -100.0f},
+              Color{0.16f, 0.45f, 0.9f, 1.0f}, [termsRef] {
+                  if (TosContainer* t = termsRef.Get()) t->OnPpClick();
+              });
+    AddButton(box->transform(), "Accept", "Accept", {400.0f, 110.0f}, {0.0f, -250.0f}, Color{0.2f, 0.7f, 0.3f, 1.0f},
+              [termsRef] {
+                  if (TosContainer* t = termsRef.Get()) t->OnClick();
+              });
+    box->SetActive(false);
+    splash->tosContainer = terms;
+}
+
+void BuildBoot(engine::Scene) {
+    RegisterUiTemplates();
+    ConfigureContentCatalogue();
+
+    build::MainCamera();
+    GameObject* core = BuildCoreManagers();
+    // Outside the container: the factory lives for the whole run, so a reboot's curtain stays on screen.
+    engine::Templates::Instantiate(kPopupFactoryTemplate);
+    GameObject* reboot = GameObject::Create("RebootManager");
+    reboot->AddComponent<RebootManager>()->coreManagersContainer = core;
+    BuildSplash();
+}
+
+}  // namespace
+
+void RegisterBootScene() {
+    engine::SceneManager::RegisterScene(kFirstScene, 0, BuildBoot);
+}
+
+void SetMenuSceneName(std::string name) {
+    MenuSceneSetting() = std::move(name);
+}
+
+const std::string& MenuSceneName() {
+    return MenuSceneSetting();
+}
+
+}  // namespace scenes

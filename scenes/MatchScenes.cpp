@@ -1,0 +1,41 @@
+#include "scenes/MatchScenes.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "frame/FlagContainer.h"
+#include "frame/ui/NotifyEnterGameScene.h"
+#include "match/CameraController.h"
+#include "match/Initialiser.h"
+#include "scenes/SceneBuildHelpers.h"
+
+namespace scenes {
+namespace {
+
+void BuildMatchScene(const std::string& title, bool withFlags) {
+    build::MainCamera();
+    engine::GameObject::Create("CameraRig")->AddComponent<CameraController>();
+    engine::GameObject::Create("Initialiser")->AddComponent<Initialiser>();
+    engine::GameObject::Create("GameSceneNotifier")->AddComponent<NotifyEnterGameScene>();
+    if (withFlags) engine::GameObject::Create("Flags")->AddComponent<FlagContainer>();
+    engine::GameObject* canvas = build::ScreenCanvas("MatchUI");
+    build::AddLabel(canvas->transform(), "Title", title, {900.0f, 160.0f}, {0.0f, 700.0f}, 72.0f);
+}
+
+void Register(const char* sceneName, const char* title, bool withFlags) {
+    const std::string shown = title;
+    engine::SceneManager::RegisterScene(sceneName, [shown, withFlags](engine::Scene) { BuildMatchScene(shown, withFlags); });
+}
+
+}  // namespace
+
+void RegisterMatchScenes() {
+    Register("Game", "Free kicks", true);
+    Register("Minigame_Power", "Power", false);
+    Register("Minigame_Targets", "Targets", false);
+    Register("Minigame_Curve", "Curve", false);
+    Register("Minigame_JustShooting", "Just shooting", false);
+}
+
+}  // namespace scenes

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+
+// Helpers the game's own scene builders share: stretched and sized UI nodes, labels, buttons, a
+// screen canvas and the main camera object.
+namespace scenes::build {
+
+inline engine::GameObject* Stretched(const std::string& name, engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    engine::RectTransform::Ensure(go)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    return go;
+}
+
+inline engine::GameObject* Node(const std::string& name, engine::Transform* parent, engine::Vector2 size,
+                                engine::Vector2 position = {}) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    engine::RectTransform* rect = engine::RectTransform::Ensure(go);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return go;
+}
+
+inline engine::Label* AddLabel(engine::Transform* parent, const std::string& name, const std::string& text,
+                               engine::Vector2 size, engine::Vector2 position, float fontSize = 40.0f) {
+    engine::GameObject* go = Node(name, parent, size, position);
+    auto* label = go->AddComponent<engine::Label>();
+    label->SetText(text);
+    label->SetFontSize(fontSize);
+    label->SetAlignment(engine::Label::Alignment::Center);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+inline engine::Button* AddButton(engine::Transform* parent, const std::string& name, const std::string& caption,
+                                 engine::Vector2 size, engine::Vector2 position, engine::Color color,
+                                 std::function<void()> onClick) {
+    engine::GameObject* go = Node(name, parent, size, position);
+    auto* background = go->AddComponent<engine::Image>();
+    background->SetColor(color);
+    auto* button = go->AddComponent<engine::Button>();
+    button->SetTargetGraphic(background);
+    if (onClick) button->onClick.AddListener(std::move(onClick));
+    AddLabel(go->transform(), "Caption", caption, size, {});
+    return button;
+}
+
+// A screen canvas of 1080 x 1920 reference pixels with its hit test.
+inline engine::GameObject* ScreenCanvas(const std::string& name) {
+    engine::GameObject* root = engine::GameObject::Create(name);
+    root->AddComponent<engine::Canvas>();
+    root->AddComponent<engine::CanvasScaler>();
+    root->AddComponent<engine::GraphicRaycaster>();
+    return root;
+}
+
+// The scene's main camera; a soft reboot keeps it on while it clears the scene.
+inline engine::GameObject* MainCamera() {
+    engine::GameObject* camera = engine::GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    return camera;
+}
+
+}  // namespace scenes::build

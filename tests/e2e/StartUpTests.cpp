@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/BootE2ESupport.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Preferences.h"
+#include "frame/SceneTransitionManager.h"
+#include "match/GameModeData.h"
+#include "match/Initialiser.h"
+#include "menus/shell/MainMenuUIContainer.h"
+#include "meta/FTUEManager.h"
+#include "scenes/TosContainer.h"
+
+namespace boot_e2e {
+namespace {
+
+class FirstLaunchTest : public BootE2E {
+protected:
+    FirstLaunchTest() {
+        introPlayed = false;
+        termsAccepted = false;
+    }
+};
+
+TEST_F(FirstLaunchTest, TheTermsComeFirstThenTheIntroMatchIsPlayedInsteadOfTheMenu) {
+    LoadArenasLikeTheHub();
+    Launch();
+    ASSERT_TRUE(RunUntil([] { return Splash() != nullptr; }, 10));
+    const engine::Ref<SplashScreenLoader> splash(Splash());
+    ASSERT_TRUE(RunUntil([&] { return splash->tosContainer->IsShown(); }, 30)) << "the terms box shows";
+
+    // Nothing goes on behind the box: no login, no progress bar.
+    for (int i = 0; i < 120; ++i) Run();
+    EXPECT_FALSE(splash->loadingContainer->activeSelf());
+    EXPECT_EQ(Hits("/core/login"), 0u);
+    EXPECT_FALSE(engine::Preferences::HasKey("TOS"));
+
+    engine::GameObject* accept = engine::GameObject::Find("Accept");
+    ASSERT_NE(accept, nullptr);
+    accept->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_FALSE(splash->tosContainer->IsShown());
+    EXPECT_EQ(engine::Preferences::GetInt("TOS"), 1);
+    prefs_test::PrefsFolder::Relaunch();
+    EXPECT_EQ(engine::Preferences::GetInt("TOS"), 1) << "saved at once";
+
+    bool menuEverPreloaded = false;
+    ASSERT_TRUE(RunUntil([&] {
+        if (SceneTransitionManager* transitions = SceneTransitionManager::instance())
+            menuEverPreloaded = menuEverPreloaded || transitions->IsMenuSceneReadyForActivation();
+        const Initialiser* initialiser = Initialiser::instance();
+        return initialiser != nullptr && initialiser->IsMatchStarted();
+    })) << "step " << (splash ? splash->currentStep() : "(splash gone)");
+    const Initialiser* initialiser = Initialiser::instance();
+    ASSERT_NE(initialiser->gameModeData, nullptr);
+    EXPECT_EQ(initialiser->gameModeData->gameMode, GameModeType::IntroMatch);
+    EXPECT_TRUE(Loaded("Game"));
+    EXPECT_TRUE(Loaded("Arena_Minigame_Training_01")) << "the intro match is played in the third arena";
+    EXPECT_EQ(ActiveScene(), "Arena_Minigame_Training_01");
+    EXPECT_FALSE(Loaded(scenes::kFirstScene)) << "the game scene's activation unloads the first scene";
+    EXPECT_FALSE(Loaded("MainMenu"));
+    EXPECT_FALSE(menuEverPreloaded) << "the menu is never preloaded on the first run";
+    EXPECT_TRUE(FTUEManager::instance()->IsIntroMatchRunning());
+    EXPECT_EQ(Hits("/core/login"), 1u);
+}
+
+TEST_F(BootE2E, AReturningPlayerSeesNoTermsAndReachesThePreloadedMenuAfterTheLastStep) {
+    Launch();
+    ASSERT_TRUE(RunUntil([] { return Splash() != nullptr; }, 10));
+    engine::Ref<SplashScreenLoader> splash(Splash());
+    bool termsShown = false;
+    bool menuHeldBeforeTheEnd = false;
+    bool finishedBeforeTheMenu = false;
+    ASSERT_TRUE(RunUntil([&] {
+        if (SplashScreenLoader* s = splash.Get()) {
+            termsShown = termsShown || s->tosContainer->IsShown();
+            const SceneTransitionManager* transitions = SceneTransitionManager::instance();
+            if (!s->IsFinished() && transitions && transitions->IsMenuSceneReadyForActivation())
+                menuHeldBeforeTheEnd = true;
+            if (!Loaded("MainMenu")) finishedBeforeTheMenu = s->IsFinished();
+        }
+        return AtMenu();
+    })) << "step " << (splash ? splash->currentStep() : "(splash gone)");
+    EXPECT_FALSE(termsShown);
+    EXPECT_TRUE(menuHeldBeforeTheEnd) << "the menu waits, preloaded, for the steps";
+    EXPECT_TRUE(finishedBeforeTheMenu) << "the menu activates only after the last step";
+    EXPECT_FALSE(splash) << "the menu's single-mode load took the splash with it";
+    EXPECT_NE(MainMenuUIContainer::instance(), nullptr);
+    EXPECT_FALSE(Loaded("Game"));
+    EXPECT_EQ(bootBuilds, 1);
+}
+
+TEST_F(BootE2E, TheBarFillsOnItsFixedScheduleWhateverTheStepsDo) {
+    // The login reply is held back, so the steps stay at the session owner's while the bar fills.
+    standin::Fault held = KindFault(standin::FaultKind::Delay);
+    held.delaySeconds = 60;
+    SetFault("/core/login", held);
+    Launch();
+    const float dt = 1.0f / 64.0f;
+    engine::Ref<SplashScreenLoader> splash;
+    for (int i = 0; i < 600 && !(splash && splash->loadingContainer->activeSelf()); ++i) {
+        Frames(1, dt);
+        if (!splash) splash = Splash();
+    }
+    ASSERT_TRUE(splash && splash->loadingContainer->activeSelf()) << "the privacy checks end without the backend";
+    const float step = dt / (0.32f * 11.0f);
+    float previous = splash->GetProgress();
+    // Started inside a frame, the fill takes that frame's slice at once and again at the frame's end.
+    EXPECT_GT(previous, 0.0f);
+    EXPECT_LE(previous, 2.0f * step + 1e-6f);
+    float elapsed = previous * 3.52f;
+    int frozenFrames = 0;
+    for (int i = 0; i < 300; ++i) {
+        Frames(1, dt);
+        const float now = splash->GetProgress();
+        elapsed += dt;
+        if (elapsed < 3.52f - 1e-4f) {
+            EXPECT_NEAR(now - previous, step, 1e-5f) << "frame " << i;
+        } else if (elapsed > 3.52f + 1e-4f) {
+            EXPECT_EQ(now, previous) << "the bar stops once its time is up, frame " << i;
+            ++frozenFrames;
+        }
+        EXPECT_LT(now, 1.0f);
+        previous = now;
+    }
+    EXPECT_GT(frozenFrames, 0);
+    EXPECT_GT(previous, 1.0f - 2.0f * step) << "full but for the last frame's slice";
+    EXPECT_EQ(splash->currentStep(), "AzureOnlineManager") << "the bar does not follow the steps";
+}
+
+}  // namespace
+}  // namespace boot_e2e
