@@ -1,6 +1,6 @@
 #include "frame/InterruptManager.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/text/TimeSpan.h"
 #include "frame/GlobalCallbacks.h"
 
 void InterruptManager::OnEnable() {
@@ -11,23 +11,18 @@ void InterruptManager::OnDisable() {
     pauseListener_.Remove();
 }
 
-double InterruptManager::Now() {
-    const engine::Runtime* runtime = engine::Runtime::Current();
-    return runtime ? runtime->clock().Seconds() : 0.0;
-}
-
 void InterruptManager::OnApplicationPause(bool paused) {
     if (paused)
-        sendToBackground_ = Now();
+        sendToBackground_ = engine::DateTime::UtcNow();
     else
         CheckTimeInBackground();
 }
 
 void InterruptManager::CheckTimeInBackground() {
     if (!sendToBackground_) return;
-    const double elapsed = Now() - *sendToBackground_;
+    const double elapsed = (engine::DateTime::UtcNow() - *sendToBackground_).TotalSeconds();
     sendToBackground_.reset();
-    if (elapsed >= minTimeInBackgroundForReset)
+    if (elapsed >= minTimeInBackgroundForReset || elapsed < 0.0)
         GlobalCallbacks::OnRebootGame.NotifyAction();
     else
         GlobalCallbacks::OnAppResumedFromBackground.NotifyAction(static_cast<float>(elapsed));

@@ -3,19 +3,21 @@
 #include <optional>
 
 #include "engine/platform/Device.h"
+#include "engine/text/DateTime.h"
 #include "frame/PersistentSingleton.h"
 
 // Measures the time the game spends in the background. Coming back after 300 s or more restarts the game
 // (its state can no longer be trusted); a shorter absence raises OnAppResumedFromBackground with the seconds.
-// The time is read from the engine's real clock, which runs on while the game is paused.
+// The time is UTC from the engine's wall clock: unlike a monotonic clock, it also counts the time the device
+// slept. A clock that went backwards while away leaves the absence unknown, which restarts the game too.
 class InterruptManager : public PersistentSingleton<InterruptManager> {
 public:
     static constexpr float minTimeInBackgroundForReset = 300.0f;
 
     // The resume check: with a stored pause time, either the reboot or the resume event.
     void CheckTimeInBackground();
-    // The real-clock seconds at which the game went to the background; empty while in the foreground.
-    const std::optional<double>& sendToBackground() const { return sendToBackground_; }
+    // When the game went to the background (UTC); empty while in the foreground.
+    const std::optional<engine::DateTime>& sendToBackground() const { return sendToBackground_; }
 
 protected:
     void OnAwake() override {}
@@ -25,8 +27,7 @@ protected:
 
 private:
     void OnApplicationPause(bool paused);
-    static double Now();
 
-    std::optional<double> sendToBackground_;
+    std::optional<engine::DateTime> sendToBackground_;
     engine::Device::ListenerToken pauseListener_;
 };

@@ -75,9 +75,45 @@ bool SceneTransitionManager::IsMatchScene(const std::string& sceneName) const {
 
 void SceneTransitionManager::PreloadGameScene(GameModeType gameModeType) {
     const std::string& sceneName = GetSceneName(gameModeType);
-    if (preloadGameSceneOp) return;
+    if (preloadGameSceneOp) {
+        if (preloadGameSceneName_ == sceneName) return;
+        // Kept, it would be the scene activated for the next match, whatever that match's mode.
+        DiscardHeldGamePreload();
+    }
     preloadGameSceneOp = engine::SceneManager::LoadSceneAsync(sceneName, engine::LoadSceneMode::Additive);
-    if (preloadGameSceneOp) preloadGameSceneOp->SetAllowSceneActivation(false);
+    if (!preloadGameSceneOp) return;
+    preloadGameSceneOp->SetAllowSceneActivation(false);
+    preloadGameSceneName_ = sceneName;
+    // The load's scene record is the newest one of that name.
+    preloadGameScene_ = {};
+    for (int i = engine::SceneManager::sceneCount() - 1; i >= 0; --i) {
+        const engine::Scene scene = engine::SceneManager::GetSceneAt(i);
+        if (scene.name() == sceneName && !scene.isLoaded()) {
+            preloadGameScene_ = scene;
+            break;
+        }
+    }
+}
+
+void SceneTransitionManager::DiscardHeldGamePreload() {
+    if (preloadGameSceneOp) StartRoutine(DiscardHeldLoad(preloadGameSceneOp, preloadGameScene_));
+    preloadGameSceneOp.reset();
+    preloadGameSceneName_.clear();
+    preloadGameScene_ = {};
+}
+
+engine::Routine SceneTransitionManager::DiscardHeldLoad(engine::AsyncOperationPtr load, engine::Scene scene) {
+    // A held load cannot be cancelled: its scene record goes first, so that when the load is let through it
+    // finds nothing to build and just ends.
+    const engine::AsyncOperationPtr unload =
+        scene.IsValid() ? engine::SceneManager::UnloadSceneAsync(scene) : engine::AsyncOperationPtr{};
+    if (!unload) {
+        // Let through, it would build the scene; held, it only waits until the next reboot clears it.
+        engine::Log::Warning("SceneTransitionManager: a held preload of another scene stays held");
+        co_return;
+    }
+    while (!unload->isDone()) co_await engine::NextFrame{};
+    load->SetAllowSceneActivation(true);
 }
 
 namespace {
@@ -120,7 +156,11 @@ engine::Routine SceneTransitionManager::LoadGameWhenArenaIsAlreadyLoaded(std::st
     const engine::WaitUntil arenaLoaded{[this] { return arenaLoadingState_ == ::ArenaLoadingState::Loaded; }};
     co_await arenaLoaded;
 
-    engine::AsyncOperationPtr gameLoad = preloadGameSceneOp;
+    engine::AsyncOperationPtr gameLoad;
+    if (preloadGameSceneOp && preloadGameSceneName_ == gameSceneName)
+        gameLoad = preloadGameSceneOp;
+    else if (preloadGameSceneOp)
+        DiscardHeldGamePreload();  // held for another mode's scene
     if (!gameLoad) gameLoad = engine::SceneManager::LoadSceneAsync(gameSceneName, engine::LoadSceneMode::Additive);
     if (!gameLoad) {
         engine::Log::Error("SceneTransitionManager: cannot load the match scene " + gameSceneName);
@@ -133,7 +173,11 @@ engine::Routine SceneTransitionManager::LoadGameWhenArenaIsAlreadyLoaded(std::st
     while (unload && !unload->isDone()) co_await engine::NextFrame{};
     while (!gameLoad->isDone()) co_await engine::NextFrame{};
 
-    preloadGameSceneOp.reset();
+    if (preloadGameSceneOp == gameLoad) {
+        preloadGameSceneOp.reset();
+        preloadGameSceneName_.clear();
+        preloadGameScene_ = {};
+    }
     OnGameLoad.NotifyAction();
 }
 

@@ -44,7 +44,8 @@ public:
     const std::string& GetSceneName(GameModeType gameModeType) const;
     const std::map<GameModeType, std::string>& gameModeScenesDict() const { return gameModeScenesDict_; }
 
-    // Starts loading the mode's scene additively with its activation held, unless a game preload is held.
+    // Starts loading the mode's scene additively with its activation held, unless a preload of that scene is
+    // held. A held preload of another scene (left from a match that never started) gives way to it.
     void PreloadGameScene(GameModeType gameModeType);
     // A preload is held, still waits for permission and reports the engine's "loaded" progress 0.9.
     bool IsGameSceneReadyForActivation() const;
@@ -89,6 +90,8 @@ private:
     engine::Routine LoadArenaForMatchScene();
     engine::Routine LoadGameWhenArenaIsAlreadyLoaded(std::string gameSceneName);
     engine::Routine UnloadArena();
+    void DiscardHeldGamePreload();
+    engine::Routine DiscardHeldLoad(engine::AsyncOperationPtr load, engine::Scene scene);
     void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
     bool IsMatchScene(const std::string& sceneName) const;
     const ArenaData& ArenaAt(int index) const;
@@ -103,6 +106,8 @@ private:
     bool isReady_ = false;
     std::optional<ArenaData> lastArena_;
     engine::AsyncOperationPtr preloadGameSceneOp;
+    std::string preloadGameSceneName_;  // the scene of the held game preload
+    engine::Scene preloadGameScene_;
     engine::AsyncOperationPtr preloadMenuSceneOp;
     std::optional<Intent> targetIntent_;
     std::uint64_t sceneLoadedSubscription_ = 0;

@@ -48,6 +48,27 @@ bool DummyStepPassed() {
     return engine::Random::value() < SplashScreenLoader::DummyStepChance;
 }
 
+// One request of the server-call spinner, given back however the routine holding it ends: a reboot during
+// the intro match-making destroys the splash half-way, and the factory, which outlives the reboot, would
+// keep the spinner's count for ever.
+class SpinnerRequest {
+public:
+    SpinnerRequest() : factory_(PopupFactory::instance()) {
+        if (PopupFactory* factory = factory_.Get()) factory->ShowServerCallSpinner(false);
+    }
+    ~SpinnerRequest() { Release(); }
+    SpinnerRequest(const SpinnerRequest&) = delete;
+    SpinnerRequest& operator=(const SpinnerRequest&) = delete;
+
+    void Release() {
+        if (PopupFactory* factory = factory_.Get()) factory->HideServerCallSpinner();
+        factory_.Reset();
+    }
+
+private:
+    engine::Ref<PopupFactory> factory_;
+};
+
 }  // namespace
 
 void SplashScreenLoader::Start() {
@@ -181,6 +202,8 @@ engine::Routine SplashScreenLoader::StartUp() {
                     co_return;
                 }
             }
+            engine::Log::Info("Start-up step \"" + step.tag + "\" done at frame " +
+                              std::to_string(engine::Time::frameCount()));
         }
         if (phase == 0) {
             const FTUEManager* ftue = FTUEManager::instance();
@@ -268,7 +291,7 @@ engine::Routine SplashScreenLoader::PreloadStartingArena() {
     }};
     co_await managersExist;
 
-    if (PopupFactory* factory = PopupFactory::instance()) factory->ShowServerCallSpinner(false);
+    SpinnerRequest spinner;
     std::shared_ptr<GameModeData> match =
         std::make_shared<FreeKicksGameModeData>(GameModeType::IntroMatch, std::nullopt);
     // Also when match-making fails: the intro match is played against whatever came back.
@@ -280,7 +303,7 @@ engine::Routine SplashScreenLoader::PreloadStartingArena() {
     const engine::RoutineHandle finding =
         GameplayManagerHost::instance()->StartGameModeAndLoadEnviromentScene(match, handOver, 0.0f);
     co_await finding;
-    if (PopupFactory* factory = PopupFactory::instance()) factory->HideServerCallSpinner();
+    spinner.Release();
 
     SceneTransitionManager* transitions = SceneTransitionManager::instance();
     if (transitions == nullptr) co_return;

@@ -30,6 +30,7 @@
 #include "frame/ui/StarButton.h"
 #include "frame/ui/UIContainerOverlay.h"
 #include "frame/ui/UIPanelAnimation.h"
+#include "scenes/SceneBuildHelpers.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -52,35 +53,15 @@ RectTransform* Stretch(GameObject* go) {
     return rect;
 }
 
-GameObject* Node(const std::string& name, engine::Transform* parent, Vector2 size, Vector2 position = {}) {
-    GameObject* go = GameObject::Create(name, parent);
-    RectTransform* rect = RectTransform::Ensure(go);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return go;
-}
+using build::AddLabel;
+using build::Node;
 
-GameObject* StretchNode(const std::string& name, engine::Transform* parent) {
-    GameObject* go = GameObject::Create(name, parent);
-    Stretch(go);
-    return go;
-}
+GameObject* StretchNode(const std::string& name, engine::Transform* parent) { return build::Stretched(name, parent); }
 
 engine::Image* AddImage(GameObject* go, Color color) {
     auto* image = go->AddComponent<engine::Image>();
     image->SetColor(color);
     return image;
-}
-
-engine::Label* AddLabel(engine::Transform* parent, const std::string& name, const std::string& text, Vector2 size,
-                        Vector2 position, float fontSize = 40.0f) {
-    GameObject* go = Node(name, parent, size, position);
-    auto* label = go->AddComponent<engine::Label>();
-    label->SetText(text);
-    label->SetFontSize(fontSize);
-    label->SetAlignment(engine::Label::Alignment::Center);
-    label->SetRaycastTarget(false);
-    return label;
 }
 
 struct ButtonParts {

@@ -7,6 +7,8 @@
 
 #include "e2e/BootE2ESupport.h"
 #include "engine/platform/Device.h"
+#include "engine/text/TimeSpan.h"
+#include "engine/text/WallClock.h"
 #include "frame/DLCManager.h"
 #include "frame/LocalizationManager.h"
 #include "frame/SceneTransitionManager.h"
@@ -49,13 +51,16 @@ TEST_F(RebootE2E, TwoRequestsRebootOnceWithFreshManagersAndASecondLogin) {
 
 TEST_F(RebootE2E, FiveMinutesInTheBackgroundRebootAndLessResumes) {
     ReachMenu();
+    // The time away is UTC; from here on the test moves it (the tear-down puts the system clock back).
+    auto wallClock = std::make_shared<engine::ManualWallClock>(engine::DateTime::UtcNow());
+    engine::WallClock::Set(wallClock);
     for (const double away : {299.9, 300.0}) {
         std::vector<float> resumes;
         GlobalCallbacks::OnAppResumedFromBackground.Register(
             GenericVoidDelegate<float>::Callback::Keyed(&resumes, [&](float seconds) { resumes.push_back(seconds); }));
         const int boots = bootBuilds;
         engine::Device::RaisePause(true);
-        harness.clock().Advance(away);
+        wallClock->Advance(engine::TimeSpan::FromSeconds(away));
         engine::Device::RaisePause(false);
         if (away < 300.0) {
             for (int i = 0; i < 120; ++i) Run();
@@ -90,13 +95,17 @@ TEST_F(RebootE2E, ADamagedArenaBundleIsRejectedAndItsPopupRestartsTheGame) {
     ASSERT_TRUE(RebootedToMenu(boots + 1));
     EXPECT_TRUE(SimplePopups(DLCManager::DownloadFailedText).empty());
 
-    // Mended, the same arena loads.
+    // Mended, the same arena loads; its download ends well within the 0.1 s before the progress popup.
     standin::routes::SetBundleDamaged(server->state(), "arena_park_01.json", false);
     SceneTransitionManager::instance()->LoadArenaInBackground(
         std::make_shared<FreeKicksGameModeData>(GameModeType::FreeKicks, "League_1"), 0.0f);
-    ASSERT_TRUE(RunUntil(
-        [] { return SceneTransitionManager::instance()->ArenaLoadingState() == ArenaLoadingState::Loaded; }, 600));
+    bool popupSeen = false;
+    ASSERT_TRUE(RunUntil([&] {
+        popupSeen = popupSeen || DLCManager::instance()->downloaderPopup() != nullptr;
+        return SceneTransitionManager::instance()->ArenaLoadingState() == ArenaLoadingState::Loaded;
+    }, 600));
     EXPECT_TRUE(Loaded("Arena_Park_01"));
+    EXPECT_FALSE(popupSeen) << "a quick download shows no popup";
 }
 
 TEST_F(RebootE2E, ASlowDownloadShowsItsPopupAndALostConnectionEndsInTheRestartOffer) {

@@ -6,6 +6,8 @@
 #include "e2e/BootE2ESupport.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Preferences.h"
+#include "engine/tasks/ThreadPool.h"
+#include "frame/ui/LoadingPanel.h"
 #include "frame/SceneTransitionManager.h"
 #include "match/GameModeData.h"
 #include "match/Initialiser.h"
@@ -63,6 +65,44 @@ TEST_F(FirstLaunchTest, TheTermsComeFirstThenTheIntroMatchIsPlayedInsteadOfTheMe
     EXPECT_FALSE(menuEverPreloaded) << "the menu is never preloaded on the first run";
     EXPECT_TRUE(FTUEManager::instance()->IsIntroMatchRunning());
     EXPECT_EQ(Hits("/core/login"), 1u);
+}
+
+class IntroRunTest : public BootE2E {
+protected:
+    IntroRunTest() { introPlayed = false; }
+
+    static int SpinnerRequests() {
+        const PopupFactory* factory = PopupFactory::instance();
+        const LoadingPanel* panel = factory ? factory->loadingPanel.Get() : nullptr;
+        return panel ? panel->neededCalls() : -1;
+    }
+};
+
+// The popup factory and its spinner outlive a reboot; a splash destroyed while the intro match-making is on
+// the wire must not leave its spinner request behind.
+TEST_F(IntroRunTest, ARebootDuringTheIntroMatchMakingGivesTheSpinnerBack) {
+    standin::Fault held = KindFault(standin::FaultKind::Delay);
+    held.delaySeconds = 60;
+    SetFault("/game/find-match", held);
+    Launch();
+    // Frames that do not move the clock; worker jobs come back between them until the match-making request,
+    // which the stand-in holds, is on its way (the same step asks for the spinner).
+    bool requested = false;
+    for (int i = 0; i < 3000 && !requested; ++i) {
+        Frames(1, 0.0f);
+        requested = SpinnerRequests() == 1;
+        if (!requested) engine::ThreadPool::Shared().WaitIdle();
+    }
+    ASSERT_TRUE(requested) << "step " << (Splash() ? Splash()->currentStep() : "(no splash)");
+
+    GlobalCallbacks::OnRebootGame.NotifyAction();
+    int atRebuild = -1;
+    for (int i = 0; i < 600 && atRebuild < 0; ++i) {
+        Frames(1);
+        if (bootBuilds >= 2) atRebuild = SpinnerRequests();
+    }
+    EXPECT_EQ(atRebuild, 0) << "the old splash's request went with it";
+    server->Stop();
 }
 
 TEST_F(BootE2E, AReturningPlayerSeesNoTermsAndReachesThePreloadedMenuAfterTheLastStep) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/MainThread.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/ThreadPool.h"
 #include "engine/testing/Harness.h"
@@ -32,6 +33,19 @@ T AwaitResult(engine::testing::Harness& harness, const engine::Task<T>& task, in
     EXPECT_TRUE(StepUntilCompleted(harness, task, maxFrames)) << "the task never completed";
     EXPECT_TRUE(task.IsCompletedSuccessfully()) << task.ErrorMessage();
     return task.IsCompletedSuccessfully() ? task.Result() : T{};
+}
+
+// Frames that do not move the clock until no worker job and no main-thread work is left, so nothing a test
+// started is still suspended when the engine goes. Fails the test when work is still in flight after
+// maxFrames.
+inline bool SettleWork(engine::testing::Harness& harness, int maxFrames = 400) {
+    for (int i = 0; i < maxFrames; ++i) {
+        engine::ThreadPool::Shared().WaitIdle();
+        if (engine::MainThread::PendingCount() == 0) return true;
+        harness.Step(0.0f);
+    }
+    ADD_FAILURE() << "work still in flight after " << maxFrames << " frames";
+    return false;
 }
 
 }  // namespace test_support

@@ -55,6 +55,8 @@ protected:
     }
 
     void TearDown() override {
+        // A load a test released may still be on its way; let it end before the engine goes.
+        test_support::SettleWork(harness);
         server.reset();
         engine::Platform::SetTemporaryCachePath("");
         engine::SceneManager::ClearRegistryForTesting();

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
+#include "engine/text/TimeSpan.h"
+#include "engine/text/WallClock.h"
 #include "frame/GlobalCallbacks.h"
 #include "frame/InterruptManager.h"
 #include "frame/LowMemoryHandler.h"
@@ -18,20 +20,26 @@ class BackgroundTest : public BootWorld {
 protected:
     void SetUp() override {
         engine::Device::ResetForTesting();
+        engine::WallClock::Set(wallClock);
         harness.LoadScene("Start");
         interrupts = Make<InterruptManager>("InterruptManager");
         GlobalCallbacks::OnRebootGame.Register(EmptyVoidDelegate::Callback::Keyed(this, [this] { ++reboots; }));
         GlobalCallbacks::OnAppResumedFromBackground.Register(
             GenericVoidDelegate<float>::Callback::Keyed(this, [this](float seconds) { resumes.push_back(seconds); }));
     }
-    void TearDown() override { engine::Device::ResetForTesting(); }
+    void TearDown() override {
+        engine::Device::ResetForTesting();
+        engine::WallClock::Set(nullptr);
+    }
 
-    // Away for that long on the engine's real clock, with no frame in between.
+    // Away for that long on the UTC clock, with no frame in between.
     void Away(double seconds) {
         engine::Device::RaisePause(true);
-        harness.clock().Advance(seconds);
+        wallClock->Advance(engine::TimeSpan::FromSeconds(seconds));
         engine::Device::RaisePause(false);
     }
+
+    std::shared_ptr<engine::ManualWallClock> wallClock = std::make_shared<engine::ManualWallClock>();
 
     InterruptManager* interrupts = nullptr;
     int reboots = 0;
@@ -66,9 +74,37 @@ TEST_F(BackgroundTest, FiveMinutesAwayRebootAndLessRaisesTheResumeWithTheSeconds
     }
 }
 
+// The device sleeping while the game is away stops the engine's frame clock but not UTC: what counts is
+// the calendar time away.
+TEST_F(BackgroundTest, TimeAwayIsMeasuredInUtcNotOnTheFrameClock) {
+    engine::Device::RaisePause(true);
+    harness.clock().Advance(1000.0);
+    engine::Device::RaisePause(false);
+    EXPECT_EQ(reboots, 0) << "no calendar time passed";
+    ASSERT_EQ(resumes.size(), 1u);
+    EXPECT_EQ(resumes.front(), 0.0f);
+
+    resumes.clear();
+    engine::Device::RaisePause(true);
+    wallClock->Advance(engine::TimeSpan::FromSeconds(301.0));
+    engine::Device::RaisePause(false);
+    EXPECT_EQ(reboots, 1) << "the frame clock stood still, the calendar did not";
+    EXPECT_TRUE(resumes.empty());
+}
+
+// A clock moved backwards while away says nothing about how long the game was gone, and every countdown
+// read from it is off: the game restarts and syncs its time again.
+TEST_F(BackgroundTest, AClockThatWentBackwardsWhileAwayRestarts) {
+    engine::Device::RaisePause(true);
+    wallClock->Advance(engine::TimeSpan::FromSeconds(-30.0));
+    engine::Device::RaisePause(false);
+    EXPECT_EQ(reboots, 1);
+    EXPECT_TRUE(resumes.empty()) << "no negative seconds reach the listeners";
+}
+
 TEST_F(BackgroundTest, AResumeWithoutAPauseDoesNothing) {
     engine::Device::RaisePause(false);
-    harness.clock().Advance(400.0);
+    wallClock->Advance(engine::TimeSpan::FromSeconds(400.0));
     engine::Device::RaisePause(false);
     interrupts->CheckTimeInBackground();
     EXPECT_EQ(reboots, 0);

@@ -35,6 +35,7 @@
 #include "online/models/ProfileRecords.h"
 #include "scenes/UiTemplates.h"
 #include "support/OpenPopups.h"
+#include "support/FrameStepping.h"
 
 namespace boot_test {
 
@@ -195,14 +196,7 @@ protected:
         return condition();
     }
     // Frames that do not move the clock until no worker job and no main-thread work is left.
-    void Settle() {
-        for (int i = 0; i < 400; ++i) {
-            engine::ThreadPool::Shared().WaitIdle();
-            if (engine::MainThread::PendingCount() == 0) return;
-            harness.Step(0.0f);
-        }
-        ADD_FAILURE() << "work still in flight after 400 frames";
-    }
+    void Settle() { test_support::SettleWork(harness); }
     bool StepUntil(const std::function<bool()>& condition, int maxFrames = 200) {
         return harness.StepUntil(condition, maxFrames);
     }

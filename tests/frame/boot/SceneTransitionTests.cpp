@@ -204,6 +204,39 @@ TEST_F(SceneTransitionTest, PreloadingTheGameSceneTwiceLoadsItOnce) {
     EXPECT_FALSE(transitions->IsGameSceneReadyForActivation()) << "the preload is forgotten";
 }
 
+// A league match whose match-making failed leaves its held "Game" preload behind; the next match is a
+// minigame. Its own scene must be the one activated, with or without a preload of its own.
+TEST_F(SceneTransitionTest, AHeldPreloadOfAnotherModesSceneGivesWayToTheSceneAskedFor) {
+    for (const bool preloadAgain : {true, false}) {
+        harness.LoadScene("MainMenu");
+        built.clear();
+        transitions->PreloadGameScene(GameModeType::FreeKicks);
+        ASSERT_TRUE(StepUntil([&] { return transitions->IsGameSceneReadyForActivation(); }));
+        transitions->UnloadEnvironment();
+
+        if (preloadAgain) {
+            transitions->PreloadGameScene(GameModeType::Minigame_Power);
+            ASSERT_TRUE(StepUntil([&] { return transitions->IsGameSceneReadyForActivation(); }));
+        }
+        transitions->LoadArenaInBackground(Match(GameModeType::Minigame_Power), 0.0f);
+        const engine::RoutineHandle activation =
+            transitions->ActivateGameSceneAndUnloadMenuScene(GameModeType::Minigame_Power);
+        ASSERT_TRUE(StepUntil([&] { return !activation.IsRunning(); })) << "preload again " << preloadAgain;
+        Step(5);
+        EXPECT_EQ(built["Minigame_Power"], 1) << "preload again " << preloadAgain;
+        EXPECT_TRUE(Loaded("Minigame_Power")) << "preload again " << preloadAgain;
+        EXPECT_EQ(built["Game"], 0) << "preload again " << preloadAgain;
+        EXPECT_EQ(SceneRecords("Game"), 0) << "the stale preload is gone, preload again " << preloadAgain;
+        EXPECT_FALSE(transitions->IsGameSceneReadyForActivation());
+
+        // The next time the same scene is preloaded it loads afresh and activates.
+        transitions->PreloadGameScene(GameModeType::FreeKicks);
+        ASSERT_TRUE(StepUntil([&] { return transitions->IsGameSceneReadyForActivation(); }));
+        EXPECT_EQ(SceneRecords("Game"), 1);
+        EXPECT_EQ(built["Game"], 0) << "held";
+    }
+}
+
 TEST_F(SceneTransitionTest, ActivationWithoutAPreloadStillWaitsForTheArena) {
     harness.LoadScene("MainMenu");
     PopupFactory* factory = MakeFactory();

@@ -15,21 +15,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/AnimationCurveHolder.h"
+#include "support/UiBuild.h"
 
 namespace effecttest {
 
 // Frames of 1/8 s: every time in the traces is exact in binary, at time scale 0.5 too.
 constexpr float kFrame = 0.125f;
 
-// Objects made inside a scope wake together at its end, as they do when a scene is built, so their scene
-// data is set before their hooks run.
-class BuildScope {
-public:
-    BuildScope() { engine::Runtime::Require().BeginBuild(engine::Runtime::Require().activeSceneHandle()); }
-    ~BuildScope() { engine::Runtime::Require().EndBuild(); }
-    BuildScope(const BuildScope&) = delete;
-    BuildScope& operator=(const BuildScope&) = delete;
-};
+using test_support::BuildScope;
 
 // Every draw is the same raw number: 0 makes each range draw its lower end, 0xFFFFFFFF its upper end.
 class FixedRandom : public engine::RandomSource {
@@ -65,9 +58,7 @@ public:
 
     // A UI element (a RectTransform) at anchored position (0, 0).
     static engine::GameObject* Element(const std::string& name, engine::Transform* parent = nullptr) {
-        engine::GameObject* go = engine::GameObject::Create(name, parent);
-        engine::RectTransform::Ensure(go);
-        return go;
+        return test_support::Element(name, parent);
     }
     static engine::RectTransform* Rect(engine::GameObject* go) { return engine::RectTransform::Ensure(go); }
     static engine::Image* AddImage(engine::GameObject* go, engine::Color color = engine::Color::White()) {

@@ -47,26 +47,15 @@
 #include "online/json/Json.h"
 #include "online/models/GameConfigRecords.h"
 #include "online/models/ProfileRecords.h"
+#include "support/UiBuild.h"
 
 namespace rewardstest {
 
 namespace Models = Online::Server::Models;
 
-// Objects made inside a scope wake together at its end, as they do when a scene or template is built, so
-// their scene data is set before their hooks run.
-class BuildScope {
-public:
-    BuildScope() { engine::Runtime::Require().BeginBuild(engine::Runtime::Require().activeSceneHandle()); }
-    ~BuildScope() { engine::Runtime::Require().EndBuild(); }
-    BuildScope(const BuildScope&) = delete;
-    BuildScope& operator=(const BuildScope&) = delete;
-};
+using test_support::BuildScope;
 
-inline engine::GameObject* Element(const std::string& name, engine::Transform* parent = nullptr) {
-    engine::GameObject* go = engine::GameObject::Create(name, parent);
-    engine::RectTransform::Ensure(go);
-    return go;
-}
+using test_support::Element;
 
 inline engine::Label* LabelElement(const std::string& name, engine::Transform* parent) {
     return Element(name, parent)->AddComponent<engine::Label>();

@@ -26,6 +26,7 @@
 #include "frame/ui/UIInputBlocker.h"
 #include "frame/ui/UIPanelAnimation.h"
 #include "scenes/UiTemplates.h"
+#include "support/UiBuild.h"
 
 namespace uitest {
 
@@ -33,15 +34,7 @@ inline std::string Id(UIPanel panel) {
     return std::to_string(static_cast<int>(panel));
 }
 
-// Objects made inside a scope wake together at its end, as they do when a scene or template is built, so
-// their scene data is set before Awake runs.
-class BuildScope {
-public:
-    BuildScope() { engine::Runtime::Require().BeginBuild(engine::Runtime::Require().activeSceneHandle()); }
-    ~BuildScope() { engine::Runtime::Require().EndBuild(); }
-    BuildScope(const BuildScope&) = delete;
-    BuildScope& operator=(const BuildScope&) = delete;
-};
+using test_support::BuildScope;
 
 // A panel that writes every hook it receives into a shared log.
 class LoggingPanel : public BaseUIPanel {

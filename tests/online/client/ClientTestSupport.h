@@ -21,6 +21,7 @@
 #include "standin/Server.h"
 #include "support/StandinServer.h"
 #include "support/TempFolder.h"
+#include "support/FrameStepping.h"
 
 namespace client_test {
 
@@ -109,14 +110,7 @@ protected:
     }
 
     // Frames without moving the clock until no worker job and no main-thread work is left.
-    void Settle() {
-        for (int i = 0; i < 400; ++i) {
-            engine::ThreadPool::Shared().WaitIdle();
-            if (engine::MainThread::PendingCount() == 0) return;
-            harness.Step(0.0f);
-        }
-        ADD_FAILURE() << "work still in flight after 400 frames";
-    }
+    void Settle() { test_support::SettleWork(harness); }
 
     // Moves the engine clock on (one frame), then lets what that started come back.
     void Advance(double seconds) {
