@@ -252,10 +252,10 @@ void PopupFactory::ShowSimpleTemporaryPopup(const std::string& message) {
 void PopupFactory::ShowServerCallSpinner(bool showInstant) {
     LoadingPanel* panel = loadingPanel.Get();
     if (panel == nullptr) return;
-    if (showInstant)
-        panel->ShowPanel();
-    else
-        panel->RequestShow();
+    // An instant spinner is counted too: its hide takes one request away, and uncounted it would take away
+    // another caller's request and hide the spinner while that caller still waits.
+    panel->RequestShow();
+    if (showInstant) panel->ShowPanel();
 }
 
 void PopupFactory::HideServerCallSpinner() {

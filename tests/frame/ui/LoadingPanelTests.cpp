@@ -81,11 +81,24 @@ TEST_F(LoadingPanelTest, InstantSpinnerShowsAtOnceAndTheNextHideTakesItAway) {
     factory->ShowServerCallSpinner(true);
     EXPECT_TRUE(panel->IsActive());
     EXPECT_TRUE(RootShown());
-    EXPECT_EQ(panel->neededCalls(), 0);
     factory->HideServerCallSpinner();
     EXPECT_FALSE(panel->IsActive());
+    EXPECT_EQ(panel->neededCalls(), 0);
     Seconds(0.25f);
     EXPECT_FALSE(RootShown());
+}
+
+TEST_F(LoadingPanelTest, AnInstantSpinnerEndingLeavesAnotherCallersRequestStanding) {
+    factory->ShowServerCallSpinner(false);
+    factory->ShowServerCallSpinner(true);
+    factory->HideServerCallSpinner();
+    EXPECT_EQ(panel->neededCalls(), 1);
+    EXPECT_TRUE(panel->IsActive()) << "the other caller still waits";
+    Seconds(1.0f);
+    EXPECT_TRUE(panel->IsActive());
+    factory->HideServerCallSpinner();
+    EXPECT_FALSE(panel->IsActive());
+    EXPECT_EQ(panel->neededCalls(), 0);
 }
 
 TEST_F(LoadingPanelTest, SpinnerTimeCountsGameTime) {
