@@ -11,6 +11,7 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -30,6 +31,9 @@
 namespace {
 
 std::atomic<bool> stopRequested{false};
+
+// Frames given to work still in flight at exit.
+constexpr int kShutdownFrames = 120;
 
 void RequestStop(int) { stopRequested.store(true); }
 
@@ -138,8 +142,13 @@ int main(int argc, char** argv) {
         frames = engine::RunHeadless(runtime, options);
         engine::Log::Info("Ran " + std::to_string(frames) + " frames headless; exiting");
         if (!engine::Preferences::Save()) engine::Log::Warning("The preferences could not be saved");
-        // Replies still on the way come back before the engine and its objects go.
-        engine::ThreadPool::Shared().WaitIdle();
+        // Replies still on the way (a fire-and-forget analytics call, say) land before the engine and its
+        // objects go, so no request is left half-done; bounded, so a stuck exchange cannot hold the exit.
+        for (int i = 0; i < kShutdownFrames; ++i) {
+            engine::ThreadPool::Shared().WaitIdle();
+            if (engine::MainThread::PendingCount() == 0) break;
+            runtime.Step();
+        }
     }
     if (standin) standin->Stop();
     if (settings.exitOnMenu && !reachedMenu && !stopRequested.load()) {

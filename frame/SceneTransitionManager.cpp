@@ -215,11 +215,12 @@ engine::Routine SceneTransitionManager::LoadArenaInBackgroundRoutine(ArenaData a
         // start, so the player is offered the restart (unless the failed download has offered it already).
         engine::Log::Error("SceneTransitionManager: the arena scene " + arena.arenaAsset +
                            " could not be loaded: " + loading.Error());
+        // A load released on purpose (a reboot's reset, the menu) has nobody waiting for it: no popup then.
         if (handle.Id() == loading.Id()) {
             ReleaseArenaHandle();
             arenaLoadingState_ = ::ArenaLoadingState::NotLoaded;
+            if (*downloaded) ShowDownloadFailure();
         }
-        if (*downloaded) ShowDownloadFailure();
         co_return;
     }
     if (arenaLoadingState_ == ::ArenaLoadingState::Unloading) {
@@ -243,7 +244,13 @@ engine::Routine SceneTransitionManager::LoadArenaForMatchScene() {
     } else {
         engine::Log::Error("SceneTransitionManager: the arena scene of the match could not be loaded: " +
                            loading.Error());
-        if (handle.Id() == loading.Id()) ReleaseArenaHandle();
+        if (handle.Id() == loading.Id()) {
+            ReleaseArenaHandle();
+            // The match scene is in and waits behind the curtain for an arena that will not come: without
+            // the restart offer the player would be left there. A load released on purpose (reboot, menu)
+            // has nobody waiting for it.
+            ShowDownloadFailure();
+        }
         arenaLoadingState_ = ::ArenaLoadingState::NotLoaded;
     }
 }

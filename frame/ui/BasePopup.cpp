@@ -69,6 +69,8 @@ void BasePopup::ShowAfterInitialize() {
     state_ = State::Showing;
     if (!isActiveAndEnabled()) {
         engine::Log::Error("Popup '" + gameObject()->name() + "' cannot show: its object is inactive");
+        // Nobody can answer a popup that never shows, so its block would hold the screen for good.
+        ReleaseInputBlock();
         return;
     }
     StartRoutine(OverlaySetUp());

@@ -366,6 +366,40 @@ TEST_F(SceneTransitionTest, AnArenaThatCannotLoadOffersTheRestartOnce) {
     }
 }
 
+TEST_F(SceneTransitionTest, AMatchSceneWhoseArenaCannotLoadOffersTheRestart) {
+    MakeFactory();
+    auto arenas = std::make_shared<EnvironmentConfig>(*TestArenas());
+    arenas->arenas[2].arenaAsset = "arena/unknown";
+    transitions->environment = arenas;
+    // The arena of the match is known but could not be loaded in the background.
+    transitions->LoadArenaInBackground(Match(GameModeType::IntroMatch), 0.0f);
+    ASSERT_TRUE(StepUntil([&] { return transitions->ArenaLoadingState() == ArenaLoadingState::NotLoaded; }));
+    Step(2);
+    const std::size_t offered = SimplePopups(DLCManager::DownloadFailedText).size();
+
+    // The match scene comes in anyway and tries the arena once more, which fails again.
+    engine::SceneManager::LoadSceneAsync("Game", engine::LoadSceneMode::Additive);
+    ASSERT_TRUE(StepUntil([&] { return Loaded("Game"); }));
+    ASSERT_TRUE(StepUntil([&] { return SimplePopups(DLCManager::DownloadFailedText).size() == offered + 1; }))
+        << "the player behind the curtain is offered the restart";
+    EXPECT_EQ(transitions->ArenaLoadingState(), ArenaLoadingState::NotLoaded);
+
+    int reboots = 0;
+    GlobalCallbacks::OnRebootGame.Register(EmptyVoidDelegate::Callback::Keyed(&reboots, [&] { ++reboots; }));
+    SimplePopups(DLCManager::DownloadFailedText).back()->okAction->onClick.Invoke();
+    EXPECT_EQ(reboots, 1);
+    GlobalCallbacks::OnRebootGame.Unregister(EmptyVoidDelegate::Callback::Keyed(&reboots, [] {}));
+}
+
+TEST_F(SceneTransitionTest, AnArenaLoadTheRebootReleasesEndsWithoutARestartOffer) {
+    MakeFactory();
+    transitions->LoadArenaInBackground(Match(GameModeType::IntroMatch), 0.0f);
+    ASSERT_EQ(transitions->ArenaLoadingState(), ArenaLoadingState::Loading);
+    GlobalCallbacks::OnRebootGame.NotifyAction();
+    Step(20);
+    EXPECT_TRUE(SimplePopups(DLCManager::DownloadFailedText).empty()) << "nobody waits for a released load";
+}
+
 TEST_F(SceneTransitionTest, TheRebootResetReleasesTheArenaAndClearsReady) {
     transitions->LoadArenaInBackground(Match(GameModeType::IntroMatch), 0.0f);
     ASSERT_TRUE(StepUntil([&] { return transitions->ArenaLoadingState() == ArenaLoadingState::Loaded; }));

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -361,6 +362,27 @@ TEST_F(PopupTest, BundleOfferWithoutAnItemClosesAtOnceAndReleasesItsBlock) {
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->state(), BasePopup::State::Closing);
     EXPECT_EQ(FactoryBlocks(), 0);
+}
+
+// A popup built under a switched-off canvas never shows, so nothing could ever answer it: it must not keep
+// the count the factory took for it.
+TEST_F(PopupTest, APopupThatCannotShowLeavesInputUnblocked) {
+    const std::vector<std::pair<const char*, std::function<BasePopup*()>>> shows = {
+        {"Simple", [&] { return factory->ShowSimplePopup("T", "D", nullptr); }},
+        {"BlockingSimple", [&] { return factory->ShowBlockingSimplePopup("T", "D", nullptr); }},
+        {"Blocking", [&] { return factory->ShowBlockingPopup("T", "D"); }},
+        {"Downloader", [&] { return factory->ShowDownloader(1048576); }},
+        {"RateUs", [&] { return factory->ShowRateUs(nullptr); }},
+    };
+    factory->canvas->gameObject()->SetActive(false);
+    for (const auto& [name, show] : shows) {
+        BasePopup* popup = show();
+        ASSERT_NE(popup, nullptr) << name;
+        EXPECT_FALSE(popup->HoldsInputBlock()) << name;
+        EXPECT_EQ(FactoryBlocks(), 0) << name;
+    }
+    Step();
+    EXPECT_FALSE(blocker->IsBlocked());
 }
 
 TEST_F(PopupTest, TemporaryMessageRemovesItselfWhenItsEffectEnds) {
