@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "frame/ui/widgets/AssetReferenceSpriteLoader.h"
 #include "frame/ui/widgets/UiGenericData.h"
+#include "support/WorkersHeld.h"
 
 using namespace engine;
 using widgettest::BuildScope;
@@ -110,8 +111,11 @@ TEST_F(SpriteLoaderTest, AnImageThatShowsASpriteKeepsIt) {
 }
 
 TEST_F(SpriteLoaderTest, ALaterRequestReplacesOneInFlight) {
-    loader->SetSprite(AssetReferenceSprite("sprites/boots.json"));
-    loader->SetSprite(AssetReferenceSprite("sprites/shirt.json"));
+    {
+        test_support::WorkersHeld held;
+        loader->SetSprite(AssetReferenceSprite("sprites/boots.json"));
+        loader->SetSprite(AssetReferenceSprite("sprites/shirt.json"));
+    }
     ASSERT_TRUE(Settle());
     harness.StepFrames(3);
     EXPECT_EQ(image->sprite().id, "gear_shirt_02");
@@ -134,8 +138,11 @@ TEST_P(SpriteLoadFailureTest, StopsTheSpinnerAndShowsTheDefaultLook) {
     EXPECT_TRUE(fallback->activeSelf());
     EXPECT_TRUE(log.Contains("showing the default look"));
     Write("sprites/late.json", R"({"id": "late"})");
-    loader->SetSprite(AssetReferenceSprite("sprites/late.json"));
-    EXPECT_TRUE(loader->IsLoading()) << "a later request loads again";
+    {
+        test_support::WorkersHeld held;
+        loader->SetSprite(AssetReferenceSprite("sprites/late.json"));
+        EXPECT_TRUE(loader->IsLoading()) << "a later request loads again";
+    }
     ASSERT_TRUE(Settle());
     EXPECT_EQ(image->sprite().id, "late");
 }
@@ -158,8 +165,11 @@ TEST_F(SpriteLoaderTest, NothingLoadsWhileTheElementIsSwitchedOff) {
 }
 
 TEST_F(SpriteLoaderTest, ALoadCutShortBySwitchingOffCanBeAskedForAgain) {
-    loader->SetSprite(AssetReferenceSprite("sprites/boots.json"));
-    loader->gameObject()->SetActive(false);
+    {
+        test_support::WorkersHeld held;
+        loader->SetSprite(AssetReferenceSprite("sprites/boots.json"));
+        loader->gameObject()->SetActive(false);
+    }
     ThreadPool::Shared().WaitIdle();
     harness.StepFrames(2);
     loader->gameObject()->SetActive(true);
