@@ -1,7 +1,9 @@
 #include "online/AzureOnlineManager.h"
 
+#include <functional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -177,32 +179,13 @@ AsyncResponseHandler BuildLoginErrorHandler(const AsyncResponseHandler& defaults
     return handler;
 }
 
-// The server-call spinner, shown at once; hidden by Hide or, on any other way out, when it goes.
-class ServerCallSpinner {
-public:
-    ServerCallSpinner() : factory_(PopupFactory::instance()) {
-        if (PopupFactory* factory = factory_.Get()) factory->ShowServerCallSpinner(true);
-    }
-    ~ServerCallSpinner() { Hide(); }
-    ServerCallSpinner(const ServerCallSpinner&) = delete;
-    ServerCallSpinner& operator=(const ServerCallSpinner&) = delete;
-
-    void Hide() {
-        if (PopupFactory* factory = factory_.Get()) factory->HideServerCallSpinner();
-        factory_.Reset();
-    }
-
-private:
-    engine::Ref<PopupFactory> factory_;
-};
-
 // Profile changes whose one expected refusal has a callback of its own: that callback first, then default
 // handling; onSuccess when a profile came back.
 engine::Task<> RunProfileChange(std::function<engine::Task<AsyncResponse<Models::UserProfile>>()> send,
                                 AsyncResponseHandler handler, CustomResultCode refusal,
                                 AzureOnlineManager::Callback onSuccess,
                                 AzureOnlineManager::ErrorCallback onRefusal) {
-    ServerCallSpinner spinner;
+    ServerCallSpinner spinner(true);
     engine::Task<AsyncResponse<Models::UserProfile>> call = send();
     co_await call;
     spinner.Hide();
@@ -318,45 +301,42 @@ engine::Routine AzureOnlineManager::GiveUpStartup() {
 }
 
 engine::Routine AzureOnlineManager::InitializeWithDeviceId() {
-    bool timedOut = false;
-
+    struct Step {
+        const char* name;
+        std::function<bool()> done;
+        std::function<bool()> counting;  // empty: the bound counts from the start
+    };
     // The privacy checks wait for the player to accept the terms, which takes as long as it takes; only
     // what follows the acceptance is bounded.
-    std::function<bool()> privacyDone = [] {
-        const ConsentManager* consent = ConsentManager::instance();
-        return consent != nullptr && consent->HasCompletedPrivacyChecks();
+    const std::vector<Step> steps{
+        {"the privacy checks",
+         [] {
+             const ConsentManager* consent = ConsentManager::instance();
+             return consent != nullptr && consent->HasCompletedPrivacyChecks();
+         },
+         [] { return engine::Preferences::HasKey(ConsentManager::TosKey); }},
+        {"the device id",
+         [] {
+             const TrackingManager* tracking = TrackingManager::instance();
+             return tracking != nullptr && !tracking->userId.empty();
+         },
+         nullptr},
+        {"the sign-in manager",
+         [] {
+             const SnsManager* sns = SnsManager::instance();
+             return sns != nullptr && sns->IsInitialized();
+         },
+         nullptr},
     };
-    std::function<bool()> termsAccepted = [] { return engine::Preferences::HasKey(ConsentManager::TosKey); };
-    engine::Routine privacy = WaitForStartupStep("the privacy checks", privacyDone, termsAccepted, timedOut);
-    co_await std::move(privacy);
-    if (timedOut) {
-        engine::Routine givingUp = GiveUpStartup();
-        co_await std::move(givingUp);
-        co_return;
-    }
-
-    std::function<bool()> deviceIdKnown = [] {
-        const TrackingManager* tracking = TrackingManager::instance();
-        return tracking != nullptr && !tracking->userId.empty();
-    };
-    engine::Routine deviceId = WaitForStartupStep("the device id", deviceIdKnown, nullptr, timedOut);
-    co_await std::move(deviceId);
-    if (timedOut) {
-        engine::Routine givingUp = GiveUpStartup();
-        co_await std::move(givingUp);
-        co_return;
-    }
-
-    std::function<bool()> signInReady = [] {
-        const SnsManager* sns = SnsManager::instance();
-        return sns != nullptr && sns->IsInitialized();
-    };
-    engine::Routine signIn = WaitForStartupStep("the sign-in manager", signInReady, nullptr, timedOut);
-    co_await std::move(signIn);
-    if (timedOut) {
-        engine::Routine givingUp = GiveUpStartup();
-        co_await std::move(givingUp);
-        co_return;
+    for (const Step& step : steps) {
+        bool timedOut = false;
+        engine::Routine waiting = WaitForStartupStep(step.name, step.done, step.counting, timedOut);
+        co_await std::move(waiting);
+        if (timedOut) {
+            engine::Routine givingUp = GiveUpStartup();
+            co_await std::move(givingUp);
+            co_return;
+        }
     }
 
     co_await engine::NextFrame{};
@@ -388,7 +368,7 @@ engine::Routine AzureOnlineManager::DoLogin() {
     // wait, and nothing could be shown without it.
     co_await engine::WaitUntil{[] { return PopupFactory::exists(); }};
 
-    auto spinner = std::make_unique<ServerCallSpinner>();
+    auto spinner = std::make_unique<ServerCallSpinner>(true);
     engine::Task<AsyncResponse<LoginResponse>> login = RequireSdk()->Login(request);
     bool timedOut = false;
     std::function<bool()> answered = [login] { return login.IsCompleted(); };
@@ -504,7 +484,7 @@ engine::Task<std::shared_ptr<AzureOnlineManager::CurrencyRewards>>
 AzureOnlineManager::ClaimLeagueCompletionReward(std::string leagueId) {
     const std::shared_ptr<AzureSdk> sdk = RequireSdk();
     const AsyncResponseHandler handler = DefaultErrorHandler();
-    ServerCallSpinner spinner;
+    ServerCallSpinner spinner(true);
     engine::Task<AsyncResponse<AzureSdk::ClaimLeagueCompletionRewardResult>> call =
         sdk->ClaimLeagueCompletionReward(std::move(leagueId));
     co_await call;
@@ -541,7 +521,7 @@ engine::Task<> AzureOnlineManager::GetCoinsGemsConversionAsync(std::int32_t coin
     const AsyncResponseHandler handler = DefaultErrorHandler();
     auto request = std::make_shared<AzureSdk::CoinsGemsConversionRequest>();
     request->coins = coins;
-    ServerCallSpinner spinner;
+    ServerCallSpinner spinner(true);
     engine::Task<AsyncResponse<AzureSdk::CoinsGemsConversionResponse>> call =
         sdk->GetCoinsGemsConversionAsync(request);
     co_await call;
@@ -554,7 +534,7 @@ engine::Task<> AzureOnlineManager::GetCoinsGemsConversionAsync(std::int32_t coin
 
 engine::Task<> AzureOnlineManager::DeleteProfile() {
     const std::shared_ptr<AzureSdk> sdk = RequireSdk();
-    ServerCallSpinner spinner;
+    ServerCallSpinner spinner(true);
     engine::Task<AsyncResponse<EmptyResultCommon>> call = sdk->DeleteProfile();
     co_await call;
 }

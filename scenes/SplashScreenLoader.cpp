@@ -48,27 +48,6 @@ bool DummyStepPassed() {
     return engine::Random::value() < SplashScreenLoader::DummyStepChance;
 }
 
-// One request of the server-call spinner, given back however the routine holding it ends: a reboot during
-// the intro match-making destroys the splash half-way, and the factory, which outlives the reboot, would
-// keep the spinner's count for ever.
-class SpinnerRequest {
-public:
-    SpinnerRequest() : factory_(PopupFactory::instance()) {
-        if (PopupFactory* factory = factory_.Get()) factory->ShowServerCallSpinner(false);
-    }
-    ~SpinnerRequest() { Release(); }
-    SpinnerRequest(const SpinnerRequest&) = delete;
-    SpinnerRequest& operator=(const SpinnerRequest&) = delete;
-
-    void Release() {
-        if (PopupFactory* factory = factory_.Get()) factory->HideServerCallSpinner();
-        factory_.Reset();
-    }
-
-private:
-    engine::Ref<PopupFactory> factory_;
-};
-
 }  // namespace
 
 void SplashScreenLoader::Start() {
@@ -291,7 +270,8 @@ engine::Routine SplashScreenLoader::PreloadStartingArena() {
     }};
     co_await managersExist;
 
-    SpinnerRequest spinner;
+    // Given back however the routine ends: a reboot during the intro match-making destroys the splash.
+    ServerCallSpinner spinner(false);
     std::shared_ptr<GameModeData> match =
         std::make_shared<FreeKicksGameModeData>(GameModeType::IntroMatch, std::nullopt);
     // Also when match-making fails: the intro match is played against whatever came back.
@@ -303,7 +283,7 @@ engine::Routine SplashScreenLoader::PreloadStartingArena() {
     const engine::RoutineHandle finding =
         GameplayManagerHost::instance()->StartGameModeAndLoadEnviromentScene(match, handOver, 0.0f);
     co_await finding;
-    spinner.Release();
+    spinner.Hide();
 
     SceneTransitionManager* transitions = SceneTransitionManager::instance();
     if (transitions == nullptr) co_return;

@@ -65,22 +65,26 @@ T* PopupFactory::Build(const std::string& templateName) {
     return popup;
 }
 
-void PopupFactory::TakeBlockFor(BasePopup* popup) {
+namespace {
+
+// The input blocker of the scene's panel container, while one exists.
+UIInputBlocker* SceneInputBlocker() {
     BaseUIContainer* container = BaseUIContainer::instance();
-    if (container == nullptr) return;
-    if (UIInputBlocker* blocker = container->inputBlocker.Get()) popup->HoldInputBlock(blocker, this);
+    return container != nullptr ? container->inputBlocker.Get() : nullptr;
+}
+
+}  // namespace
+
+void PopupFactory::TakeBlockFor(BasePopup* popup) {
+    if (UIInputBlocker* blocker = SceneInputBlocker()) popup->HoldInputBlock(blocker, this);
 }
 
 void PopupFactory::BlockUIInput() {
-    BaseUIContainer* container = BaseUIContainer::instance();
-    if (container == nullptr) return;
-    if (UIInputBlocker* blocker = container->inputBlocker.Get()) blocker->BlockInput(this);
+    if (UIInputBlocker* blocker = SceneInputBlocker()) blocker->BlockInput(this);
 }
 
 void PopupFactory::UnblockUIInput() {
-    BaseUIContainer* container = BaseUIContainer::instance();
-    if (container == nullptr) return;
-    if (UIInputBlocker* blocker = container->inputBlocker.Get()) blocker->UnblockInput(this);
+    if (UIInputBlocker* blocker = SceneInputBlocker()) blocker->UnblockInput(this);
 }
 
 SimplePopupBehaviour* PopupFactory::ShowSimplePopup(const std::string& title, const std::string& description,

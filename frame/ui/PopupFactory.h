@@ -112,3 +112,23 @@ private:
     // Takes one count of the factory's block for the popup.
     void TakeBlockFor(BasePopup* popup);
 };
+
+// One request of the factory's server-call spinner, given back by Hide or, on any other way out, when it goes:
+// the factory outlives soft reboots, so a request left behind would keep its count for ever.
+class ServerCallSpinner {
+public:
+    explicit ServerCallSpinner(bool showInstant) : factory_(PopupFactory::instance()) {
+        if (PopupFactory* factory = factory_.Get()) factory->ShowServerCallSpinner(showInstant);
+    }
+    ~ServerCallSpinner() { Hide(); }
+    ServerCallSpinner(const ServerCallSpinner&) = delete;
+    ServerCallSpinner& operator=(const ServerCallSpinner&) = delete;
+
+    void Hide() {
+        if (PopupFactory* factory = factory_.Get()) factory->HideServerCallSpinner();
+        factory_.Reset();
+    }
+
+private:
+    engine::Ref<PopupFactory> factory_;
+};
