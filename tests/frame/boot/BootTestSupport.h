@@ -197,8 +197,10 @@ protected:
     }
     // Frames that do not move the clock until no worker job and no main-thread work is left.
     void Settle() { test_support::SettleWork(harness); }
+    // Frames until the condition holds; worker jobs (file reads, catalogue work) are waited for before each
+    // frame, so how busy the machine is never decides the outcome.
     bool StepUntil(const std::function<bool()>& condition, int maxFrames = 200) {
-        return harness.StepUntil(condition, maxFrames);
+        return test_support::StepUntilDone(harness, condition, maxFrames);
     }
 
     engine::testing::Harness harness;
