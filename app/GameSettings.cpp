@@ -20,17 +20,21 @@ bool ParseInt(const std::string& text, long min, long max, long& out) {
     return true;
 }
 
-bool IsHttpsUrl(const std::string& url) { return url.rfind("https://", 0) == 0 && url.size() > 8; }
+bool IsHttpsUrl(const std::string& url) {
+    return url.rfind("https://", 0) == 0 && url.size() > 8;
+}
 
 }  // namespace
 
 std::string GameSettings::HelpText() {
     return "Usage: freekick [options]\n"
            "  --api-url URL       game API base URL, ending in /api/v1   (env FREEKICK_API_URL)\n"
-           "  --content-url URL   static-content base URL, ending in /static-client (env FREEKICK_CONTENT_URL)\n"
+           "  --content-url URL   static-content base URL, ending in /static-client (env "
+           "FREEKICK_CONTENT_URL)\n"
            "                      with neither given, the game starts its stand-in backend on loopback\n"
            "  --ca-file PATH      CA certificate the backend is checked against (env FREEKICK_CA_FILE)\n"
-           "  --data-dir DIR      persistent folder (env FREEKICK_DATA_DIR; default ~/.local/share/freekick)\n"
+           "  --data-dir DIR      persistent folder (env FREEKICK_DATA_DIR; default "
+           "~/.local/share/freekick)\n"
            "  --cache-dir DIR     cache folder (env FREEKICK_CACHE_DIR; default ~/.cache/freekick)\n"
            "  --log-file PATH     also write the log to this file (env FREEKICK_LOG_FILE)\n"
            "  --menu-scene NAME   name of the menu scene (default MainMenu)\n"
@@ -58,8 +62,8 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
         return std::nullopt;
     };
     const std::map<std::string, std::string*> textOptions = {
-        {"--api-url", &s.apiBaseUrl}, {"--content-url", &s.contentBaseUrl}, {"--ca-file", &s.caFile},
-        {"--data-dir", &s.dataDir},   {"--cache-dir", &s.cacheDir},         {"--log-file", &s.logFile},
+        {"--api-url", &s.apiBaseUrl},  {"--content-url", &s.contentBaseUrl}, {"--ca-file", &s.caFile},
+        {"--data-dir", &s.dataDir},    {"--cache-dir", &s.cacheDir},         {"--log-file", &s.logFile},
         {"--menu-scene", &s.menuScene}};
 
     for (std::size_t i = 0; i < args.size(); ++i) {

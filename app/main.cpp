@@ -19,8 +19,8 @@
 #include "engine/platform/Folders.h"
 #include "engine/platform/Preferences.h"
 #include "engine/tasks/ThreadPool.h"
-#include "frame/ContentPaths.h"
-#include "frame/RebootManager.h"
+#include "frame/boot/RebootManager.h"
+#include "frame/spine/ContentPaths.h"
 #include "online/AzureSdkEndpoints.h"
 #include "scenes/BootScene.h"
 #include "scenes/SceneCatalogue.h"
@@ -35,13 +35,16 @@ std::atomic<bool> stopRequested{false};
 // Frames given to work still in flight at exit.
 constexpr int kShutdownFrames = 120;
 
-void RequestStop(int) { stopRequested.store(true); }
+void RequestStop(int) {
+    stopRequested.store(true);
+}
 
 // The stand-in backend on loopback, for runs that name no backend. Its players are kept in the persistent
 // folder so a second run is a returning player.
 std::unique_ptr<standin::Server> StartStandin(GameSettings& settings) {
     const std::string certFolder = engine::Platform::TemporaryCachePath() + "/standin/certs";
-    std::optional<standin::CertificatePaths> certificates = standin::TestCertificates::LoadOrCreate(certFolder);
+    std::optional<standin::CertificatePaths> certificates =
+        standin::TestCertificates::LoadOrCreate(certFolder);
     if (!certificates) {
         std::cerr << "freekick: cannot make the stand-in's certificates in " << certFolder << "\n";
         return nullptr;
@@ -100,7 +103,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
 
-    // Made before the engine and stopped after it, so nothing the game still has in flight meets a closed port.
+    // Made before the engine and stopped after it, so nothing the game still has in flight meets a closed
+    // port.
     std::unique_ptr<standin::Server> standin;
     if (settings.apiBaseUrl.empty()) {
         standin = StartStandin(settings);
@@ -132,7 +136,8 @@ int main(int argc, char** argv) {
             if (!reachedMenu && AtMenu(settings)) {
                 reachedMenu = true;
                 const double ms =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                        .count();
                 engine::Log::Info("Menu \"" + settings.menuScene + "\" reached after " +
                                   std::to_string(engine::Time::frameCount()) + " frames, " +
                                   std::to_string(static_cast<long long>(ms)) + " ms");

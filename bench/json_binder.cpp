@@ -210,14 +210,17 @@ private:
 Config MakeConfig() {
     Numbers rng;
     Config config;
-    const char* currencyIds[] = {"Currency_None", "Currency_Gold", "Currency_Gems", "Currency_Tournament_Ticket"};
+    const char* currencyIds[] = {"Currency_None", "Currency_Gold", "Currency_Gems",
+                                 "Currency_Tournament_Ticket"};
     for (const char* id : currencyIds) config.currencies[id] = CurrencyKind::Generic;
-    for (int i = 0; i < 150; ++i) config.currencies["Currency_Shard_" + std::to_string(i)] = CurrencyKind::Shard;
+    for (int i = 0; i < 150; ++i)
+        config.currencies["Currency_Shard_" + std::to_string(i)] = CurrencyKind::Shard;
 
     for (int i = 0; i < 160; ++i) {
         Curve curve;
         curve.id = "Curve_" + std::to_string(i);
-        for (int level = 0; level < 25; ++level) curve.values.push_back(static_cast<float>(rng.Below(100000)) / 7.0f);
+        for (int level = 0; level < 25; ++level)
+            curve.values.push_back(static_cast<float>(rng.Below(100000)) / 7.0f);
         curve.maxLevel = 25;
         config.curves[curve.id] = curve;
     }
@@ -234,13 +237,15 @@ Config MakeConfig() {
         item.statsModel.weight = static_cast<float>(rng.Below(1000)) / 100.0f;
         for (int c = 0; c < 3; ++c) item.unlockCost.push_back(Amount{currencyIds[1 + c], rng.Below(5000)});
         if (rng.Below(2) == 0) {
-            item.releaseDate = engine::DateTime(2024, 1 + rng.Below(12), 1 + rng.Below(28), rng.Below(24), 0, 0,
-                                                engine::DateTimeKind::Utc);
+            item.releaseDate = engine::DateTime(2024, 1 + rng.Below(12), 1 + rng.Below(28), rng.Below(24), 0,
+                                                0, engine::DateTimeKind::Utc);
         }
         return item;
     };
-    for (int i = 0; i < 800; ++i) config.characters["Character_" + std::to_string(i)] = makeItem("Character_" + std::to_string(i));
-    for (int i = 0; i < 1200; ++i) config.gear["Gear_" + std::to_string(i)] = makeItem("Gear_" + std::to_string(i));
+    for (int i = 0; i < 800; ++i)
+        config.characters["Character_" + std::to_string(i)] = makeItem("Character_" + std::to_string(i));
+    for (int i = 0; i < 1200; ++i)
+        config.gear["Gear_" + std::to_string(i)] = makeItem("Gear_" + std::to_string(i));
 
     for (int a = 0; a < 12; ++a) {
         Arena arena;
@@ -252,7 +257,8 @@ Config MakeConfig() {
             milestone.points = a * 100 + m;
             milestone.characterPoolId = "Pool_Character_" + std::to_string(rng.Below(30));
             milestone.gearPoolId = m % 3 == 0 ? "" : "Pool_Gear_" + std::to_string(rng.Below(30));
-            milestone.rewards = {Amount{"Currency_Gold", rng.Below(500)}, Amount{"Currency_Gems", rng.Below(50)}};
+            milestone.rewards = {Amount{"Currency_Gold", rng.Below(500)},
+                                 Amount{"Currency_Gems", rng.Below(50)}};
             arena.milestones.push_back(milestone);
         }
         config.arenas.push_back(arena);

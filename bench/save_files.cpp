@@ -9,7 +9,7 @@
 
 #include "engine/crypto/Guid.h"
 #include "engine/platform/Folders.h"
-#include "frame/LocalFilePathAssistant.h"
+#include "frame/save/LocalFilePathAssistant.h"
 
 namespace {
 

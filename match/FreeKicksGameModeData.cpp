@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "online/AzureOnlineManager.h"
+#include "online/AzureSdk.h"
+#include "online/IOnlineSession.h"
 #include "online/models/ProfileRecords.h"
 
 FreeKicksGameModeData::FreeKicksGameModeData(GameModeType mode, std::optional<std::string> leagueId)
     : GameModeData(mode), LeagueId(std::move(leagueId)) {
     if (mode == GameModeType::IntroMatch) introType = IntroType::OnlyShoot;
-    const AzureOnlineManager* online = AzureOnlineManager::instance();
+    const IOnlineSession* online = IOnlineSession::Instance();
     const auto profile = online ? online->UserProfile() : nullptr;
     if (profile) {
         localPlayer.playerId = profile->azure_id;

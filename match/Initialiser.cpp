@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "frame/GlobalCallbacks.h"
+#include "frame/spine/GlobalCallbacks.h"
 #include "match/FreeKicksGameModeData.h"
 
 void Initialiser::SetGameModeDataOwnership(std::shared_ptr<GameModeData> model) {
@@ -18,7 +18,8 @@ void Initialiser::ForfeitMatch() {
         engine::Log::Warning("Initialiser: no match to forfeit");
         return;
     }
-    if (auto* freeKicks = dynamic_cast<FreeKicksGameModeData*>(gameModeData.get())) freeKicks->forfeited = true;
+    if (auto* freeKicks = dynamic_cast<FreeKicksGameModeData*>(gameModeData.get()))
+        freeKicks->forfeited = true;
     GlobalCallbacks::OnGameFinished.NotifyAction();
 }
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Routine.h"
-#include "frame/SceneSingleton.h"
+#include "frame/spine/SceneSingleton.h"
 #include "match/GameModeData.h"
 
 // Stand-in until the free-kick match lands; it replaces this file with the real match initialiser.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/PersistentSingleton.h"
+#include "frame/spine/PersistentSingleton.h"
 
 // Stand-in until the tutorial manager lands; it replaces this file with the real manager.
 // The tutorial: ready once the session owner holds a tutorial profile and the manager hub exists.

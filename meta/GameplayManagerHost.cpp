@@ -4,18 +4,20 @@
 #include <utility>
 
 #include "engine/tasks/Task.h"
-#include "frame/GlobalCallbacks.h"
-#include "online/AzureOnlineManager.h"
+#include "frame/spine/GlobalCallbacks.h"
+#include "online/AzureSdk.h"
+#include "online/IOnlineSession.h"
+#include "online/models/ProfileRecords.h"
 
 bool GameplayManagerHost::ShouldPlayIntroMatch() const {
-    const AzureOnlineManager* online = AzureOnlineManager::instance();
+    const IOnlineSession* online = IOnlineSession::Instance();
     const auto ftue = online ? online->FtueProfile() : nullptr;
     return ftue && !ftue->introMatchPlayed;
 }
 
 void GameplayManagerHost::Update() {
     if (!bagsManager_) {
-        const AzureOnlineManager* online = AzureOnlineManager::instance();
+        const IOnlineSession* online = IOnlineSession::Instance();
         if (online && online->UserProfile() && online->GameConfig()) {
             bagsManager_ = std::make_unique<::BagsManager>();
             tournamentManager_ = std::make_unique<::TournamentManager>();
@@ -42,7 +44,7 @@ engine::Routine GameplayManagerHost::FindMatch(std::function<void()> callback) {
     GlobalCallbacks::OnFindMatchStarted.NotifyAction();
     findMatchState_ = FindMatchState::Started;
     bool found = false;
-    const AzureOnlineManager* online = AzureOnlineManager::instance();
+    const IOnlineSession* online = IOnlineSession::Instance();
     if (std::shared_ptr<AzureSdk> sdk = online ? online->SDK() : nullptr) {
         engine::Task<AsyncResponse<AzureSdk::FindMatchResponse>> finding = sdk->FindMatchAsync(nullptr);
         co_await finding;

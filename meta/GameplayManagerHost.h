@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/Routine.h"
-#include "frame/PersistentSingleton.h"
+#include "frame/spine/PersistentSingleton.h"
 #include "meta/BagsManager.h"
 #include "meta/TournamentManager.h"
 

@@ -1,8 +1,10 @@
 // Stand-in until the later subsystem lands; it replaces this file with the real implementation.
 #include "meta/InventoryManager.h"
 
-#include "frame/LocalizationManager.h"
-#include "online/AzureOnlineManager.h"
+#include "frame/localization/LocalizationManager.h"
+#include "online/AzureSdk.h"
+#include "online/IOnlineSession.h"
+#include "online/models/ProfileRecords.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ std::string Text(const std::string& id) {
 }  // namespace
 
 void InventoryManager::Update() {
-    const AzureOnlineManager* online = AzureOnlineManager::instance();
+    const IOnlineSession* online = IOnlineSession::Instance();
     profile_ = online ? online->GameProfile() : nullptr;
 }
 
@@ -30,7 +32,7 @@ std::int32_t InventoryManager::GetCurrentAmount(const std::string& currencyId) c
 
 CurrencyDetails InventoryManager::GetCurrencyDetails(const std::string& currencyId) const {
     CurrencyDetails details;
-    const AzureOnlineManager* online = AzureOnlineManager::instance();
+    const IOnlineSession* online = IOnlineSession::Instance();
     const auto config = online ? online->GameConfig() : nullptr;
     if (config && config->charactersConfig) {
         for (const auto& [id, character] : config->charactersConfig->characterModelsDict) {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "frame/PersistentSingleton.h"
-#include "meta/CurrencyDetails.h"
+#include "frame/spine/PersistentSingleton.h"
+#include "frame/ui/rewards/CurrencyDetails.h"
 #include "meta/RewardDataSource.h"
 #include "online/models/ProfileRecords.h"
 

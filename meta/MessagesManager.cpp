@@ -3,10 +3,12 @@
 
 #include "frame/ui/PopupFactory.h"
 #include "frame/ui/PopupQueueManager.h"
-#include "online/AzureOnlineManager.h"
+#include "online/AzureSdk.h"
+#include "online/IOnlineSession.h"
+#include "online/models/ProfileRecords.h"
 
 void MessagesManager::Update() {
     if (isLoaded_) return;
-    const AzureOnlineManager* online = AzureOnlineManager::instance();
+    const IOnlineSession* online = IOnlineSession::Instance();
     isLoaded_ = online && online->UserProfile() && PopupQueueManager::exists() && PopupFactory::exists();
 }

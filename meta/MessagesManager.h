@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/PersistentSingleton.h"
+#include "frame/spine/PersistentSingleton.h"
 
 // Stand-in until the inbox manager lands; it replaces this file with the real manager.
 // The inbox: loaded once the session owner holds a profile and the popup queue and factory exist.

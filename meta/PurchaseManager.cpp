@@ -1,10 +1,12 @@
 // Stand-in until the later subsystem lands; it replaces this file with the real implementation.
 #include "meta/PurchaseManager.h"
 
-#include "online/AzureOnlineManager.h"
+#include "online/AzureSdk.h"
+#include "online/IOnlineSession.h"
+#include "online/models/ProfileRecords.h"
 
 void PurchaseManager::Update() {
     if (isLoaded_) return;
-    const AzureOnlineManager* online = AzureOnlineManager::instance();
+    const IOnlineSession* online = IOnlineSession::Instance();
     isLoaded_ = online && online->UserProfile();
 }

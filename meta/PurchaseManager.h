@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/PersistentSingleton.h"
+#include "frame/spine/PersistentSingleton.h"
 
 // Stand-in until the purchase manager lands; it replaces this file with the real manager.
 // The store purchases: there is no store here, so the initialisation is over once a profile exists.

@@ -1,11 +1,13 @@
 #include "meta/RewardDataSource.h"
 
 #include "meta/InventoryManager.h"
-#include "online/AzureOnlineManager.h"
+#include "online/AzureSdk.h"
+#include "online/IOnlineSession.h"
 #include "online/ProfileHelpers/BundleExtensions.h"
 #include "online/ProfileHelpers/CharacterSaveExtensions.h"
 #include "online/ProfileHelpers/GearSaveExtensions.h"
 #include "online/ProfileHelpers/InventoryProfileExtensions.h"
+#include "online/models/ProfileRecords.h"
 
 CurrencyDetails RewardDataSource::GetCurrencyDetails(const std::string& currencyId) const {
     if (const InventoryManager* inventory = InventoryManager::instance())
@@ -22,12 +24,12 @@ std::int32_t RewardDataSource::GetCurrentAmount(const std::string& currencyId) c
 }
 
 std::shared_ptr<const IRewardDataSource::PublicGameConfig> RewardDataSource::GameConfig() const {
-    const AzureOnlineManager* online = AzureOnlineManager::instance();
+    const IOnlineSession* online = IOnlineSession::Instance();
     return online ? online->GameConfig() : nullptr;
 }
 
 std::shared_ptr<const IRewardDataSource::GameProfile> RewardDataSource::GetGameProfile() const {
-    const AzureOnlineManager* online = AzureOnlineManager::instance();
+    const IOnlineSession* online = IOnlineSession::Instance();
     return online ? online->GameProfile() : nullptr;
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/CSVDataAsset.h"
+#include "frame/sheets/CSVDataAsset.h"
 #include "online/json/Json.h"
 
 // An economy table exported from a sheet that can also write itself as JSON (its wire members only, compact),

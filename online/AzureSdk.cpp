@@ -11,7 +11,7 @@
 #include "engine/tasks/Delay.h"
 #include "engine/tasks/ThreadPool.h"
 #include "engine/text/DateTime.h"
-#include "frame/LocalFilePathAssistant.h"
+#include "frame/save/LocalFilePathAssistant.h"
 #include "online/AzureSdkEndpoints.h"
 #include "online/GameConfigCacheFile.h"
 #include "online/json/Json.h"

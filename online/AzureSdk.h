@@ -13,7 +13,7 @@
 #include "engine/tasks/AsyncSemaphore.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
-#include "frame/CallbackGenerics.h"
+#include "frame/spine/CallbackGenerics.h"
 #include "online/ApiMethodType.h"
 #include "online/AsyncRequest.h"
 #include "online/AsyncResponse.h"

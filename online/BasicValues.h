@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/CSVData.h"
+#include "frame/sheets/CSVData.h"
 #include "online/AzureEconomyDataAsset.h"
 #include "online/json/Json.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/SafePath.h"
-#include "frame/LocalFilePathAssistant.h"
+#include "frame/save/LocalFilePathAssistant.h"
 
 namespace {
 

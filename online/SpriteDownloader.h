@@ -14,7 +14,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/ui/Sprite.h"
-#include "frame/PersistentSingleton.h"
+#include "frame/spine/PersistentSingleton.h"
 
 // Fetches pictures by address and keeps them for the run in memory and for good on disk, under the image
 // folder as files named by the address's file name without its extension. Two addresses with the same file

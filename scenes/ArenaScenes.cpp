@@ -24,7 +24,8 @@ void BuildArena(engine::Scene scene, const std::string& rootName) {
 
 void RegisterArena(const char* sceneName) {
     const std::string rootName = sceneName;
-    engine::SceneManager::RegisterScene(sceneName, [rootName](engine::Scene scene) { BuildArena(scene, rootName); });
+    engine::SceneManager::RegisterScene(sceneName,
+                                        [rootName](engine::Scene scene) { BuildArena(scene, rootName); });
 }
 
 }  // namespace

@@ -12,22 +12,22 @@
 #include "engine/math/Color.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
-#include "frame/AnimationCurveHolder.h"
-#include "frame/ApplicationSettings.h"
-#include "frame/CameraScreenshot.h"
-#include "frame/DLCManager.h"
-#include "frame/EnvironmentConfig.h"
-#include "frame/GamePerformanceOptionsManager.h"
-#include "frame/GlobalAudioListener.h"
-#include "frame/InterruptManager.h"
-#include "frame/LocalizationManager.h"
-#include "frame/LowMemoryHandler.h"
-#include "frame/PlayerPreferencesManager.h"
-#include "frame/RebootManager.h"
-#include "frame/RenderTextureManager.h"
-#include "frame/SceneTransitionManager.h"
-#include "frame/SceneTransitionOwnershipHandler.h"
-#include "frame/SoundManager.h"
+#include "frame/boot/DLCManager.h"
+#include "frame/boot/EnvironmentConfig.h"
+#include "frame/boot/InterruptManager.h"
+#include "frame/boot/LowMemoryHandler.h"
+#include "frame/boot/RebootManager.h"
+#include "frame/boot/SceneTransitionManager.h"
+#include "frame/boot/SceneTransitionOwnershipHandler.h"
+#include "frame/coroutines/AnimationCurveHolder.h"
+#include "frame/helpers/CameraScreenshot.h"
+#include "frame/localization/LocalizationManager.h"
+#include "frame/performance/ApplicationSettings.h"
+#include "frame/performance/GamePerformanceOptionsManager.h"
+#include "frame/performance/RenderTextureManager.h"
+#include "frame/prefs/PlayerPreferencesManager.h"
+#include "frame/sound/GlobalAudioListener.h"
+#include "frame/sound/SoundManager.h"
 #include "frame/ui/GlobalCultureInvariant.h"
 #include "frame/ui/PopupQueueManager.h"
 #include "frame/ui/UIPrefabsReferenceManager.h"
@@ -36,9 +36,9 @@
 #include "meta/InventoryManager.h"
 #include "meta/MessagesManager.h"
 #include "meta/PurchaseManager.h"
-#include "online/AzureOnlineManager.h"
 #include "online/AzureSdkEndpoints.h"
 #include "online/SpriteDownloader.h"
+#include "online/session/AzureOnlineManager.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/SceneCatalogue.h"
 #include "scenes/SplashScreenLoader.h"
@@ -132,7 +132,9 @@ void BuildSplash() {
     using build::Stretched;
 
     GameObject* canvas = build::ScreenCanvas("Splash");
-    Stretched("Backdrop", canvas->transform())->AddComponent<engine::Image>()->SetColor(Color{0.05f, 0.2f, 0.1f, 1.0f});
+    Stretched("Backdrop", canvas->transform())
+        ->AddComponent<engine::Image>()
+        ->SetColor(Color{0.05f, 0.2f, 0.1f, 1.0f});
     AddLabel(canvas->transform(), "Title", "FREE KICK DUEL", {900.0f, 160.0f}, {0.0f, 400.0f}, 96.0f);
     auto* splash = canvas->AddComponent<SplashScreenLoader>();
 
@@ -145,7 +147,8 @@ void BuildSplash() {
     fillImage->SetType(engine::Image::Type::Filled);
     fillImage->SetFillMethod(engine::Image::FillMethod::Horizontal);
     fillImage->SetFillAmount(0.0f);
-    engine::Label* step = AddLabel(loading->transform(), "LoadingText", "", {800.0f, 60.0f}, {0.0f, -680.0f}, 32.0f);
+    engine::Label* step =
+        AddLabel(loading->transform(), "LoadingText", "", {800.0f, 60.0f}, {0.0f, -680.0f}, 32.0f);
     splash->fillProgress = fillImage;
     splash->loadingTextLabel = step;
     splash->loadingContainer = loading;
@@ -155,7 +158,8 @@ void BuildSplash() {
     auto* terms = canvas->AddComponent<TosContainer>();
     terms->container = box;
     const engine::Ref<TosContainer> termsRef(terms);
-    AddLabel(box->transform(), "Text", "Please read and accept our terms to play.", {800.0f, 200.0f}, {0.0f, 180.0f});
+    AddLabel(box->transform(), "Text", "Please read and accept our terms to play.", {800.0f, 200.0f},
+             {0.0f, 180.0f});
     AddButton(box->transform(), "TermsOfService", "Terms of Service", {600.0f, 100.0f}, {0.0f, 20.0f},
               Color{0.16f, 0.45f, 0.9f, 1.0f}, [termsRef] {
                   if (TosContainer* t = termsRef.Get()) t->OnTosClick();
@@ -164,8 +168,8 @@ void BuildSplash() {
               Color{0.16f, 0.45f, 0.9f, 1.0f}, [termsRef] {
                   if (TosContainer* t = termsRef.Get()) t->OnPpClick();
               });
-    AddButton(box->transform(), "Accept", "Accept", {400.0f, 110.0f}, {0.0f, -250.0f}, Color{0.2f, 0.7f, 0.3f, 1.0f},
-              [termsRef] {
+    AddButton(box->transform(), "Accept", "Accept", {400.0f, 110.0f}, {0.0f, -250.0f},
+              Color{0.2f, 0.7f, 0.3f, 1.0f}, [termsRef] {
                   if (TosContainer* t = termsRef.Get()) t->OnClick();
               });
     box->SetActive(false);

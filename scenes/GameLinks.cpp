@@ -10,7 +10,7 @@
 #include "meta/FTUEManager.h"
 #include "meta/GameplayManagerHost.h"
 #include "meta/TournamentManager.h"
-#include "online/AzureOnlineManager.h"
+#include "online/session/AzureOnlineManager.h"
 
 namespace scenes {
 
@@ -19,12 +19,14 @@ bool GameLinks::InitialiserExists() const {
 }
 
 void GameLinks::SetGameModeDataOwnership(std::shared_ptr<GameModeData> gameModeData) {
-    if (Initialiser* initialiser = Initialiser::instance()) initialiser->SetGameModeDataOwnership(std::move(gameModeData));
+    if (Initialiser* initialiser = Initialiser::instance())
+        initialiser->SetGameModeDataOwnership(std::move(gameModeData));
 }
 
 bool GameLinks::IsIngame() const {
     const Initialiser* initialiser = Initialiser::instance();
-    return initialiser != nullptr && initialiser->gameModeData && !initialiser->gameModeData->IsGameFinished();
+    return initialiser != nullptr && initialiser->gameModeData &&
+           !initialiser->gameModeData->IsGameFinished();
 }
 
 void GameLinks::ForfeitMatch() {
@@ -41,7 +43,8 @@ GameFlowLinks::GameModeType GameLinks::GameModeOf(const GameModeData& gameModeDa
 }
 
 std::optional<std::string> GameLinks::LeagueIdOf(const GameModeData& gameModeData) const {
-    if (const auto* freeKicks = dynamic_cast<const FreeKicksGameModeData*>(&gameModeData)) return freeKicks->LeagueId;
+    if (const auto* freeKicks = dynamic_cast<const FreeKicksGameModeData*>(&gameModeData))
+        return freeKicks->LeagueId;
     return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/GameFlowLinks.h"
+#include "frame/boot/GameFlowLinks.h"
 
 namespace scenes {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "frame/FlagContainer.h"
+#include "frame/performance/FlagContainer.h"
 #include "frame/ui/NotifyEnterGameScene.h"
 #include "match/CameraController.h"
 #include "match/Initialiser.h"
@@ -25,7 +25,8 @@ void BuildMatchScene(const std::string& title, bool withFlags) {
 
 void Register(const char* sceneName, const char* title, bool withFlags) {
     const std::string shown = title;
-    engine::SceneManager::RegisterScene(sceneName, [shown, withFlags](engine::Scene) { BuildMatchScene(shown, withFlags); });
+    engine::SceneManager::RegisterScene(
+        sceneName, [shown, withFlags](engine::Scene) { BuildMatchScene(shown, withFlags); });
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/AnimationCurveHolder.h"
+#include "frame/coroutines/AnimationCurveHolder.h"
 #include "frame/ui/PopupQueueManager.h"
 #include "frame/ui/UIContainerOverlay.h"
 #include "frame/ui/UIInputBlocker.h"
@@ -89,7 +89,8 @@ void BuildDemo(engine::Scene) {
     changeName->isMainScreenPanel = false;
     container->overlays.emplace_back(overlay->GetComponent<UIContainerOverlay>());
     container->overlayContainer = panels->transform();
-    container->panels = {{UIPanel::TopBar, topBar}, {UIPanel::ShopMenu, shop}, {UIPanel::ChangeNamePopup, changeName}};
+    container->panels = {
+        {UIPanel::TopBar, topBar}, {UIPanel::ShopMenu, shop}, {UIPanel::ChangeNamePopup, changeName}};
     container->startingPanels = {UIPanel::TopBar, UIPanel::ShopMenu, UIPanel::ChangeNamePopup};
 
     // The blocker layer sits on a canvas of its own, so it still swallows touches while the scene canvas's

@@ -44,9 +44,9 @@ inline engine::Label* AddLabel(engine::Transform* parent, const std::string& nam
     return label;
 }
 
-inline engine::Button* AddButton(engine::Transform* parent, const std::string& name, const std::string& caption,
-                                 engine::Vector2 size, engine::Vector2 position, engine::Color color,
-                                 std::function<void()> onClick) {
+inline engine::Button* AddButton(engine::Transform* parent, const std::string& name,
+                                 const std::string& caption, engine::Vector2 size, engine::Vector2 position,
+                                 engine::Color color, std::function<void()> onClick) {
     engine::GameObject* go = Node(name, parent, size, position);
     auto* background = go->AddComponent<engine::Image>();
     background->SetColor(color);

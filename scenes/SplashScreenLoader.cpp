@@ -8,13 +8,13 @@
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Preferences.h"
-#include "frame/DLCManager.h"
-#include "frame/GlobalCallbacks.h"
-#include "frame/LocalizationManager.h"
-#include "frame/PlayerPreferencesManager.h"
-#include "frame/SceneTransitionManager.h"
-#include "frame/SceneTransitionOwnershipHandler.h"
-#include "frame/SoundManager.h"
+#include "frame/boot/DLCManager.h"
+#include "frame/boot/SceneTransitionManager.h"
+#include "frame/boot/SceneTransitionOwnershipHandler.h"
+#include "frame/localization/LocalizationManager.h"
+#include "frame/prefs/PlayerPreferencesManager.h"
+#include "frame/sound/SoundManager.h"
+#include "frame/spine/GlobalCallbacks.h"
 #include "frame/ui/PopupFactory.h"
 #include "frame/ui/PopupQueueManager.h"
 #include "match/FreeKicksGameModeData.h"
@@ -23,7 +23,7 @@
 #include "meta/InventoryManager.h"
 #include "meta/MessagesManager.h"
 #include "meta/PurchaseManager.h"
-#include "online/AzureOnlineManager.h"
+#include "online/session/AzureOnlineManager.h"
 #include "services/AdsManager.h"
 #include "services/ConsentManager.h"
 #include "services/LocalNotificationsManager.h"
@@ -166,7 +166,8 @@ engine::Routine SplashScreenLoader::StartUp() {
 
     bool introDue = false;
     for (int phase = 0; phase < 2; ++phase) {
-        const std::vector<LoadingStep>& steps = phase == 0 ? mainSteps_ : (introDue ? introSteps_ : postIntroSteps_);
+        const std::vector<LoadingStep>& steps =
+            phase == 0 ? mainSteps_ : (introDue ? introSteps_ : postIntroSteps_);
         for (const LoadingStep& step : steps) {
             currentStep_ = step.tag;
             HideLabel();
@@ -175,7 +176,8 @@ engine::Routine SplashScreenLoader::StartUp() {
                 co_await engine::EndOfFrame{};
                 // Downloads have bounds of their own and may take long on a slow line.
                 const DLCManager* content = DLCManager::instance();
-                if (content == nullptr || !content->IsDownloading()) waited += engine::Time::unscaledDeltaTime();
+                if (content == nullptr || !content->IsDownloading())
+                    waited += engine::Time::unscaledDeltaTime();
                 if (step.bounded && waited >= startupStepTimeoutSeconds) {
                     GiveUp(step.tag);
                     co_return;
@@ -195,7 +197,8 @@ engine::Routine SplashScreenLoader::StartUp() {
     // On the intro branch the starting-arena preload has already asked for the game scene.
     const GameplayManagerHost* host = GameplayManagerHost::instance();
     if (host != nullptr && !host->ShouldPlayIntroMatch()) {
-        if (SceneTransitionManager* transitions = SceneTransitionManager::instance()) transitions->ActivateMenuScene();
+        if (SceneTransitionManager* transitions = SceneTransitionManager::instance())
+            transitions->ActivateMenuScene();
     }
 }
 
@@ -204,7 +207,8 @@ void SplashScreenLoader::GiveUp(const std::string& tag) {
     engine::Log::Error("Start-up step \"" + tag + "\" did not finish within " +
                        std::to_string(static_cast<int>(startupStepTimeoutSeconds)) + " s");
     const LocalizationManager* texts = LocalizationManager::instance();
-    const std::string text = texts ? texts->GetString("STRING_SERVER_CONNECTION") : "[STRING_SERVER_CONNECTION]";
+    const std::string text =
+        texts ? texts->GetString("STRING_SERVER_CONNECTION") : "[STRING_SERVER_CONNECTION]";
     if (PopupFactory* factory = PopupFactory::instance())
         factory->ShowSimpleErrorPopup(text, [] { GlobalCallbacks::OnRebootGame.NotifyAction(); });
 }

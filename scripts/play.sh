@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target freekick
+cmake --build --preset default -j "$(nproc)" --target freekick standin-server
 exec ./build/default/app/freekick "$@"

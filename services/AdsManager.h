@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/PersistentSingleton.h"
+#include "frame/spine/PersistentSingleton.h"
 
 // Stand-in until the rewarded-ads glue lands; it replaces this file with the real ads manager.
 // The rewarded ads; the start-up only waits until it exists.

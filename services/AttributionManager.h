@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/PersistentSingleton.h"
+#include "frame/spine/PersistentSingleton.h"
 
 // Stand-in until the attribution glue lands; it replaces this file with the real attribution manager.
 // What the attribution service said about where the player came from. This platform has no attribution

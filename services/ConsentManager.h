@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Routine.h"
-#include "frame/PersistentSingleton.h"
+#include "frame/spine/PersistentSingleton.h"
 
 // Stand-in until the consent glue lands; it replaces this file with the real consent manager.
 // The privacy checks: once the terms are accepted (preference "TOS" exists), the consent step runs until its

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/PersistentSingleton.h"
+#include "frame/spine/PersistentSingleton.h"
 
 // Stand-in until the local-notification glue lands; it replaces this file with the real manager.
 // The local notifications; the start-up only waits until it exists.

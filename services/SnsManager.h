@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/core/Routine.h"
-#include "frame/PersistentSingleton.h"
+#include "frame/spine/PersistentSingleton.h"
 #include "online/models/RequestRecords.h"
 
 // Stand-in until the social sign-in glue lands; it replaces this file with the real sign-in manager.

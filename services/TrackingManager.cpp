@@ -1,7 +1,7 @@
 // Stand-in until the later subsystem lands; it replaces this file with the real implementation.
 #include "services/TrackingManager.h"
 
-#include "frame/DeviceIdHelper.h"
+#include "frame/prefs/DeviceIdHelper.h"
 #include "services/ConsentManager.h"
 
 void TrackingManager::OnAwake() {

@@ -7,8 +7,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
-#include "frame/PersistentSingleton.h"
-#include "online/AzureOnlineManager.h"
+#include "frame/spine/PersistentSingleton.h"
+#include "online/AzureSdk.h"
+#include "online/IOnlineSession.h"
+#include "online/models/ProfileRecords.h"
 #include "services/EventObject.h"
 #include "services/EventType.h"
 #include "services/TrackingDestination.h"
@@ -16,9 +18,6 @@
 // Stand-in until the analytics fan-out lands; it replaces this file with the real tracking manager.
 // The analytics fan-out: every event goes to every registered destination. Holds the device id the login
 // presents once its start routine has waited for the privacy checks.
-//
-// The session owner (online, built before this folder) calls the members defined here in the header, so
-// they must stay inline: the online library cannot link against code of this one.
 class TrackingManager : public PersistentSingleton<TrackingManager> {
 public:
     // The device id; empty until the start routine's wait is over, and again after a reset.
@@ -28,7 +27,7 @@ public:
     // destination that throws loses that event; the others still get it.
     void AddEvent(const std::string& eventName, EventType eventType, std::shared_ptr<EventObject> data) {
         if (!data) data = std::make_shared<EventObject>();
-        if (AzureOnlineManager* online = AzureOnlineManager::instance()) {
+        if (const IOnlineSession* online = IOnlineSession::Instance()) {
             if (auto profile = online->UserProfile()) {
                 if (data->user_id.empty()) data->user_id = profile->azure_id;
                 if (data->session_id.empty()) data->session_id = profile->sessionProfile.sessionId;

@@ -7,7 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/tasks/Task.h"
-#include "online/AzureOnlineManager.h"
+#include "online/AzureSdk.h"
+#include "online/IOnlineSession.h"
 #include "online/models/ProfileRecords.h"
 #include "services/EventType.h"
 #include "services/TrackingManager.h"
@@ -16,9 +17,6 @@
 // One-shot attribution events: each is reported once per account, as the cached attribution profile's sent
 // list tells. This platform has no social platform or attribution kit to tell, so the event goes to
 // analytics and to the backend only.
-//
-// The session owner (online, built before this folder) calls TrackUniqueEvent, which must stay inline: the
-// online library cannot link against code of this one.
 class UniqueEventsTracker {
 public:
     using Events = Online::Server::Models::AttributionProfile::Events;
@@ -26,7 +24,7 @@ public:
     // False at once without a cached attribution profile (no login yet) or for an event already sent;
     // otherwise the event goes out and true comes back.
     static bool TrackUniqueEvent(Events event) {
-        AzureOnlineManager* online = AzureOnlineManager::instance();
+        IOnlineSession* online = IOnlineSession::Instance();
         const std::shared_ptr<AzureSdk> sdk = online ? online->SDK() : nullptr;
         if (!sdk || !sdk->attributionProfileCache()) return false;
         const std::vector<std::int32_t>& sent = sdk->attributionProfileCache()->attributionEventsSentList;

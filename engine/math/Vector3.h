@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "engine/math/Mathf.h"
-#include "engine/math/VectorSmoothDamp.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/VectorSmoothDamp.h"
 
 namespace engine {
 

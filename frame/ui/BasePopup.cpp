@@ -7,8 +7,8 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/AnimationCurveHolder.h"
-#include "frame/CoroutineUtils.h"
+#include "frame/coroutines/AnimationCurveHolder.h"
+#include "frame/coroutines/CoroutineUtils.h"
 #include "frame/ui/PopupQueueManager.h"
 #include "frame/ui/UIInputBlocker.h"
 
@@ -30,8 +30,9 @@ engine::Graphic* BasePopup::OverlayGraphic() const {
 void BasePopup::OnEnable() {
     if (skipPanelAnimation) return;
     if (engine::GameObject* body = mainPanel.Get()) {
-        body->transform()->SetLocalScale(animationType == AnimationType::LeftRight ? engine::Vector3(0.0f, 1.0f, 0.0f)
-                                                                                    : engine::Vector3(0.0f, 0.0f, 0.0f));
+        body->transform()->SetLocalScale(animationType == AnimationType::LeftRight
+                                             ? engine::Vector3(0.0f, 1.0f, 0.0f)
+                                             : engine::Vector3(0.0f, 0.0f, 0.0f));
     }
 }
 
@@ -98,8 +99,8 @@ engine::Routine BasePopup::OverlaySetUp() {
 engine::Routine BasePopup::ScaleBody(float duration, float from, float to, bool showing) {
     engine::GameObject* body = mainPanel.Get();
     if (body == nullptr) co_return;
-    const engine::AnimationCurve& curve =
-        AnimationCurveHolder::GetCurve(showing ? CurveTemplates::PopupAnimation : CurveTemplates::PopupRelease);
+    const engine::AnimationCurve& curve = AnimationCurveHolder::GetCurve(
+        showing ? CurveTemplates::PopupAnimation : CurveTemplates::PopupRelease);
     if (animationType == AnimationType::LeftRight) {
         if (auto* rect = dynamic_cast<engine::RectTransform*>(body->transform())) {
             co_await CoroutineUtils::ScaleRectOnX(rect, curve, 0.0f, duration, from, to);
@@ -112,14 +113,16 @@ engine::Routine BasePopup::ScaleBody(float duration, float from, float to, bool 
 engine::Routine BasePopup::CloseButtonIn(float duration) {
     engine::Button* close = closeButton.Get();
     if (close == nullptr) co_return;
-    co_await CoroutineUtils::ScaleTransform(close->transform(), AnimationCurveHolder::GetCurve(CurveTemplates::PopupAnimation),
+    co_await CoroutineUtils::ScaleTransform(close->transform(),
+                                            AnimationCurveHolder::GetCurve(CurveTemplates::PopupAnimation),
                                             duration, 0.0f, 1.0f);
 }
 
 engine::Routine BasePopup::ShowEffects() {
     const float t = showAnimationTime;
     if (!skipOverlayFade)
-        if (engine::Graphic* graphic = OverlayGraphic()) StartRoutine(CoroutineUtils::FadeInGraphic(graphic, t));
+        if (engine::Graphic* graphic = OverlayGraphic())
+            StartRoutine(CoroutineUtils::FadeInGraphic(graphic, t));
 
     engine::RoutineHandle closeScale;
     if (!skipPanelAnimation && closeButton) {
@@ -137,8 +140,10 @@ engine::Routine BasePopup::ShowEffects() {
 
 engine::Routine BasePopup::ShowRoutine() {
     if (!skipPanelAnimation) {
-        if (engine::Button* close = closeButton.Get()) close->transform()->SetLocalScale(engine::Vector3::Zero());
-        if (engine::GameObject* body = mainPanel.Get()) body->transform()->SetLocalScale(engine::Vector3::Zero());
+        if (engine::Button* close = closeButton.Get())
+            close->transform()->SetLocalScale(engine::Vector3::Zero());
+        if (engine::GameObject* body = mainPanel.Get())
+            body->transform()->SetLocalScale(engine::Vector3::Zero());
     }
     co_await ShowEffects();
     if (state_ != State::Showing) co_return;
@@ -185,7 +190,8 @@ engine::Routine BasePopup::HideEffects() {
     if (!skipPanelAnimation) {
         if (engine::Button* close = closeButton.Get())
             closeScale = StartRoutine(CoroutineUtils::ScaleTransform(
-                close->transform(), AnimationCurveHolder::GetCurve(CurveTemplates::PopupRelease), h, 1.0f, 0.0f));
+                close->transform(), AnimationCurveHolder::GetCurve(CurveTemplates::PopupRelease), h, 1.0f,
+                0.0f));
         co_await ScaleBody(h, 1.0f, 0.0f, false);
     }
     if (closeScale)

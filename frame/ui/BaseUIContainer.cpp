@@ -6,14 +6,15 @@
 
 #include "engine/platform/Device.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/GlobalCallbacks.h"
+#include "frame/spine/GlobalCallbacks.h"
 #include "frame/ui/PopupQueueManager.h"
 #include "frame/ui/UIContainerOverlay.h"
 #include "frame/ui/UIInputBlocker.h"
 
 void BaseUIContainer::OnAwake() {
     if (!overlayContainer && !overlays.empty())
-        if (UIContainerOverlay* first = overlays.front().Get()) overlayContainer = first->transform()->parent();
+        if (UIContainerOverlay* first = overlays.front().Get())
+            overlayContainer = first->transform()->parent();
     UpdateCanvasSize();
 }
 
@@ -82,10 +83,11 @@ void BaseUIContainer::ShowPanel(UIPanel panel, UIPanelOptionsPtr options, bool s
 
 void BaseUIContainer::ClosePanel(UIPanel panel, bool skipAnimation) {
     if (!IsPanelSupported(panel)) return;
-    auto it = std::find_if(activePanels.begin(), activePanels.end(), [panel](const engine::Ref<BaseUIPanel>& ref) {
-        BaseUIPanel* p = ref.Get();
-        return p != nullptr && p->myPanelType == panel;
-    });
+    auto it =
+        std::find_if(activePanels.begin(), activePanels.end(), [panel](const engine::Ref<BaseUIPanel>& ref) {
+            BaseUIPanel* p = ref.Get();
+            return p != nullptr && p->myPanelType == panel;
+        });
     if (it == activePanels.end()) return;
     BaseUIPanel* existing = it->Get();
     activePanels.erase(it);
@@ -216,8 +218,9 @@ bool BaseUIContainer::IsBottomBarPanel(UIPanel panel) {
 }
 
 bool BaseUIContainer::NoMenusThatNeedBottomBarAreOpened() const {
-    for (UIPanel id : {UIPanel::CharacterMenu_Main, UIPanel::CareerMenu, UIPanel::LeaguesMenuCarousel,
-                       UIPanel::EventMenu, UIPanel::ShopMenu, UIPanel::TrainingMenu, UIPanel::LoadingMatchMenu})
+    for (UIPanel id :
+         {UIPanel::CharacterMenu_Main, UIPanel::CareerMenu, UIPanel::LeaguesMenuCarousel, UIPanel::EventMenu,
+          UIPanel::ShopMenu, UIPanel::TrainingMenu, UIPanel::LoadingMatchMenu})
         if (IsOpen(id)) return false;
     return true;
 }

@@ -12,7 +12,7 @@
 #include "engine/math/VectorInt.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiEvent.h"
-#include "frame/SceneSingleton.h"
+#include "frame/spine/SceneSingleton.h"
 #include "frame/ui/BaseUIPanel.h"
 #include "frame/ui/UIPanel.h"
 #include "frame/ui/UIPanelOptions.h"

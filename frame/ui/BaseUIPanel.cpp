@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/tween/Tweens.h"
-#include "frame/SoundManager.h"
+#include "frame/sound/SoundManager.h"
 #include "frame/ui/BaseUIContainer.h"
 
 void BaseUIPanel::Awake() {

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Sequence.h"
-#include "frame/SoundType.h"
+#include "frame/sound/SoundType.h"
 #include "frame/ui/UIPanel.h"
 #include "frame/ui/UIPanelAnimation.h"
 #include "frame/ui/UIPanelOptions.h"

@@ -7,7 +7,8 @@
 #include "engine/text/CompositeFormat.h"
 #include "engine/tween/Tweens.h"
 
-void DownloaderPopupBehaviour::Initialize(engine::Canvas* i_activeCanvas, Callback i_dismissAction, bool onlyHide) {
+void DownloaderPopupBehaviour::Initialize(engine::Canvas* i_activeCanvas, Callback i_dismissAction,
+                                          bool onlyHide) {
     BasePopup::Initialize(i_activeCanvas, std::move(i_dismissAction), onlyHide);
     // The total is set after this, so the label starts at "0 MB of 0 MB".
     SetProgress(0.0f, 0);

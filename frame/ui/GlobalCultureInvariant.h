@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/PersistentSingleton.h"
+#include "frame/spine/PersistentSingleton.h"
 
 // Makes the process format and parse numbers and dates the same way on every device (a point as decimal
 // separator), whatever the device's language.

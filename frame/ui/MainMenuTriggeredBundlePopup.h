@@ -1,15 +1,15 @@
 #pragma once
 
-#include "frame/GlobalCallbacks.h"
+#include "frame/spine/GlobalCallbacks.h"
 #include "frame/ui/BasePopup.h"
 
 namespace Online::Server::Models {
 struct BundlePormotionPopupData;
 }
 
-// The bundle offer popup of the shop screens. The frame only opens it (PopupFactory::ShowMainMenuTriggeredPopup);
-// the shop screens derive the real offer from it and fill LoadBundle: look the bundle up, show its contents,
-// price, title and tag, and count down to the offer's end.
+// The bundle offer popup of the shop screens. The frame only opens it
+// (PopupFactory::ShowMainMenuTriggeredPopup); the shop screens derive the real offer from it and fill
+// LoadBundle: look the bundle up, show its contents, price, title and tag, and count down to the offer's end.
 class MainMenuTriggeredBundlePopup : public BasePopup {
 public:
     using BaseShopItemModel = Online::Server::Models::BaseShopItemModel;

@@ -1,6 +1,6 @@
 #include "frame/ui/NotifyEnterGameScene.h"
 
-#include "frame/GlobalCallbacks.h"
+#include "frame/spine/GlobalCallbacks.h"
 
 void NotifyEnterGameScene::OnEnable() {
     StartRoutine(NotifyNextFrame());

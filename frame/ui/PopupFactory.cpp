@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Label.h"
-#include "frame/LocalizationManager.h"
+#include "frame/localization/LocalizationManager.h"
 #include "frame/ui/BaseUIContainer.h"
 #include "frame/ui/BlockingPopupBehaviour.h"
 #include "frame/ui/DownloaderPopupBehaviour.h"
@@ -54,12 +54,14 @@ void PopupFactory::OnAwake() {
 template <class T>
 T* PopupFactory::Build(const std::string& templateName) {
     engine::Canvas* parent = canvas.Get();
-    engine::GameObject* root = engine::Templates::Instantiate(templateName, parent ? parent->transform() : nullptr);
+    engine::GameObject* root =
+        engine::Templates::Instantiate(templateName, parent ? parent->transform() : nullptr);
     if (root == nullptr) return nullptr;
     T* popup = root->GetComponent<T>();
     if (popup == nullptr) popup = root->GetComponentInChildren<T>(true);
     if (popup == nullptr) {
-        engine::Log::Error("PopupFactory: template '" + templateName + "' holds no popup of the expected kind");
+        engine::Log::Error("PopupFactory: template '" + templateName +
+                           "' holds no popup of the expected kind");
         engine::Destroy(root);
     }
     return popup;
@@ -93,23 +95,27 @@ SimplePopupBehaviour* PopupFactory::ShowSimplePopup(const std::string& title, co
     if (popup == nullptr) return nullptr;
     TakeBlockFor(popup);
     engine::Ref<SimplePopupBehaviour> ref(popup);
-    popup->Initialize(canvas.Get(),
-                      [ref, onOkAction] {
-                          if (SimplePopupBehaviour* p = ref.Get()) p->ReleaseInputBlock();
-                          if (onOkAction) onOkAction();
-                      },
-                      false);
+    popup->Initialize(
+        canvas.Get(),
+        [ref, onOkAction] {
+            if (SimplePopupBehaviour* p = ref.Get()) p->ReleaseInputBlock();
+            if (onOkAction) onOkAction();
+        },
+        false);
     SetText(popup->title, title);
     SetText(popup->description, description);
-    if (engine::Button* ok = popup->okAction.Get()) ok->onClick.AddListener(AnswerThenClose(popup, onOkAction));
+    if (engine::Button* ok = popup->okAction.Get())
+        ok->onClick.AddListener(AnswerThenClose(popup, onOkAction));
     return popup;
 }
 
-SimplePopupBehaviour* PopupFactory::ShowSimpleErrorPopup(const std::string& description, Callback onOkAction) {
+SimplePopupBehaviour* PopupFactory::ShowSimpleErrorPopup(const std::string& description,
+                                                         Callback onOkAction) {
     return ShowSimplePopup(Text("ERROR_ERROR"), description, std::move(onOkAction));
 }
 
-SimplePopupBehaviour* PopupFactory::ShowBlockingSimplePopup(const std::string& title, const std::string& description,
+SimplePopupBehaviour* PopupFactory::ShowBlockingSimplePopup(const std::string& title,
+                                                            const std::string& description,
                                                             Callback onOkAction) {
     SimplePopupBehaviour* popup = Build<SimplePopupBehaviour>(SimpleBlockingPopupRef);
     if (popup == nullptr) return nullptr;
@@ -117,11 +123,13 @@ SimplePopupBehaviour* PopupFactory::ShowBlockingSimplePopup(const std::string& t
     popup->Initialize(canvas.Get(), nullptr, false);
     SetText(popup->title, title);
     SetText(popup->description, description);
-    if (engine::Button* ok = popup->okAction.Get()) ok->onClick.AddListener(AnswerThenClose(popup, onOkAction));
+    if (engine::Button* ok = popup->okAction.Get())
+        ok->onClick.AddListener(AnswerThenClose(popup, onOkAction));
     return popup;
 }
 
-SimplePopupBehaviour* PopupFactory::ShowVersionUpdatePopup(const std::string& title, const std::string& description,
+SimplePopupBehaviour* PopupFactory::ShowVersionUpdatePopup(const std::string& title,
+                                                           const std::string& description,
                                                            Callback onOkAction) {
     SimplePopupBehaviour* popup = Build<SimplePopupBehaviour>(UpdatePopupRef);
     if (popup == nullptr) return nullptr;
@@ -147,8 +155,10 @@ GenericPopupBehavior* PopupFactory::ShowGeneric(const std::string& templateName,
     popup->Initialize(canvas.Get(), onNoAction, false);
     SetText(popup->titleRef, title);
     SetText(popup->description, description);
-    if (engine::Button* yes = popup->yesAction.Get()) yes->onClick.AddListener(AnswerThenClose(popup, onYesAction));
-    if (engine::Button* no = popup->noAction.Get()) no->onClick.AddListener(AnswerThenClose(popup, onNoAction));
+    if (engine::Button* yes = popup->yesAction.Get())
+        yes->onClick.AddListener(AnswerThenClose(popup, onYesAction));
+    if (engine::Button* no = popup->noAction.Get())
+        no->onClick.AddListener(AnswerThenClose(popup, onNoAction));
     return popup;
 }
 
@@ -157,23 +167,29 @@ GenericPopupBehavior* PopupFactory::ShowGenericPopup(const std::string& title, c
     return ShowGeneric(GenericPopupRef, title, description, std::move(onYesAction), std::move(onNoAction));
 }
 
-GenericPopupBehavior* PopupFactory::ShowGenericPlayWithGems(const std::string& title, const std::string& description,
+GenericPopupBehavior* PopupFactory::ShowGenericPlayWithGems(const std::string& title,
+                                                            const std::string& description,
                                                             Callback onYesAction, Callback onNoAction) {
-    return ShowGeneric(GenericPlayWithGems, title, description, std::move(onYesAction), std::move(onNoAction));
+    return ShowGeneric(GenericPlayWithGems, title, description, std::move(onYesAction),
+                       std::move(onNoAction));
 }
 
-GenericPopupBehavior* PopupFactory::ShowGenericExpandedPopup(const std::string& title, const std::string& description,
+GenericPopupBehavior* PopupFactory::ShowGenericExpandedPopup(const std::string& title,
+                                                             const std::string& description,
                                                              Callback onYesAction, Callback onNoAction) {
-    return ShowGeneric(GenericPopupExpandedRef, title, description, std::move(onYesAction), std::move(onNoAction));
+    return ShowGeneric(GenericPopupExpandedRef, title, description, std::move(onYesAction),
+                       std::move(onNoAction));
 }
 
-BlockingPopupBehaviour* PopupFactory::ShowBlockingPopup(const std::string& title, const std::string& description) {
+BlockingPopupBehaviour* PopupFactory::ShowBlockingPopup(const std::string& title,
+                                                        const std::string& description) {
     BlockingPopupBehaviour* popup = Build<BlockingPopupBehaviour>(BlockingPopupRef);
     if (popup == nullptr) return nullptr;
     // Over every other popup of the canvas.
     engine::Transform* top = popup->transform();
     engine::Canvas* parent = canvas.Get();
-    while (parent != nullptr && top->parent() != nullptr && top->parent() != parent->transform()) top = top->parent();
+    while (parent != nullptr && top->parent() != nullptr && top->parent() != parent->transform())
+        top = top->parent();
     top->SetAsLastSibling();
     TakeBlockFor(popup);
     popup->Initialize(canvas.Get(), nullptr, false);
@@ -193,7 +209,8 @@ RateUsPopupBehaviour* PopupFactory::ShowRateUs(IntCallback onFinished) {
     popup->Initialize(canvas.Get(), nullptr, false);
     popup->InitRate(std::move(onFinished));
     // After the template's own bindings of RateAction and LaterAction.
-    if (engine::Button* yes = popup->yesAction.Get()) yes->onClick.AddListener(AnswerThenClose(popup, nullptr));
+    if (engine::Button* yes = popup->yesAction.Get())
+        yes->onClick.AddListener(AnswerThenClose(popup, nullptr));
     if (engine::Button* no = popup->noAction.Get()) no->onClick.AddListener(AnswerThenClose(popup, nullptr));
     return popup;
 }
@@ -214,11 +231,12 @@ MainMenuTriggeredBundlePopup* PopupFactory::ShowMainMenuTriggeredPopup(BaseShopI
     if (popup == nullptr) return nullptr;
     TakeBlockFor(popup);
     engine::Ref<MainMenuTriggeredBundlePopup> ref(popup);
-    popup->Initialize(canvas.Get(),
-                      [ref] {
-                          if (MainMenuTriggeredBundlePopup* p = ref.Get()) p->ReleaseInputBlock();
-                      },
-                      false);
+    popup->Initialize(
+        canvas.Get(),
+        [ref] {
+            if (MainMenuTriggeredBundlePopup* p = ref.Get()) p->ReleaseInputBlock();
+        },
+        false);
     popup->LoadBundle(itemModel, promoData);
     return popup;
 }
@@ -231,7 +249,8 @@ SimplePopupBehaviour* PopupFactory::GetSimplePopup(const std::string& title, con
     popup->Initialize(canvas.Get(), onOkAction, false);
     SetText(popup->title, title);
     SetText(popup->description, description);
-    if (engine::Button* ok = popup->okAction.Get()) ok->onClick.AddListener(AnswerThenClose(popup, onOkAction));
+    if (engine::Button* ok = popup->okAction.Get())
+        ok->onClick.AddListener(AnswerThenClose(popup, onOkAction));
     return popup;
 }
 
@@ -243,8 +262,10 @@ GenericPopupBehavior* PopupFactory::GetGenericPopup(const std::string& title, co
     popup->Initialize(canvas.Get(), onNoAction, false);
     SetText(popup->titleRef, title);
     SetText(popup->description, description);
-    if (engine::Button* yes = popup->yesAction.Get()) yes->onClick.AddListener(AnswerThenClose(popup, onYesAction));
-    if (engine::Button* no = popup->noAction.Get()) no->onClick.AddListener(AnswerThenClose(popup, onNoAction));
+    if (engine::Button* yes = popup->yesAction.Get())
+        yes->onClick.AddListener(AnswerThenClose(popup, onYesAction));
+    if (engine::Button* no = popup->noAction.Get())
+        no->onClick.AddListener(AnswerThenClose(popup, onNoAction));
     return popup;
 }
 

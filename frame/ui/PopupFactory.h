@@ -6,8 +6,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
-#include "frame/GlobalCallbacks.h"
-#include "frame/PersistentSingleton.h"
+#include "frame/spine/GlobalCallbacks.h"
+#include "frame/spine/PersistentSingleton.h"
 
 class BasePopup;
 class BlockingPopupBehaviour;
@@ -108,13 +108,14 @@ private:
     template <class T>
     T* Build(const std::string& templateName);
     GenericPopupBehavior* ShowGeneric(const std::string& templateName, const std::string& title,
-                                      const std::string& description, Callback onYesAction, Callback onNoAction);
+                                      const std::string& description, Callback onYesAction,
+                                      Callback onNoAction);
     // Takes one count of the factory's block for the popup.
     void TakeBlockFor(BasePopup* popup);
 };
 
-// One request of the factory's server-call spinner, given back by Hide or, on any other way out, when it goes:
-// the factory outlives soft reboots, so a request left behind would keep its count for ever.
+// One request of the factory's server-call spinner, given back by Hide or, on any other way out, when it
+// goes: the factory outlives soft reboots, so a request left behind would keep its count for ever.
 class ServerCallSpinner {
 public:
     explicit ServerCallSpinner(bool showInstant) : factory_(PopupFactory::instance()) {

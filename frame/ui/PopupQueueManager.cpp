@@ -33,7 +33,8 @@ void PopupQueueManager::EnqueuePopup(Placement placement, BasePopup* popup) {
     popupQueue[placement].push_back(std::move(item));
 }
 
-void PopupQueueManager::EnqueuePopupIfNotPresent(Placement placement, UIPanel uiPanel, UIPanelOptionsPtr options) {
+void PopupQueueManager::EnqueuePopupIfNotPresent(Placement placement, UIPanel uiPanel,
+                                                 UIPanelOptionsPtr options) {
     for (const QueueItem& waiting : popupQueue[placement])
         if (!waiting.IsPopupItem() && waiting.uiPanel == uiPanel) return;
     EnqueuePopup(placement, uiPanel, std::move(options));

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/core/Object.h"
-#include "frame/PersistentSingleton.h"
+#include "frame/spine/PersistentSingleton.h"
 #include "frame/ui/UIPanel.h"
 #include "frame/ui/UIPanelOptions.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/LocalizationManager.h"
+#include "frame/localization/LocalizationManager.h"
 #include "frame/ui/StarButton.h"
 
 namespace {
@@ -20,7 +20,8 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 }  // namespace
 
-void RateUsPopupBehaviour::Initialize(engine::Canvas* i_activeCanvas, Callback i_dismissAction, bool onlyHide) {
+void RateUsPopupBehaviour::Initialize(engine::Canvas* i_activeCanvas, Callback i_dismissAction,
+                                      bool onlyHide) {
     BasePopup::Initialize(i_activeCanvas, std::move(i_dismissAction), onlyHide);
     for (std::size_t i = 0; i < starButtons.size(); ++i)
         if (StarButton* star = starButtons[i].Get()) star->Init(this, static_cast<int>(i) + 1);

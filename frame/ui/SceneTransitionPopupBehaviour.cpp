@@ -6,7 +6,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UiTweens.h"
-#include "frame/GlobalCallbacks.h"
+#include "frame/spine/GlobalCallbacks.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ void SceneTransitionPopupBehaviour::Awake() {
 
 void SceneTransitionPopupBehaviour::OnDestroy() {
     animSequence.Kill();
-    GlobalCallbacks::OnLoadingProgressUpdated.Unregister<&SceneTransitionPopupBehaviour::OnLoadingProgressUpdated>(this);
+    GlobalCallbacks::OnLoadingProgressUpdated
+        .Unregister<&SceneTransitionPopupBehaviour::OnLoadingProgressUpdated>(this);
 }
 
 void SceneTransitionPopupBehaviour::Show(Callback callback, bool showProgressBar) {
@@ -57,8 +58,10 @@ void SceneTransitionPopupBehaviour::Show(Callback callback, bool showProgressBar
     engine::Sequence sequence = engine::Tweens::CreateSequence();
     sequence.SetUpdate(true).SetTarget(this);
     if (engine::Image* b = background.Get()) sequence.Insert(0.0f, engine::UiTweens::Fade(b, 1.0f, d / 4.0f));
-    if (engine::Image* l = logo.Get()) sequence.Insert(d / 4.0f, engine::Tweens::Scale(l->transform(), 1.0f, 3.0f * d / 4.0f));
-    if (engine::Label* text = loadingText.Get()) sequence.Insert(d / 4.0f, engine::UiTweens::Fade(text, 1.0f, 3.0f * d / 4.0f));
+    if (engine::Image* l = logo.Get())
+        sequence.Insert(d / 4.0f, engine::Tweens::Scale(l->transform(), 1.0f, 3.0f * d / 4.0f));
+    if (engine::Label* text = loadingText.Get())
+        sequence.Insert(d / 4.0f, engine::UiTweens::Fade(text, 1.0f, 3.0f * d / 4.0f));
     engine::Ref<SceneTransitionPopupBehaviour> self(this);
     sequence.OnComplete([self, showProgressBar] {
         SceneTransitionPopupBehaviour* curtain = self.Get();
@@ -88,11 +91,14 @@ void SceneTransitionPopupBehaviour::Hide() {
     }
     timeFinishedShowing = 0.0f;
     if (engine::Image* l = logo.Get()) {
-        sequence.Insert(0.0f, engine::Tweens::Scale(l->transform(), 0.0f, 3.0f * d / 4.0f).SetEase(engine::Ease::InBack));
+        sequence.Insert(
+            0.0f, engine::Tweens::Scale(l->transform(), 0.0f, 3.0f * d / 4.0f).SetEase(engine::Ease::InBack));
         sequence.Insert(0.0f, engine::UiTweens::Fade(l, 0.0f, 3.0f * d / 4.0f));
     }
-    if (engine::Label* text = loadingText.Get()) sequence.Insert(0.0f, engine::UiTweens::Fade(text, 0.0f, 3.0f * d / 4.0f));
-    if (engine::Image* b = background.Get()) sequence.Insert(d / 2.0f, engine::UiTweens::Fade(b, 0.0f, d / 2.0f));
+    if (engine::Label* text = loadingText.Get())
+        sequence.Insert(0.0f, engine::UiTweens::Fade(text, 0.0f, 3.0f * d / 4.0f));
+    if (engine::Image* b = background.Get())
+        sequence.Insert(d / 2.0f, engine::UiTweens::Fade(b, 0.0f, d / 2.0f));
     engine::Ref<SceneTransitionPopupBehaviour> self(this);
     sequence.OnComplete([self] {
         SceneTransitionPopupBehaviour* curtain = self.Get();
@@ -110,8 +116,10 @@ void SceneTransitionPopupBehaviour::Hide() {
 
 void SceneTransitionPopupBehaviour::RegisterCallbacks() {
     // Registering again after a reboot dropped every listener; never twice while the first still stands.
-    GlobalCallbacks::OnLoadingProgressUpdated.Unregister<&SceneTransitionPopupBehaviour::OnLoadingProgressUpdated>(this);
-    GlobalCallbacks::OnLoadingProgressUpdated.Register<&SceneTransitionPopupBehaviour::OnLoadingProgressUpdated>(this);
+    GlobalCallbacks::OnLoadingProgressUpdated
+        .Unregister<&SceneTransitionPopupBehaviour::OnLoadingProgressUpdated>(this);
+    GlobalCallbacks::OnLoadingProgressUpdated
+        .Register<&SceneTransitionPopupBehaviour::OnLoadingProgressUpdated>(this);
 }
 
 void SceneTransitionPopupBehaviour::OnLoadingProgressUpdated(std::string message, float progress) {

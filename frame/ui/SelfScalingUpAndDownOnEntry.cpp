@@ -2,7 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
-#include "frame/TimeUtils.h"
+#include "frame/spine/TimeUtils.h"
 
 void SelfScalingUpAndDownOnEntry::OnEnable() {
     finishedAnimating = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Routine.h"
-#include "frame/AnimationCurveHolder.h"
+#include "frame/coroutines/AnimationCurveHolder.h"
 #include "frame/ui/effects/OnEntryEffect.h"
 
 // Entry effect: each time the element is enabled it waits, scales up on a named curve, holds, and scales back

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Device.h"
 #include "engine/text/CompositeFormat.h"
-#include "frame/BuildConfig.h"
+#include "frame/spine/BuildConfig.h"
 
 void ShowVersion::Awake() {
     _text = gameObject()->GetComponent<engine::Label>();

@@ -10,7 +10,8 @@ void SimpleTemporaryPopupBehaviour::Show(const std::string& message) {
         if (!object->activeSelf()) object->SetActive(true);
     }
     if (!isActiveAndEnabled()) {
-        engine::Log::Error("Temporary popup '" + gameObject()->name() + "' cannot show: its object is inactive");
+        engine::Log::Error("Temporary popup '" + gameObject()->name() +
+                           "' cannot show: its object is inactive");
         return;
     }
     StartRoutine(RemoveWhenDone());

@@ -26,7 +26,8 @@ void StarButton::OnEnable() {
 }
 
 void StarButton::OnDisable() {
-    if (engine::Button* button = _myButton.Get(); button && clickListener_ != 0) button->onClick.RemoveListener(clickListener_);
+    if (engine::Button* button = _myButton.Get(); button && clickListener_ != 0)
+        button->onClick.RemoveListener(clickListener_);
     clickListener_ = 0;
 }
 

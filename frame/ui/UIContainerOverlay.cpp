@@ -11,7 +11,8 @@
 namespace {
 
 void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
-    if (engine::Button* b = button.Get(); b && b->gameObject()->activeSelf() != shown) b->gameObject()->SetActive(shown);
+    if (engine::Button* b = button.Get(); b && b->gameObject()->activeSelf() != shown)
+        b->gameObject()->SetActive(shown);
 }
 
 }  // namespace
@@ -65,7 +66,8 @@ void UIContainerOverlay::ShowPopupOverlay(BaseUIPanel* panel) {
         SetShown(popupOverlayBottomCloseButton, false);
         SetShown(popupOverlayBottomBackBar, false);
     }
-    if (image != nullptr) engine::UiTweens::Fade(image, popupOverlayAlpha, popupOverlayFadeInDuration).SetUpdate(true);
+    if (image != nullptr)
+        engine::UiTweens::Fade(image, popupOverlayAlpha, popupOverlayFadeInDuration).SetUpdate(true);
 }
 
 void UIContainerOverlay::HidePopupOverlay(BaseUIPanel* panel) {

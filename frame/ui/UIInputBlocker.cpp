@@ -23,7 +23,8 @@ void UIInputBlocker::BlockInput(const engine::Component* source) {
 void UIInputBlocker::UnblockInput(const engine::Component* source) {
     if (source == nullptr) return;
     const engine::ObjectId id = source->GetInstanceId();
-    auto it = std::find_if(blockers.begin(), blockers.end(), [id](const auto& entry) { return entry.first == id; });
+    auto it =
+        std::find_if(blockers.begin(), blockers.end(), [id](const auto& entry) { return entry.first == id; });
     if (it == blockers.end()) return;
     if (--it->second <= 0) blockers.erase(it);
     changed = true;
@@ -38,8 +39,8 @@ int UIInputBlocker::GetBlockCount(const engine::Component* source) const {
 }
 
 int UIInputBlocker::BlockingSourceCount() const {
-    return static_cast<int>(
-        std::count_if(blockers.begin(), blockers.end(), [](const auto& entry) { return engine::IsAlive(entry.first); }));
+    return static_cast<int>(std::count_if(blockers.begin(), blockers.end(),
+                                          [](const auto& entry) { return engine::IsAlive(entry.first); }));
 }
 
 void UIInputBlocker::DropDeadSources() {
@@ -57,7 +58,8 @@ void UIInputBlocker::LateUpdate() {
 
 void UIInputBlocker::Apply(bool blocked) {
     isBlocked_ = blocked;
-    if (engine::GameObject* layer = blocker.Get(); layer && layer->activeSelf() != blocked) layer->SetActive(blocked);
+    if (engine::GameObject* layer = blocker.Get(); layer && layer->activeSelf() != blocked)
+        layer->SetActive(blocked);
     for (const auto& ref : raycasters)
         if (engine::GraphicRaycaster* raycaster = ref.Get(); raycaster && raycaster->enabled() == blocked)
             raycaster->SetEnabled(!blocked);

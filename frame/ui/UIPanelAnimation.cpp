@@ -58,7 +58,8 @@ TweenHandle UIPanelAnimation::InitAnimation(float duration) {
                         settings.animationType == AnimationType::BottomTop ||
                         settings.animationType == AnimationType::TopBottom;
     if (slides && rt == nullptr) {
-        engine::Log::Warning("UIPanelAnimation on '" + gameObject()->name() + "' slides a target without a rectangle");
+        engine::Log::Warning("UIPanelAnimation on '" + gameObject()->name() +
+                             "' slides a target without a rectangle");
         return tween;
     }
     switch (settings.animationType) {

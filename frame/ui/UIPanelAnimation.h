@@ -9,7 +9,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/AnimationCurveHolder.h"
+#include "frame/coroutines/AnimationCurveHolder.h"
 
 // One moving part of a panel: it slides, scales or fades between its resting state and an away state. The
 // panel plays all its parts side by side, in one sequence, on unscaled time.

@@ -36,7 +36,8 @@ std::string UIPrefabsReferenceManager::GetUICard(RarityType rarityType, bool wit
     }
 }
 
-std::string UIPrefabsReferenceManager::GetCurrencyIconPrefab(const std::string& currencyId, int amount) const {
+std::string UIPrefabsReferenceManager::GetCurrencyIconPrefab(const std::string& currencyId,
+                                                             int amount) const {
     if (!shopCurrencyPrefabs) return {};
     if (currencyId == "Currency_Gems") return shopCurrencyPrefabs->GetGemsPrefab(amount);
     if (currencyId == "Currency_Gold") return shopCurrencyPrefabs->GetCoinsPrefab(amount);
@@ -54,8 +55,8 @@ std::string UIPrefabsReferenceManager::GetGearUIPrefab(const std::string& itemId
 
 namespace {
 
-const CharacterUIDataEntry* Entry(const std::shared_ptr<CharacterUIData>& data, const std::string& characterId,
-                                  bool expected) {
+const CharacterUIDataEntry* Entry(const std::shared_ptr<CharacterUIData>& data,
+                                  const std::string& characterId, bool expected) {
     const CharacterUIDataEntry* entry = data ? data->Find(characterId) : nullptr;
     if (entry == nullptr && expected)
         engine::Log::Error("UIPrefabsReferenceManager: no character views for '" + characterId + "'");
@@ -79,7 +80,8 @@ std::string UIPrefabsReferenceManager::GetCharacterPortraitUIPrefab(const std::s
     return entry ? entry->portraitPrefab : std::string{};
 }
 
-std::string UIPrefabsReferenceManager::GetCharacterSpecialOfferUIPrefab(const std::string& characterId) const {
+std::string UIPrefabsReferenceManager::GetCharacterSpecialOfferUIPrefab(
+    const std::string& characterId) const {
     const CharacterUIDataEntry* entry = Entry(characterUIData, characterId, false);
     return entry ? entry->specialOfferPrefab : std::string{};
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ui/Sprite.h"
-#include "frame/PersistentSingleton.h"
+#include "frame/spine/PersistentSingleton.h"
 #include "frame/ui/BagRewardCurrencyPrefabs.h"
 #include "frame/ui/BagUIRefs.h"
 #include "frame/ui/CardType.h"

@@ -2,8 +2,8 @@
 #include "menus/shell/MainMenuUIContainer.h"
 
 #include "engine/core/Log.h"
-#include "frame/Intent.h"
-#include "frame/SceneTransitionManager.h"
+#include "frame/boot/SceneTransitionManager.h"
+#include "frame/spine/Intent.h"
 
 void MainMenuUIContainer::ShowIntentTarget() {
     SceneTransitionManager* transitions = SceneTransitionManager::instance();

@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/text/CompositeFormat.h"
-#include "frame/LocalizationManager.h"
+#include "frame/localization/LocalizationManager.h"
 #include "online/ProfileHelpers/CurrenciesConfigExtensions.h"
 #include "online/ProfileHelpers/SaturatingInt32.h"
 

@@ -10,7 +10,9 @@ namespace {
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::uint64_t HashExact(std::string_view key) {
     std::uint64_t h = kFnvOffset;
@@ -55,7 +57,8 @@ void Schema::Finish() {
 
     requiredCount_ = 0;
     for (Entry& entry : entries_) {
-        if (entry.field->required != Required::No) entry.requiredSlot = static_cast<std::int16_t>(requiredCount_++);
+        if (entry.field->required != Required::No)
+            entry.requiredSlot = static_cast<std::int16_t>(requiredCount_++);
     }
 
     const std::size_t size = TableSizeFor(entries_.size());
@@ -171,7 +174,9 @@ std::string Describe(const Dom& value) {
 
 }  // namespace
 
-void FailRead(const Path& path, std::string_view message) { throw ReadError(WithPath(path, message)); }
+void FailRead(const Path& path, std::string_view message) {
+    throw ReadError(WithPath(path, message));
+}
 
 void FailExpected(const Path& path, std::string_view what, const Dom& got) {
     std::string message = "expected ";
@@ -181,7 +186,9 @@ void FailExpected(const Path& path, std::string_view what, const Dom& got) {
     FailRead(path, message);
 }
 
-void FailWrite(const Path& path, std::string_view message) { throw WriteError(WithPath(path, message)); }
+void FailWrite(const Path& path, std::string_view message) {
+    throw WriteError(WithPath(path, message));
+}
 
 namespace {
 
@@ -368,7 +375,8 @@ void ReadObject(const Schema& schema, Dom& value, void* record, const Path& path
         const Schema::Entry& entry = schema.entries_[index];
         const Schema::Field& field = *entry.field;
         const Path member = Path::Member(path, field.key);
-        if (field.required == Required::Always && item.is_null()) FailRead(member, "a required member is null");
+        if (field.required == Required::Always && item.is_null())
+            FailRead(member, "a required member is null");
         field.ops->Read(item, schema.ToOwner(record, entry.depth), member);
         if (entry.requiredSlot >= 0) {
             const auto slot = static_cast<std::size_t>(entry.requiredSlot);

@@ -23,6 +23,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,8 +32,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/OrderedMap.h"
 #include "engine/text/DateTime.h"
@@ -100,10 +99,9 @@ template <class>
 inline constexpr bool kUnsupported = false;
 
 template <class T>
-concept PlainInteger =
-    std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-    !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
-    !std::is_same_v<T, char32_t>;
+concept PlainInteger = std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+                       !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> &&
+                       !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>;
 
 // Also serves the underlying types of enumerations, which may be any integral type.
 template <class I>
@@ -118,7 +116,8 @@ void WriteAnyInteger(I value, std::string& out) {
 template <class I>
 I ReadInteger(const Dom& value, const Path& path) {
     if constexpr (std::is_signed_v<I>) {
-        return static_cast<I>(ReadSigned(value, std::numeric_limits<I>::min(), std::numeric_limits<I>::max(), path));
+        return static_cast<I>(
+            ReadSigned(value, std::numeric_limits<I>::min(), std::numeric_limits<I>::max(), path));
     } else {
         return static_cast<I>(ReadUnsigned(value, std::numeric_limits<I>::max(), path));
     }
@@ -146,7 +145,8 @@ const E* EnumByName(std::string_view text) {
 // Codec<M>: Write(const M&, out, path), Read(Dom&, M&, path), IsNull(const M&).
 template <class M>
 struct Codec {
-    static_assert(kUnsupported<M>, "json: this member type cannot travel; see the list in online/json/Json.h");
+    static_assert(kUnsupported<M>,
+                  "json: this member type cannot travel; see the list in online/json/Json.h");
 };
 
 template <>
@@ -198,7 +198,7 @@ struct Codec<std::string> {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct Codec<E> {
     using Underlying = std::underlying_type_t<E>;
     static constexpr bool kByName = [] {
@@ -254,7 +254,9 @@ struct Codec<R> {
     static void Write(const R& value, std::string& out, const Path& path) {
         WriteObject(R::JsonSchema(), &value, out, path);
     }
-    static void Read(Dom& value, R& into, const Path& path) { ReadObject(R::JsonSchema(), value, &into, path); }
+    static void Read(Dom& value, R& into, const Path& path) {
+        ReadObject(R::JsonSchema(), value, &into, path);
+    }
     static bool IsNull(const R&) { return false; }
 };
 
@@ -356,7 +358,9 @@ struct Codec<nlohmann::json> {
     static void Write(const nlohmann::json& value, std::string& out, const Path& path) {
         AppendFreeForm(out, value, path);
     }
-    static void Read(Dom& value, nlohmann::json& into, const Path&) { into = nlohmann::json(std::move(value)); }
+    static void Read(Dom& value, nlohmann::json& into, const Path&) {
+        into = nlohmann::json(std::move(value));
+    }
     static bool IsNull(const nlohmann::json&) { return false; }
 };
 
@@ -377,7 +381,9 @@ struct KeyCodec {
 
 template <>
 struct KeyCodec<std::string> {
-    static void Write(const std::string& key, std::string& out, const Path& path) { AppendString(out, key, path); }
+    static void Write(const std::string& key, std::string& out, const Path& path) {
+        AppendString(out, key, path);
+    }
     static std::string Read(const std::string& text, const Path&) { return text; }
 };
 
@@ -399,7 +405,7 @@ struct KeyCodec<I> {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct KeyCodec<E> {
     static_assert(NamedEnum<E>, "json: an enumeration used as a map key needs json::EnumNames");
     using Underlying = std::underlying_type_t<E>;
@@ -511,7 +517,9 @@ public:
     void Read(Dom& value, void* record, const Path& path) const override {
         Codec<M>::Read(value, static_cast<T*>(record)->*member_, path);
     }
-    bool IsNull(const void* record) const override { return Codec<M>::IsNull(static_cast<const T*>(record)->*member_); }
+    bool IsNull(const void* record) const override {
+        return Codec<M>::IsNull(static_cast<const T*>(record)->*member_);
+    }
 
 private:
     M T::*member_;
@@ -591,7 +599,7 @@ public:
     }
 
     Schema Build() {
-        if constexpr (requires(T& record) { record.OnAfterRead(); }) {
+        if constexpr (requires(T & record) { record.OnAfterRead(); }) {
             schema_.afterRead_ = [](void* record) { static_cast<T*>(record)->OnAfterRead(); };
         }
         schema_.Finish();

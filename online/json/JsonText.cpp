@@ -14,7 +14,9 @@ namespace json::detail {
 namespace {
 
 // 2^exponent, exactly.
-double PowerOfTwo(int exponent) { return std::ldexp(1.0, exponent); }
+double PowerOfTwo(int exponent) {
+    return std::ldexp(1.0, exponent);
+}
 
 }  // namespace
 
@@ -37,13 +39,27 @@ void AppendString(std::string& out, std::string_view text, const Path& path) {
         }
         out.append(text.data() + runStart, i - runStart);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default: {
                 const char escape[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
                 out.append(escape, sizeof escape);
@@ -83,8 +99,12 @@ void AppendFloating(std::string& out, F value, const Path& path) {
 
 }  // namespace
 
-void AppendDouble(std::string& out, double value, const Path& path) { AppendFloating(out, value, path); }
-void AppendFloat(std::string& out, float value, const Path& path) { AppendFloating(out, value, path); }
+void AppendDouble(std::string& out, double value, const Path& path) {
+    AppendFloating(out, value, path);
+}
+void AppendFloat(std::string& out, float value, const Path& path) {
+    AppendFloating(out, value, path);
+}
 
 void AppendFreeForm(std::string& out, const nlohmann::json& value, const Path& path) {
     try {
@@ -149,7 +169,8 @@ std::uint64_t ReadUnsigned(const Dom& value, std::uint64_t max, const Path& path
             const double high = max == std::numeric_limits<std::uint64_t>::max()
                                     ? PowerOfTwo(64)
                                     : static_cast<double>(max) + 1.0;
-            if (std::isfinite(v) && v == std::trunc(v) && v >= 0.0 && v < high) return static_cast<std::uint64_t>(v);
+            if (std::isfinite(v) && v == std::trunc(v) && v >= 0.0 && v < high)
+                return static_cast<std::uint64_t>(v);
             break;
         }
         default:
@@ -176,7 +197,8 @@ double ReadDouble(const Dom& value, const Path& path) {
 
 float ReadFloat(const Dom& value, const Path& path) {
     const double v = ReadDouble(value, path);
-    // Values below half an ulp past the largest float still round to it; from there on they would be infinite.
+    // Values below half an ulp past the largest float still round to it; from there on they would be
+    // infinite.
     constexpr double kLimit = 0x1.ffffffp127;  // (2 - 2^-24) * 2^127
     if (std::fabs(v) >= kLimit) FailExpected(path, "a number in the range of float", value);
     return static_cast<float>(v);

@@ -87,8 +87,8 @@ namespace Online::Server::Models {
 // The server's error record ("c", "e"); the other members are the client's own.
 struct EndpointError {
     Online::Server::CustomResultCode code = Online::Server::CustomResultCode::NoError;  // "c"
-    std::string message;                                                             // "e"
-    std::string exception;    // client side: the failure's text, when there was one
+    std::string message;                                                                // "e"
+    std::string exception;  // client side: the failure's text, when there was one
     std::int64_t httpCode = 0;
     std::string stacktrace;
     std::shared_ptr<EndpointError> InnerError;

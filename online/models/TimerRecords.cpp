@@ -4,7 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "frame/TimerUtility.h"
+#include "frame/spine/TimerUtility.h"
 #include "online/json/JsonSchema.h"
 
 namespace Online::Server::Models {

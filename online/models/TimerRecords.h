@@ -11,7 +11,7 @@
 
 #include "engine/core/OrderedMap.h"
 #include "engine/text/DateTime.h"
-#include "frame/CallbackGenerics.h"
+#include "frame/spine/CallbackGenerics.h"
 #include "online/json/Json.h"
 #include "online/json/JsonEnum.h"
 

@@ -9,12 +9,14 @@ const json::Schema& OnlineRequestCommon::JsonSchema() {
 }
 
 const json::Schema& EmptyRequest::JsonSchema() {
-    static const json::Schema schema = json::SchemaBuilder<EmptyRequest>().Base<OnlineRequestCommon>().Build();
+    static const json::Schema schema =
+        json::SchemaBuilder<EmptyRequest>().Base<OnlineRequestCommon>().Build();
     return schema;
 }
 
 const json::Schema& EmptyRequestCommon::JsonSchema() {
-    static const json::Schema schema = json::SchemaBuilder<EmptyRequestCommon>().Base<OnlineRequestCommon>().Build();
+    static const json::Schema schema =
+        json::SchemaBuilder<EmptyRequestCommon>().Base<OnlineRequestCommon>().Build();
     return schema;
 }
 
@@ -24,12 +26,15 @@ const json::Schema& OnlineResultCommon::JsonSchema() {
 }
 
 const json::Schema& EmptyResultCommon::JsonSchema() {
-    static const json::Schema schema = json::SchemaBuilder<EmptyResultCommon>().Base<OnlineResultCommon>().Build();
+    static const json::Schema schema =
+        json::SchemaBuilder<EmptyResultCommon>().Base<OnlineResultCommon>().Build();
     return schema;
 }
 
 const json::Schema& OkResultCommon::JsonSchema() {
-    static const json::Schema schema =
-        json::SchemaBuilder<OkResultCommon>().Base<OnlineResultCommon>().Field("ok", &OkResultCommon::ok).Build();
+    static const json::Schema schema = json::SchemaBuilder<OkResultCommon>()
+                                           .Base<OnlineResultCommon>()
+                                           .Field("ok", &OkResultCommon::ok)
+                                           .Build();
     return schema;
 }

@@ -276,8 +276,8 @@ std::optional<NewMatchRound> RoundForNewMatch(Turn& turn, const std::optional<st
     const std::optional<std::size_t> index = OpenRound(turn, *joined, refusal);
     if (!index) return std::nullopt;
     if ((*joined->entry)["match"].is_object()) {
-        refusal = Refuse(CustomResultCode::TournamentMatchInProgress,
-                         "A tournament match is waiting to be played");
+        refusal =
+            Refuse(CustomResultCode::TournamentMatchInProgress, "A tournament match is waiting to be played");
         return std::nullopt;
     }
     return NewMatchRound{std::move(*joined), *index};

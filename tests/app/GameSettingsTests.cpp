@@ -19,9 +19,12 @@ TEST(GameSettingsTest, ArgumentTable) {
     const std::vector<Case> cases = {
         {{}, true, ""},
         {{"--frames", "120", "--exit-on-menu", "--accept-terms"}, true, ""},
-        {{"--api-url", "https://a.example/api/v1", "--content-url", "https://a.example/static-client"}, true, ""},
+        {{"--api-url", "https://a.example/api/v1", "--content-url", "https://a.example/static-client"},
+         true,
+         ""},
         {{"--api-url", "https://a.example/api/v1"}, false, "go together"},
-        {{"--api-url", "http://a.example/api/v1", "--content-url", "http://a.example/static-client"}, false,
+        {{"--api-url", "http://a.example/api/v1", "--content-url", "http://a.example/static-client"},
+         false,
          "https://"},
         {{"--frames"}, false, "whole number"},
         {{"--frames", "-3"}, false, "whole number"},
@@ -44,8 +47,8 @@ TEST(GameSettingsTest, ArgumentTable) {
 TEST(GameSettingsTest, ValuesAndHelp) {
     std::string error;
     bool help = false;
-    auto s = GameSettings::Parse({"--frames", "90", "--exit-on-menu", "--data-dir", "/tmp/d", "--fps", "0"}, &error,
-                                 &help);
+    auto s = GameSettings::Parse({"--frames", "90", "--exit-on-menu", "--data-dir", "/tmp/d", "--fps", "0"},
+                                 &error, &help);
     ASSERT_TRUE(s.has_value()) << error;
     EXPECT_EQ(s->frameLimit, 90);
     EXPECT_TRUE(s->exitOnMenu);

@@ -17,20 +17,20 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Button.h"
-#include "frame/DLCManager.h"
-#include "frame/GameFlowLinks.h"
-#include "frame/GlobalCallbacks.h"
-#include "frame/RebootManager.h"
-#include "frame/SceneTransitionManager.h"
+#include "frame/boot/DLCManager.h"
+#include "frame/boot/GameFlowLinks.h"
+#include "frame/boot/RebootManager.h"
+#include "frame/boot/SceneTransitionManager.h"
 #include "frame/prefs/PrefsTestSupport.h"
+#include "frame/spine/GlobalCallbacks.h"
 #include "frame/ui/BlockingPopupBehaviour.h"
 #include "frame/ui/PopupFactory.h"
 #include "frame/ui/SceneTransitionPopupBehaviour.h"
 #include "frame/ui/SimplePopupBehaviour.h"
 #include "match/FreeKicksGameModeData.h"
 #include "match/GameplayCheats.h"
-#include "online/AzureOnlineManager.h"
 #include "online/catalogue/CatalogueClientSupport.h"
+#include "online/session/AzureOnlineManager.h"
 #include "scenes/SceneCatalogue.h"
 #include "scenes/SplashScreenLoader.h"
 #include "support/OpenPopups.h"
@@ -65,15 +65,17 @@ protected:
         engine::AssetCatalogue::Current().SetStaticContentBaseUrl(server->StaticBaseUrl());
         scenes::RegisterAll();
         bootBuilds = 0;
-        sceneWatch = engine::SceneManager::sceneLoaded().Subscribe([this](engine::Scene scene, engine::LoadSceneMode) {
-            if (scene.name() == scenes::kFirstScene) ++bootBuilds;
-        });
+        sceneWatch =
+            engine::SceneManager::sceneLoaded().Subscribe([this](engine::Scene scene, engine::LoadSceneMode) {
+                if (scene.name() == scenes::kFirstScene) ++bootBuilds;
+            });
     }
 
     void TearDown() override {
         engine::SceneManager::sceneLoaded().Unsubscribe(sceneWatch);
         // The session owner goes first, so its client stops retrying before the stand-in stops.
-        if (AzureOnlineManager* online = AzureOnlineManager::instance()) engine::DestroyImmediate(online->gameObject());
+        if (AzureOnlineManager* online = AzureOnlineManager::instance())
+            engine::DestroyImmediate(online->gameObject());
         catalogue_test::CatalogueClientTest::TearDown();
         GameFlowLinks::Install(nullptr);
         engine::Random::SetShared(nullptr);
@@ -109,7 +111,9 @@ protected:
         for (int i = 0; i < count; ++i) harness.Step(dt);
     }
 
-    static bool Loaded(const std::string& name) { return engine::SceneManager::GetSceneByName(name).isLoaded(); }
+    static bool Loaded(const std::string& name) {
+        return engine::SceneManager::GetSceneByName(name).isLoaded();
+    }
     static std::string ActiveScene() { return engine::SceneManager::GetActiveScene().name(); }
 
     static SplashScreenLoader* Splash() {

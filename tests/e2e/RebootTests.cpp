@@ -9,9 +9,9 @@
 #include "engine/platform/Device.h"
 #include "engine/text/TimeSpan.h"
 #include "engine/text/WallClock.h"
-#include "frame/DLCManager.h"
-#include "frame/LocalizationManager.h"
-#include "frame/SceneTransitionManager.h"
+#include "frame/boot/DLCManager.h"
+#include "frame/boot/SceneTransitionManager.h"
+#include "frame/localization/LocalizationManager.h"
 #include "frame/ui/DownloaderPopupBehaviour.h"
 #include "standin/routes/ContentRoute.h"
 
@@ -56,8 +56,8 @@ TEST_F(RebootE2E, FiveMinutesInTheBackgroundRebootAndLessResumes) {
     engine::WallClock::Set(wallClock);
     for (const double away : {299.9, 300.0}) {
         std::vector<float> resumes;
-        GlobalCallbacks::OnAppResumedFromBackground.Register(
-            GenericVoidDelegate<float>::Callback::Keyed(&resumes, [&](float seconds) { resumes.push_back(seconds); }));
+        GlobalCallbacks::OnAppResumedFromBackground.Register(GenericVoidDelegate<float>::Callback::Keyed(
+            &resumes, [&](float seconds) { resumes.push_back(seconds); }));
         const int boots = bootBuilds;
         engine::Device::RaisePause(true);
         wallClock->Advance(engine::TimeSpan::FromSeconds(away));
@@ -82,11 +82,12 @@ TEST_F(RebootE2E, ADamagedArenaBundleIsRejectedAndItsPopupRestartsTheGame) {
     standin::routes::SetBundleDamaged(server->state(), "arena_park_01.json", true);
     SceneTransitionManager* transitions = SceneTransitionManager::instance();
     // A league whose arena is the park's.
-    transitions->LoadArenaInBackground(std::make_shared<FreeKicksGameModeData>(GameModeType::FreeKicks, "League_1"),
-                                       0.0f);
+    transitions->LoadArenaInBackground(
+        std::make_shared<FreeKicksGameModeData>(GameModeType::FreeKicks, "League_1"), 0.0f);
     ASSERT_EQ(transitions->LastArena()->arenaAsset, "Arena_Park_01");
     ASSERT_TRUE(RunUntil([] { return !SimplePopups(DLCManager::DownloadFailedText).empty(); }, 600));
-    ASSERT_TRUE(RunUntil([&] { return transitions->ArenaLoadingState() == ArenaLoadingState::NotLoaded; }, 600));
+    ASSERT_TRUE(
+        RunUntil([&] { return transitions->ArenaLoadingState() == ArenaLoadingState::NotLoaded; }, 600));
     EXPECT_FALSE(Loaded("Arena_Park_01"));
     EXPECT_EQ(SimplePopups(DLCManager::DownloadFailedText).size(), 1u) << "offered once";
 
@@ -100,10 +101,12 @@ TEST_F(RebootE2E, ADamagedArenaBundleIsRejectedAndItsPopupRestartsTheGame) {
     SceneTransitionManager::instance()->LoadArenaInBackground(
         std::make_shared<FreeKicksGameModeData>(GameModeType::FreeKicks, "League_1"), 0.0f);
     bool popupSeen = false;
-    ASSERT_TRUE(RunUntil([&] {
-        popupSeen = popupSeen || DLCManager::instance()->downloaderPopup() != nullptr;
-        return SceneTransitionManager::instance()->ArenaLoadingState() == ArenaLoadingState::Loaded;
-    }, 600));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            popupSeen = popupSeen || DLCManager::instance()->downloaderPopup() != nullptr;
+            return SceneTransitionManager::instance()->ArenaLoadingState() == ArenaLoadingState::Loaded;
+        },
+        600));
     EXPECT_TRUE(Loaded("Arena_Park_01"));
     EXPECT_FALSE(popupSeen) << "a quick download shows no popup";
 }
@@ -155,7 +158,8 @@ TEST_F(RebootE2E, ADeadCatalogueDoesNotHoldTheStartUpForEver) {
     server->ClearFault("/static-client/content/catalogue.json");
     SimplePopups(connection).front()->okAction->onClick.Invoke();
     ASSERT_TRUE(RebootedToMenu(2)) << "the restart gets through once the catalogue answers";
-    EXPECT_TRUE(BlockingPopups(DLCManager::CatalogueCheckFailedText).empty()) << "no popup of the old run is left";
+    EXPECT_TRUE(BlockingPopups(DLCManager::CatalogueCheckFailedText).empty())
+        << "no popup of the old run is left";
 }
 
 }  // namespace

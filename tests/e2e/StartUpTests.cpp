@@ -7,8 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Preferences.h"
 #include "engine/tasks/ThreadPool.h"
+#include "frame/boot/SceneTransitionManager.h"
 #include "frame/ui/LoadingPanel.h"
-#include "frame/SceneTransitionManager.h"
 #include "match/GameModeData.h"
 #include "match/Initialiser.h"
 #include "menus/shell/MainMenuUIContainer.h"
@@ -53,7 +53,8 @@ TEST_F(FirstLaunchTest, TheTermsComeFirstThenTheIntroMatchIsPlayedInsteadOfTheMe
             menuEverPreloaded = menuEverPreloaded || transitions->IsMenuSceneReadyForActivation();
         const Initialiser* initialiser = Initialiser::instance();
         return initialiser != nullptr && initialiser->IsMatchStarted();
-    })) << "step " << (splash ? splash->currentStep() : "(splash gone)");
+    })) << "step "
+        << (splash ? splash->currentStep() : "(splash gone)");
     const Initialiser* initialiser = Initialiser::instance();
     ASSERT_NE(initialiser->gameModeData, nullptr);
     EXPECT_EQ(initialiser->gameModeData->gameMode, GameModeType::IntroMatch);
@@ -121,7 +122,8 @@ TEST_F(BootE2E, AReturningPlayerSeesNoTermsAndReachesThePreloadedMenuAfterTheLas
             if (!Loaded("MainMenu")) finishedBeforeTheMenu = s->IsFinished();
         }
         return AtMenu();
-    })) << "step " << (splash ? splash->currentStep() : "(splash gone)");
+    })) << "step "
+        << (splash ? splash->currentStep() : "(splash gone)");
     EXPECT_FALSE(termsShown);
     EXPECT_TRUE(menuHeldBeforeTheEnd) << "the menu waits, preloaded, for the steps";
     EXPECT_TRUE(finishedBeforeTheMenu) << "the menu activates only after the last step";
@@ -143,7 +145,8 @@ TEST_F(BootE2E, TheBarFillsOnItsFixedScheduleWhateverTheStepsDo) {
         Frames(1, dt);
         if (!splash) splash = Splash();
     }
-    ASSERT_TRUE(splash && splash->loadingContainer->activeSelf()) << "the privacy checks end without the backend";
+    ASSERT_TRUE(splash && splash->loadingContainer->activeSelf())
+        << "the privacy checks end without the backend";
     const float step = dt / (0.32f * 11.0f);
     float previous = splash->GetProgress();
     // Started inside a frame, the fill takes that frame's slice at once and again at the frame's end.

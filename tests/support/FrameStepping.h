@@ -24,7 +24,8 @@ bool StepUntilDone(engine::testing::Harness& harness, Done&& done, int maxFrames
 // Steps frames until the task has ended; true when it did.
 template <class T>
 bool StepUntilCompleted(engine::testing::Harness& harness, const engine::Task<T>& task, int maxFrames = 300) {
-    return StepUntilDone(harness, [&task] { return task.IsCompleted(); }, maxFrames);
+    return StepUntilDone(
+        harness, [&task] { return task.IsCompleted(); }, maxFrames);
 }
 
 // The task's result once it has completed; the test fails (and gets T{}) when it never completes or faults.

@@ -16,7 +16,8 @@ std::vector<T*> OpenPopups(const std::optional<std::string>& description = std::
     const PopupFactory* factory = PopupFactory::instance();
     if (factory == nullptr || !factory->canvas) return found;
     for (T* popup : factory->canvas->gameObject()->template GetComponentsInChildren<T>(true)) {
-        if (popup->state() == BasePopup::State::Closing || popup->state() == BasePopup::State::Closed) continue;
+        if (popup->state() == BasePopup::State::Closing || popup->state() == BasePopup::State::Closed)
+            continue;
         if (description && !(popup->description && popup->description->text() == *description)) continue;
         found.push_back(popup);
     }

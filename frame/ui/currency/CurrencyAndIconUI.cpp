@@ -3,7 +3,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
-#include "frame/LocalizedText.h"
+#include "frame/localization/LocalizedText.h"
 #include "frame/ui/rewards/IRewardDataSource.h"
 
 namespace {
@@ -28,7 +28,8 @@ void CurrencyAndIconUI::UseTextIds(bool useTextId) {
 }
 
 void CurrencyAndIconUI::ShowOnly(engine::GameObject* shown) {
-    for (const auto* container : {&textCostContainer, &gemsCostContainer, &coinsCostContainer, &ticketCostContainer})
+    for (const auto* container :
+         {&textCostContainer, &gemsCostContainer, &coinsCostContainer, &ticketCostContainer})
         Switch(*container, container->Get() == shown);
 }
 
@@ -110,7 +111,8 @@ void CurrencyAndIconUI::ShowSpinner() {
     if (spinner == nullptr) return;
     engine::Tweens::Kill(spinner);
     // Speed-based: one turn every 360 / 250 s, each turn continuing from where the last one ended.
-    engine::Tweens::LocalRotate(spinner, engine::Vector3(0.0f, 0.0f, -360.0f), 360.0f / spinnerDegreesPerSecond)
+    engine::Tweens::LocalRotate(spinner, engine::Vector3(0.0f, 0.0f, -360.0f),
+                                360.0f / spinnerDegreesPerSecond)
         .SetRelative()
         .SetEase(engine::Ease::OutCubic)
         .SetLoops(-1, engine::LoopType::Incremental);

@@ -22,7 +22,8 @@ public:
     // Built from iconPrefabs when the component is created; the first entry of an id wins.
     std::unordered_map<std::string, std::string> currencyIconPrefabDict;
 
-    // The template of the id; for an empty or unlisted id, the default currency's; empty when neither has one.
+    // The template of the id; for an empty or unlisted id, the default currency's; empty when neither has
+    // one.
     std::string GetIconPrefab(const std::string& currencyId) const;
 
 protected:

@@ -79,7 +79,8 @@ void CurrencyAnimationsManager::AnimateCurrency(const CurrencyValue& value) {
         const float moveAt = spawnAt + growDuration + moveDelay;
         const float shrinkAt = moveAt + animationDuration - shrinkDuration;
         const float hideAt = moveAt + animationDuration;
-        sequence.Insert(spawnAt, engine::Tweens::Scale(iconRect, engine::Vector3(1.0f, 1.0f, 0.0f), growDuration));
+        sequence.Insert(spawnAt,
+                        engine::Tweens::Scale(iconRect, engine::Vector3(1.0f, 1.0f, 0.0f), growDuration));
         sequence.Insert(moveAt, engine::UiTweens::AnchorPos(iconRect, {0.0f, 0.0f}, animationDuration));
         sequence.Insert(shrinkAt, engine::Tweens::Scale(iconRect, 0.0f, shrinkDuration));
         engine::Ref<engine::GameObject> iconRef = icon;

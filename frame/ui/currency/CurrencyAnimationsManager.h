@@ -10,7 +10,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/SceneSingleton.h"
+#include "frame/spine/SceneSingleton.h"
 #include "frame/ui/currency/CurrencyAnimationIcons.h"
 #include "online/models/CommonRecords.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/GlobalCallbacks.h"
+#include "frame/spine/GlobalCallbacks.h"
 #include "frame/ui/currency/CurrencyAnimationsManager.h"
 #include "frame/ui/rewards/IRewardDataSource.h"
 
@@ -25,7 +25,8 @@ std::int64_t CurrencyHolder::GetValue() const {
     return IRewardDataSource::CurrentAmountOf(currencyId);
 }
 
-void CurrencyHolder::UpdateValue(std::int64_t value, bool animated, float customAnimDuration, float animDelay) {
+void CurrencyHolder::UpdateValue(std::int64_t value, bool animated, float customAnimDuration,
+                                 float animDelay) {
     const std::int64_t from = lastValue;
     lastValue = value;
     engine::Label* label = valueLabel.Get();

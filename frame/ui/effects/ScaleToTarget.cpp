@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
-#include "frame/AnimationCurveHolder.h"
-#include "frame/CoroutineUtils.h"
-#include "frame/SoundManager.h"
+#include "frame/coroutines/AnimationCurveHolder.h"
+#include "frame/coroutines/CoroutineUtils.h"
+#include "frame/sound/SoundManager.h"
 
 void ScaleToTarget::Start() {
     StartRoutine(ScaleIn());

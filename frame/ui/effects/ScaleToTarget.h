@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Routine.h"
-#include "frame/SoundType.h"
+#include "frame/sound/SoundType.h"
 #include "frame/ui/effects/UiEffect.h"
 
 // At start the element shrinks to nothing, waits _delayForScale seconds of game time, then scales up to

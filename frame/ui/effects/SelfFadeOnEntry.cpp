@@ -1,7 +1,7 @@
 #include "frame/ui/effects/SelfFadeOnEntry.h"
 
 #include "engine/core/GameObject.h"
-#include "frame/CoroutineUtils.h"
+#include "frame/coroutines/CoroutineUtils.h"
 
 void SelfFadeOnEntry::OnEnable() {
     if (shown && !everyTime) return;

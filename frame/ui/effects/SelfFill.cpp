@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "frame/CoroutineUtils.h"
+#include "frame/coroutines/CoroutineUtils.h"
 
 engine::Image& SelfFill::FillImage() {
     return Required(myImage.Get(), "SelfFill", "image");

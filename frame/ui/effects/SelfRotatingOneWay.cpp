@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
-#include "frame/AnimationCurveHolder.h"
-#include "frame/CoroutineUtils.h"
+#include "frame/coroutines/AnimationCurveHolder.h"
+#include "frame/coroutines/CoroutineUtils.h"
 
 void SelfRotatingOneWay::OnEnable() {
     myRect = dynamic_cast<engine::RectTransform*>(transform());

@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/CoroutineUtils.h"
+#include "frame/coroutines/CoroutineUtils.h"
 
 void SelfScaleOnEntry::OnEnable() {
     if (type == AnimationType::Fade) {

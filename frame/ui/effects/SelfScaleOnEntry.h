@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Routine.h"
-#include "frame/AnimationCurveHolder.h"
+#include "frame/coroutines/AnimationCurveHolder.h"
 #include "frame/ui/UIPanelAnimation.h"
 #include "frame/ui/effects/GraphicAlphaSnapshot.h"
 #include "frame/ui/effects/OnEntryEffect.h"

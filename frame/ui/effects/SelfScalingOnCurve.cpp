@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
-#include "frame/TimeUtils.h"
+#include "frame/spine/TimeUtils.h"
 
 void SelfScalingOnCurve::OnEnable() {
     // The configured duration is remembered at the first enable, so later draws stay around it.

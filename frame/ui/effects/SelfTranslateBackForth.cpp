@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
-#include "frame/AnimationCurveHolder.h"
-#include "frame/TimeUtils.h"
+#include "frame/coroutines/AnimationCurveHolder.h"
+#include "frame/spine/TimeUtils.h"
 
 void SelfTranslateBackForth::OnEnable() {
     if (!initialised_) {

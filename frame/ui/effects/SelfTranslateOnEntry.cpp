@@ -1,8 +1,8 @@
 #include "frame/ui/effects/SelfTranslateOnEntry.h"
 
 #include "engine/core/GameObject.h"
-#include "frame/AnimationCurveHolder.h"
-#include "frame/TimeUtils.h"
+#include "frame/coroutines/AnimationCurveHolder.h"
+#include "frame/spine/TimeUtils.h"
 
 void SelfTranslateOnEntry::OnEnable() {
     slide_ = StartRoutine(Move());

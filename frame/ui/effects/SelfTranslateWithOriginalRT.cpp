@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Graphic.h"
-#include "frame/AnimationCurveHolder.h"
-#include "frame/CoroutineUtils.h"
-#include "frame/TimeUtils.h"
+#include "frame/coroutines/AnimationCurveHolder.h"
+#include "frame/coroutines/CoroutineUtils.h"
+#include "frame/spine/TimeUtils.h"
 
 void SelfTranslateWithOriginalRT::Start() {
     duration = engine::Random::Range(duration, 4.0f * duration);

@@ -4,8 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
-#include "frame/AnimationCurveHolder.h"
-#include "frame/CoroutineUtils.h"
+#include "frame/coroutines/AnimationCurveHolder.h"
+#include "frame/coroutines/CoroutineUtils.h"
 
 namespace {
 constexpr float kShortestDuration = 0.01f;

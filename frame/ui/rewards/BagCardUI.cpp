@@ -1,8 +1,8 @@
 #include "frame/ui/rewards/BagCardUI.h"
 
 #include "engine/core/Log.h"
-#include "frame/LocalizationManager.h"
-#include "frame/LocalizedText.h"
+#include "frame/localization/LocalizationManager.h"
+#include "frame/localization/LocalizedText.h"
 #include "frame/ui/UIPrefabsReferenceManager.h"
 #include "frame/ui/rewards/BagShopUi.h"
 #include "frame/ui/rewards/IRewardDataSource.h"

@@ -1,6 +1,6 @@
 #include "frame/ui/rewards/BundleItemDetails.h"
 
-#include "frame/SceneObjectExtensions.h"
+#include "frame/helpers/SceneObjectExtensions.h"
 #include "frame/ui/rewards/RewardAmountText.h"
 #include "frame/ui/rewards/RewardVisualLook.h"
 

@@ -1,7 +1,7 @@
 #include "frame/ui/rewards/CharacterCardUI.h"
 
 #include "engine/ui/RichText.h"
-#include "frame/SceneObjectExtensions.h"
+#include "frame/helpers/SceneObjectExtensions.h"
 #include "frame/ui/UIPrefabsReferenceManager.h"
 #include "frame/ui/rewards/IRewardDataSource.h"
 #include "frame/ui/rewards/RewardVisualLook.h"
@@ -25,18 +25,20 @@ void CharacterCardUI::LoadContent(const std::string& id, const Options& options)
     contentLoaded = true;
 }
 
-void CharacterCardUI::LoadCharacterSave(const CharacterSave* characterSave, const CharacterModel& characterModel,
+void CharacterCardUI::LoadCharacterSave(const CharacterSave* characterSave,
+                                        const CharacterModel& characterModel,
                                         const std::optional<Options>& options) {
     const Options settings = options.value_or(Options{});
-    if (RarityFrameContainer* frame = rarityFrame.Get()) frame->SelectRarity(characterModel.rarityId, true, true);
+    if (RarityFrameContainer* frame = rarityFrame.Get())
+        frame->SelectRarity(characterModel.rarityId, true, true);
     const std::string name = characterModel.details ? characterModel.details->name : characterModel.charId;
     if (CurrencyAndIconUI* label = title.Get()) label->SetText(engine::RichText::Escape(name));
     SetTitleVisible(settings.showTitle);
     LoadContent(characterModel.charId, settings);
 
     const IRewardDataSource* data = IRewardDataSource::Instance();
-    const bool unlocked = characterSave != nullptr && data != nullptr &&
-                          data->GetCharacterProgress(*characterSave).isUnlocked;
+    const bool unlocked =
+        characterSave != nullptr && data != nullptr && data->GetCharacterProgress(*characterSave).isUnlocked;
     if (unlocked) {
         if (auto* bar = progressBar.Get()) bar->LoadCharacterSave(characterSave);
     } else {
@@ -50,5 +52,6 @@ void CharacterCardUI::SetRewardVisualState(RewardVisualStateEnum visualState) {
             picture->SetRewardVisualState(visualState);
     }
     if (engine::Label* label = amountText.Get())
-        UIImageExtensions::SetAlpha(label, RewardVisualLook::Of(uiGenericData.get(), visualState).textTransparency);
+        UIImageExtensions::SetAlpha(label,
+                                    RewardVisualLook::Of(uiGenericData.get(), visualState).textTransparency);
 }

@@ -29,7 +29,8 @@ void CharacterMenuLoadoutProgresBar::KillTweens() {
 }
 
 void CharacterMenuLoadoutProgresBar::ShowProgress(std::int64_t amount) {
-    if (engine::Label* label = progressLabel.Get()) label->SetText(engine::Format("{0}/{1}", amount, required));
+    if (engine::Label* label = progressLabel.Get())
+        label->SetText(engine::Format("{0}/{1}", amount, required));
 }
 
 void CharacterMenuLoadoutProgresBar::LoadMaxLevel(std::int32_t maxLevel) {

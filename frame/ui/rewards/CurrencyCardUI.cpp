@@ -2,7 +2,8 @@
 
 #include "frame/ui/UIPrefabsReferenceManager.h"
 
-void CurrencyCardUI::LoadCurrencyValue(const CurrencyValue& currencyValue, const std::optional<Options>& options) {
+void CurrencyCardUI::LoadCurrencyValue(const CurrencyValue& currencyValue,
+                                       const std::optional<Options>& options) {
     const Options settings = options.value_or(Options{});
     if (CurrencyAndIconUI* label = title.Get()) label->SetText(currencyValue);
     SelectFrame(FrameColor::Grey, false, settings.showFrame);

@@ -15,8 +15,8 @@ namespace {
 
 std::int32_t SaturatingSubtract(std::int32_t a, std::int32_t b) {
     const std::int64_t difference = static_cast<std::int64_t>(a) - b;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(difference, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        difference, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 template <class Map, class Save, class IdOf>
@@ -32,7 +32,8 @@ Save FindSave(const Map& saves, const std::string& id, IdOf idOf) {
 
 std::string GearCardUI::DisplayName(const CurrencyDetails& details) {
     // Character names come from the server's configuration; gear names are our own localised texts.
-    if (details.rarityType == Models::RarityType::Character) return engine::RichText::Escape(details.displayName);
+    if (details.rarityType == Models::RarityType::Character)
+        return engine::RichText::Escape(details.displayName);
     return details.displayName;
 }
 
@@ -40,10 +41,12 @@ void GearCardUI::SetProgressBarVisible(bool visible) {
     if (auto* bar = progressBar.Get()) bar->gameObject()->SetActive(visible);
 }
 
-void GearCardUI::LoadCurrencyValue(const CurrencyValue& currencyValue, const std::optional<Options>& options) {
+void GearCardUI::LoadCurrencyValue(const CurrencyValue& currencyValue,
+                                   const std::optional<Options>& options) {
     const Options settings = options.value_or(Options{});
     const CurrencyDetails details = IRewardDataSource::CurrencyDetailsOf(currencyValue.id);
-    if (RarityFrameContainer* frame = rarityFrame.Get()) frame->SelectRarity(details.rarityId, true, settings.showFrame);
+    if (RarityFrameContainer* frame = rarityFrame.Get())
+        frame->SelectRarity(details.rarityId, true, settings.showFrame);
     if (CurrencyAndIconUI* label = title.Get()) label->SetText(DisplayName(details));
     SetTitleVisible(settings.showTitle);
     LoadContent(details.itemId, settings);
@@ -62,7 +65,8 @@ void GearCardUI::LoadContent(const std::string& id, const Options& options) {
     if (prefab.empty()) return;
     if (SpawnContent(prefab) == nullptr) return;
     if (engine::Transform* container = contentContainer.Get())
-        container->SetLocalScale(engine::Vector3(options.contentScale, options.contentScale, options.contentScale));
+        container->SetLocalScale(
+            engine::Vector3(options.contentScale, options.contentScale, options.contentScale));
     contentLoaded = true;
 }
 
@@ -76,7 +80,8 @@ GearCardUI::ItemDetails GearCardUI::GetItemDetails(const CurrencyDetails& detail
         Models::GearSave save;
         if (profile)
             save = FindSave<decltype(profile->gearProfile.gearDict), Models::GearSave>(
-                profile->gearProfile.gearDict, details.itemId, [](const Models::GearSave& s) { return s.gearId; });
+                profile->gearProfile.gearDict, details.itemId,
+                [](const Models::GearSave& s) { return s.gearId; });
         if (save.gearId.empty()) save.gearId = details.itemId;
         progress = data->GetGearProgress(save);
         item.level = save.level;

@@ -6,7 +6,7 @@
 
 #include "frame/ui/rewards/BaseCardUI.h"
 #include "frame/ui/rewards/CharacterMenuLoadoutProgresBar.h"
-#include "meta/CurrencyDetails.h"
+#include "frame/ui/rewards/CurrencyDetails.h"
 
 // The shards of a gear item as a card: the item's picture in its rarity frame, and either the count or the
 // upgrade bar moving from the amount before the reward to the amount now.

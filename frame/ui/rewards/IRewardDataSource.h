@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "meta/CurrencyDetails.h"
+#include "frame/ui/rewards/CurrencyDetails.h"
 #include "online/models/BagRecords.h"
 #include "online/models/CharacterRecords.h"
 #include "online/models/CommonRecords.h"

@@ -8,7 +8,7 @@
 #include "engine/text/CompositeFormat.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRebuilder.h"
-#include "frame/SceneObjectExtensions.h"
+#include "frame/helpers/SceneObjectExtensions.h"
 #include "frame/ui/BaseUIContainer.h"
 #include "frame/ui/BundleDetailsPopupOptions.h"
 #include "frame/ui/UIPrefabsReferenceManager.h"
@@ -145,7 +145,8 @@ void RankingRewardDetailsUI::ShowCurrency(engine::Image* shownIcon, engine::Imag
     if (engine::Label* text = currencyText.Get()) text->SetText(RewardAmountText::Of(amount));
     if (iconRefrenceData && shownIcon != nullptr) {
         // A range has no single amount; its guaranteed lower end picks the pile.
-        const int spriteAmount = RewardAmountText::IsRange(amount) ? amount->from : RewardAmountText::AsInt(amount);
+        const int spriteAmount =
+            RewardAmountText::IsRange(amount) ? amount->from : RewardAmountText::AsInt(amount);
         shownIcon->SetSprite(gems ? iconRefrenceData->GetGemSprite(spriteAmount)
                                   : iconRefrenceData->GetCoinSprite(spriteAmount));
     }
@@ -158,8 +159,8 @@ bool RankingRewardDetailsUI::SpawnShardCard(const BundleItemAmount& item, const 
     if (cardTemplate.empty()) {
         const UIPrefabsReferenceManager* registry = UIPrefabsReferenceManager::instance();
         if (registry != nullptr)
-            cardTemplate = registry->GetUICard(IRewardDataSource::CurrencyDetailsOf(character.currencyId).rarityType,
-                                               false, true);
+            cardTemplate = registry->GetUICard(
+                IRewardDataSource::CurrencyDetailsOf(character.currencyId).rarityType, false, true);
     }
     if (cardTemplate.empty()) {
         engine::Log::Warning("RankingRewardDetailsUI: no shard card for '" + item.referenceId + "'");
@@ -181,7 +182,8 @@ bool RankingRewardDetailsUI::SpawnShardCard(const BundleItemAmount& item, const 
     BaseCardUI* ui = card->GetComponentInChildren<BaseCardUI>(true);
     if (ui != nullptr) ui->LoadCurrencyValue(value, options);
     SceneObjectExtensions::SetStretch(engine::RectTransform::Ensure(card), true);
-    if (auto* characterCard = dynamic_cast<CharacterCardUI*>(ui)) spawnedShardsList.emplace_back(characterCard);
+    if (auto* characterCard = dynamic_cast<CharacterCardUI*>(ui))
+        spawnedShardsList.emplace_back(characterCard);
     return true;
 }
 
@@ -194,7 +196,8 @@ void RankingRewardDetailsUI::SpawnItemWidget(const BundleItemAmount& item) {
     BundleItemDetails* details = widget->GetComponentInChildren<BundleItemDetails>(true);
     if (details == nullptr) return;
     const auto config = IRewardDataSource::Config();
-    const Models::BundleItemModel* model = RewardConfigLookup::FindBundleItemModel(config.get(), item.referenceId);
+    const Models::BundleItemModel* model =
+        RewardConfigLookup::FindBundleItemModel(config.get(), item.referenceId);
     details->LoadBundleItemAmount(item, model ? model->shardIcon : std::string());
     spawnedItemsList.emplace_back(details);
 }
@@ -240,7 +243,8 @@ void RankingRewardDetailsUI::StartLayoutRefresh() {
 
 engine::Routine RankingRewardDetailsUI::RefreshLayout() {
     refreshRunning_ = true;
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(transform())) engine::LayoutRebuilder::MarkLayoutForRebuild(rect);
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(transform()))
+        engine::LayoutRebuilder::MarkLayoutForRebuild(rect);
     if (engine::HorizontalLayoutGroup* layout = mainLayout.Get()) layout->SetEnabled(false);
     co_await engine::EndOfFrame{};
     if (engine::HorizontalLayoutGroup* layout = mainLayout.Get()) {

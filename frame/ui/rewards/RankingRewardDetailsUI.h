@@ -41,19 +41,19 @@ public:
     // Scene data.
     engine::Ref<engine::GameObject> bagContainer;
     engine::Ref<engine::Image> bagIcon;
-    engine::Ref<engine::RectTransform> gridContainer;  // parent of the item widgets
-    std::string itemDetailsPrefab;                     // template with a BundleItemDetails
+    engine::Ref<engine::RectTransform> gridContainer;       // parent of the item widgets
+    std::string itemDetailsPrefab;                          // template with a BundleItemDetails
     engine::Ref<engine::GameObject> currencyDetailsPrefab;  // the currency line
     engine::Ref<engine::Image> goldIcon;
     engine::Ref<engine::Image> gemIcon;
     engine::Ref<engine::Label> currencyText;
     engine::Ref<engine::Transform> portraitContainer;  // parent of the shard cards
-    std::string customTournamentShardPrefab;          // may be empty
+    std::string customTournamentShardPrefab;           // may be empty
     std::shared_ptr<UiGenericData> uiGenericData;
     // Alternative parents of the grid, by the bundle's item count: index count - 2, kept inside the list.
     std::vector<engine::Ref<engine::RectTransform>> gridTransforms;
     std::shared_ptr<BagRewardCurrencyPrefabs> iconRefrenceData;  // may be absent
-    engine::Ref<engine::HorizontalLayoutGroup> mainLayout;        // may be absent
+    engine::Ref<engine::HorizontalLayoutGroup> mainLayout;       // may be absent
 
     // Runtime.
     std::vector<engine::Ref<BundleItemDetails>> spawnedItemsList;

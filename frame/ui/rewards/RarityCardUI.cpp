@@ -1,6 +1,7 @@
 #include "frame/ui/rewards/RarityCardUI.h"
 
-void RarityCardUI::LoadCurrencyValue(const CurrencyValue& currencyValue, const std::optional<Options>& options) {
+void RarityCardUI::LoadCurrencyValue(const CurrencyValue& currencyValue,
+                                     const std::optional<Options>& options) {
     (void)options;
     SetTitleVisible(false);
     SelectFrame(FrameColor::Grey, true, true);

@@ -11,7 +11,8 @@ void Switch(const engine::Ref<engine::GameObject>& object, bool active) {
 }  // namespace
 
 bool RarityFrameContainer::HasColor(FrameColor color) const {
-    return std::any_of(frames.begin(), frames.end(), [color](const RarityFrame& f) { return f.color == color; });
+    return std::any_of(frames.begin(), frames.end(),
+                       [color](const RarityFrame& f) { return f.color == color; });
 }
 
 void RarityFrameContainer::SelectRarity(FrameColor color, bool showBottombar, bool showFrame) {

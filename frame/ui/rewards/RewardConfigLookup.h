@@ -17,8 +17,8 @@ public:
     static const Online::Server::Models::BundleItemModel* FindBundleItemModel(const PublicGameConfig* config,
                                                                               const std::string& id);
     // The first character (gear item) whose shard currency is the id.
-    static const Online::Server::Models::CharacterModel* FindCharacterByCurrency(const PublicGameConfig* config,
-                                                                                 const std::string& currencyId);
+    static const Online::Server::Models::CharacterModel* FindCharacterByCurrency(
+        const PublicGameConfig* config, const std::string& currencyId);
     static const Online::Server::Models::GearModel* FindGearByCurrency(const PublicGameConfig* config,
                                                                        const std::string& currencyId);
 };

@@ -8,7 +8,7 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/SceneObjectExtensions.h"
+#include "frame/helpers/SceneObjectExtensions.h"
 
 namespace {
 constexpr float kOverlayScreens = 1.1f;

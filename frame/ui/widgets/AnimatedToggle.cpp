@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UiTweens.h"
-#include "frame/SoundManager.h"
+#include "frame/sound/SoundManager.h"
 
 void AnimatedToggle::SetValueInternal(bool value, bool animated, bool raiseEvent) {
     myValue = value;

@@ -4,7 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiEvent.h"
-#include "frame/SoundType.h"
+#include "frame/sound/SoundType.h"
 
 // An on/off switch whose two looks cross-fade. The fades run on the tweening facility's independent clock,
 // so the switch answers while the game is paused (time scale 0).

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
-#include "frame/SceneObjectExtensions.h"
+#include "frame/helpers/SceneObjectExtensions.h"
 #include "frame/ui/widgets/AnimateSpinner.h"
 
 namespace {

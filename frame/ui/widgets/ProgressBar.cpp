@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/text/CompositeFormat.h"
-#include "frame/SceneObjectExtensions.h"
+#include "frame/helpers/SceneObjectExtensions.h"
 
 void ProgressBar::SetValueCurrent(int i_val, bool withAnim) {
     (void)withAnim;

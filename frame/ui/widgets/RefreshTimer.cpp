@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/text/CompositeFormat.h"
 #include "engine/text/TimeSpan.h"
-#include "frame/AnimationCurveHolder.h"
-#include "frame/CoroutineUtils.h"
-#include "frame/TimerUtility.h"
+#include "frame/coroutines/AnimationCurveHolder.h"
+#include "frame/coroutines/CoroutineUtils.h"
+#include "frame/spine/TimerUtility.h"
 
 namespace {
 constexpr std::int64_t kPulseSeconds = 10;

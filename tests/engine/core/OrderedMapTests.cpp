@@ -1,9 +1,9 @@
-#include "engine/core/OrderedMap.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/core/OrderedMap.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ TEST(OrderedMapTests, IteratesInInsertionOrderAndOverwriteKeepsThePosition) {
     map.insert({"mid", 3});
     map.emplace("last", 4);
 
-    map["zeta"] = 10;                    // overwrite through operator[]
-    map.insert_or_assign("alpha", 20);   // overwrite through insert_or_assign
+    map["zeta"] = 10;                              // overwrite through operator[]
+    map.insert_or_assign("alpha", 20);             // overwrite through insert_or_assign
     EXPECT_FALSE(map.insert({"mid", 30}).second);  // insert leaves an existing key alone
     EXPECT_FALSE(map.emplace("last", 40).second);
 

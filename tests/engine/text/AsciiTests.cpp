@@ -17,7 +17,9 @@ TEST(AsciiTest, OnlyAsciiLettersFoldCase) {
 }
 
 TEST(AsciiTest, PrintableMasksControlCharactersAndKeepsTheRest) {
-    EXPECT_EQ(Ascii::Printable("a\nb\rc\x1b\x7f" "d"), "a?b?c??d");
+    EXPECT_EQ(Ascii::Printable("a\nb\rc\x1b\x7f"
+                               "d"),
+              "a?b?c??d");
     EXPECT_EQ(Ascii::Printable("caf\xC3\xA9"), "caf\xC3\xA9");
     EXPECT_EQ(Ascii::Printable("abcdef", 3), "abc");
     EXPECT_TRUE(Ascii::HasControl(std::string("ok\0", 3)));

@@ -14,9 +14,14 @@ TEST(Utf8Test, EveryEncodingLengthRoundTripsAtItsBoundaries) {
         std::string bytes;
     };
     const std::vector<Case> cases = {
-        {0x00, std::string(1, '\0')},  {0x7F, "\x7F"},         {0x80, "\xC2\x80"},
-        {0x7FF, "\xDF\xBF"},           {0x800, "\xE0\xA0\x80"}, {0xFFFF, "\xEF\xBF\xBF"},
-        {0x10000, "\xF0\x90\x80\x80"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+        {0x00, std::string(1, '\0')},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
     };
     for (const Case& c : cases) {
         std::string encoded;
@@ -31,7 +36,10 @@ TEST(Utf8Test, EveryEncodingLengthRoundTripsAtItsBoundaries) {
 
 TEST(Utf8Test, BrokenBytesDecodeAsOneReplacementCharacterEach) {
     // A lone continuation byte, a lead cut off by the end, a lead followed by ASCII.
-    const std::string text = "a\x80" "b\xE2\x82" "c";
+    const std::string text =
+        "a\x80"
+        "b\xE2\x82"
+        "c";
     std::vector<char32_t> decoded;
     for (std::size_t i = 0; i < text.size();) decoded.push_back(Utf8::Decode(text, i));
     EXPECT_EQ(decoded, (std::vector<char32_t>{U'a', 0xFFFD, U'b', 0xFFFD, 0xFFFD, U'c'}));

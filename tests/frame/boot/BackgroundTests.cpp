@@ -8,10 +8,10 @@
 #include "engine/platform/Device.h"
 #include "engine/text/TimeSpan.h"
 #include "engine/text/WallClock.h"
-#include "frame/GlobalCallbacks.h"
-#include "frame/InterruptManager.h"
-#include "frame/LowMemoryHandler.h"
 #include "frame/boot/BootTestSupport.h"
+#include "frame/boot/InterruptManager.h"
+#include "frame/boot/LowMemoryHandler.h"
+#include "frame/spine/GlobalCallbacks.h"
 
 namespace boot_test {
 namespace {
@@ -23,9 +23,10 @@ protected:
         engine::WallClock::Set(wallClock);
         harness.LoadScene("Start");
         interrupts = Make<InterruptManager>("InterruptManager");
-        GlobalCallbacks::OnRebootGame.Register(EmptyVoidDelegate::Callback::Keyed(this, [this] { ++reboots; }));
-        GlobalCallbacks::OnAppResumedFromBackground.Register(
-            GenericVoidDelegate<float>::Callback::Keyed(this, [this](float seconds) { resumes.push_back(seconds); }));
+        GlobalCallbacks::OnRebootGame.Register(
+            EmptyVoidDelegate::Callback::Keyed(this, [this] { ++reboots; }));
+        GlobalCallbacks::OnAppResumedFromBackground.Register(GenericVoidDelegate<float>::Callback::Keyed(
+            this, [this](float seconds) { resumes.push_back(seconds); }));
     }
     void TearDown() override {
         engine::Device::ResetForTesting();

@@ -20,11 +20,11 @@
 #include "engine/platform/Device.h"
 #include "engine/tasks/ThreadPool.h"
 #include "engine/testing/Harness.h"
-#include "frame/EnvironmentConfig.h"
-#include "frame/GameFlowLinks.h"
-#include "frame/GlobalCallbacks.h"
-#include "frame/RebootManager.h"
-#include "frame/SceneTransitionManager.h"
+#include "frame/boot/EnvironmentConfig.h"
+#include "frame/boot/GameFlowLinks.h"
+#include "frame/boot/RebootManager.h"
+#include "frame/boot/SceneTransitionManager.h"
+#include "frame/spine/GlobalCallbacks.h"
 #include "frame/ui/PopupFactory.h"
 #include "frame/ui/SceneTransitionPopupBehaviour.h"
 #include "frame/ui/SimplePopupBehaviour.h"
@@ -34,8 +34,8 @@
 #include "online/models/GameConfigRecords.h"
 #include "online/models/ProfileRecords.h"
 #include "scenes/UiTemplates.h"
-#include "support/OpenPopups.h"
 #include "support/FrameStepping.h"
+#include "support/OpenPopups.h"
 
 namespace boot_test {
 
@@ -68,7 +68,8 @@ public:
     engine::GameObject* CameraControllerObject() const override { return cameraRig.Get(); }
     GameModeType GameModeOf(const GameModeData& model) const override { return model.gameMode; }
     std::optional<std::string> LeagueIdOf(const GameModeData& model) const override {
-        if (const auto* freeKicks = dynamic_cast<const FreeKicksGameModeData*>(&model)) return freeKicks->LeagueId;
+        if (const auto* freeKicks = dynamic_cast<const FreeKicksGameModeData*>(&model))
+            return freeKicks->LeagueId;
         return std::nullopt;
     }
     int SelectedArena() const override { return selectedArena; }
@@ -81,7 +82,8 @@ public:
 // Draws taken from a list, so a test picks which element a random choice lands on.
 class ScriptedRandom : public engine::RandomSource {
 public:
-    explicit ScriptedRandom(std::vector<std::uint32_t> draws) : engine::RandomSource(1), draws_(std::move(draws)) {}
+    explicit ScriptedRandom(std::vector<std::uint32_t> draws)
+        : engine::RandomSource(1), draws_(std::move(draws)) {}
     std::uint32_t NextUInt32() override {
         if (draws_.empty()) return 0;
         const std::uint32_t next = draws_.front();
@@ -181,7 +183,9 @@ protected:
         return test_support::OpenPopups<SimplePopupBehaviour>(description);
     }
 
-    bool Loaded(const std::string& name) const { return engine::SceneManager::GetSceneByName(name).isLoaded(); }
+    bool Loaded(const std::string& name) const {
+        return engine::SceneManager::GetSceneByName(name).isLoaded();
+    }
     std::string ActiveScene() const { return engine::SceneManager::GetActiveScene().name(); }
 
     void Step(int frames = 1) { harness.StepFrames(frames); }
@@ -210,7 +214,8 @@ protected:
 };
 
 // A free-kick model of a mode, with a league.
-inline std::shared_ptr<GameModeData> Match(GameModeType mode, std::optional<std::string> league = std::nullopt) {
+inline std::shared_ptr<GameModeData> Match(GameModeType mode,
+                                           std::optional<std::string> league = std::nullopt) {
     return std::make_shared<FreeKicksGameModeData>(mode, std::move(league));
 }
 

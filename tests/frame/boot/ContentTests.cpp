@@ -10,11 +10,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/crypto/Guid.h"
-#include "frame/AssetReferenceDataHolder.h"
-#include "frame/AssetReferenceLoaderUtils.h"
-#include "frame/DLCManager.h"
-#include "frame/LocalizationManager.h"
+#include "frame/boot/AssetReferenceDataHolder.h"
+#include "frame/boot/AssetReferenceLoaderUtils.h"
 #include "frame/boot/BootTestSupport.h"
+#include "frame/boot/DLCManager.h"
+#include "frame/localization/LocalizationManager.h"
 #include "frame/ui/BlockingPopupBehaviour.h"
 #include "frame/ui/DownloaderPopupBehaviour.h"
 
@@ -41,13 +41,11 @@ TEST(DownloadProgressTest, TheShownProgressMovesOnlyBySteepsOfMoreThanFivePercen
     const std::vector<Case> cases{
         {0.02f, 0.0f, true},      // the first non-zero value
         {0.0205f, 0.02f, false},  // below 0.02 x 1.05
-        {0.03f, 0.02f, true},
-        {0.0f, 0.0f, false},
-        {1.0f, 0.96f, false},
-        {1.0f, 0.95f, true},
+        {0.03f, 0.02f, true},    {0.0f, 0.0f, false}, {1.0f, 0.96f, false}, {1.0f, 0.95f, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DLCManager::ShouldShowProgress(c.fraction, c.lastShown), c.shown) << c.fraction << " " << c.lastShown;
+        EXPECT_EQ(DLCManager::ShouldShowProgress(c.fraction, c.lastShown), c.shown)
+            << c.fraction << " " << c.lastShown;
 }
 
 TEST_F(ContentTest, LocalContentCompletesAtOnceWithoutAPopup) {
@@ -74,7 +72,8 @@ TEST_F(ContentTest, ContentThatCannotBeFoundFailsWithThePopupOnlyWhenAsked) {
     DLCManager* content = MakeContentManager();
     for (const bool withPopup : {false, true}) {
         std::vector<bool> completions;
-        const std::uint64_t id = content->completionEvent.Subscribe([&](bool ok) { completions.push_back(ok); });
+        const std::uint64_t id =
+            content->completionEvent.Subscribe([&](bool ok) { completions.push_back(ok); });
         const engine::RoutineHandle loading =
             content->StartRoutine(content->LoadAssetWithProgress("arena/nowhere", withPopup));
         ASSERT_TRUE(RunUntil([&] { return !loading.IsRunning(); }, 20));
@@ -115,7 +114,8 @@ protected:
             {"name": "card", "address": "tpl/card"},
             {"name": "missing", "address": "tpl/missing"},
             {"name": "badge", "address": "tpl/badge"}]})");
-        Write("sets/other.json", R"({"assetReferenceDictionary": [{"name": "badge", "address": "tpl/badge"}]})");
+        Write("sets/other.json",
+              R"({"assetReferenceDictionary": [{"name": "badge", "address": "tpl/badge"}]})");
         Write("sets/broken.json", R"({"entries": []})");
         engine::AssetCatalogue& catalogue = engine::AssetCatalogue::Current();
         catalogue.AddContentFolder(folder.string());
@@ -149,10 +149,12 @@ protected:
 };
 
 TEST_F(TemplateSetTest, ASetKeepsItsOrderAndLeavesOutTemplatesThatCannotLoad) {
-    const Set set = Finish(AssetReferenceLoaderUtils::LoadAssetsFromDataHolder<AssetReferenceDataHolder>("sets/cards.json"));
+    const Set set = Finish(
+        AssetReferenceLoaderUtils::LoadAssetsFromDataHolder<AssetReferenceDataHolder>("sets/cards.json"));
     ASSERT_NE(set, nullptr);
     std::vector<std::string> listed;
-    for (const auto& [name, address] : set->originalAssetData.assetReferenceDictionary) listed.push_back(name);
+    for (const auto& [name, address] : set->originalAssetData.assetReferenceDictionary)
+        listed.push_back(name);
     EXPECT_EQ(listed, (std::vector<std::string>{"card", "missing", "badge"}));
     std::vector<std::string> loaded;
     for (const auto& [name, address] : set->loadedTemplates) loaded.push_back(name + "=" + address);
@@ -160,17 +162,21 @@ TEST_F(TemplateSetTest, ASetKeepsItsOrderAndLeavesOutTemplatesThatCannotLoad) {
 }
 
 TEST_F(TemplateSetTest, ADataAssetThatCannotBeLoadedOrReadGivesNothing) {
-    EXPECT_EQ(Finish(AssetReferenceLoaderUtils::LoadAssetsFromDataHolder<AssetReferenceDataHolder>("sets/none.json")),
+    EXPECT_EQ(Finish(AssetReferenceLoaderUtils::LoadAssetsFromDataHolder<AssetReferenceDataHolder>(
+                  "sets/none.json")),
               nullptr);
-    EXPECT_EQ(Finish(AssetReferenceLoaderUtils::LoadAssetsFromDataHolder<AssetReferenceDataHolder>("sets/broken.json")),
+    EXPECT_EQ(Finish(AssetReferenceLoaderUtils::LoadAssetsFromDataHolder<AssetReferenceDataHolder>(
+                  "sets/broken.json")),
               nullptr);
     EXPECT_EQ(AssetReferenceLoaderUtils::loadAssetsSemaphore().CurrentCount(), 1) << "the gate is given back";
 }
 
 TEST_F(TemplateSetTest, TwoSetsStartedTogetherLoadTheirDataAssetsOneAfterTheOther) {
     engine::AsyncSemaphore& gate = AssetReferenceLoaderUtils::loadAssetsSemaphore();
-    const auto first = AssetReferenceLoaderUtils::LoadAssetsFromDataHolder<AssetReferenceDataHolder>("sets/cards.json");
-    const auto second = AssetReferenceLoaderUtils::LoadAssetsFromDataHolder<AssetReferenceDataHolder>("sets/other.json");
+    const auto first =
+        AssetReferenceLoaderUtils::LoadAssetsFromDataHolder<AssetReferenceDataHolder>("sets/cards.json");
+    const auto second =
+        AssetReferenceLoaderUtils::LoadAssetsFromDataHolder<AssetReferenceDataHolder>("sets/other.json");
     EXPECT_EQ(gate.CurrentCount(), 0) << "the first holds the gate";
     EXPECT_EQ(gate.WaitingCount(), 1) << "the second waits for it";
     const Set a = Finish(first);

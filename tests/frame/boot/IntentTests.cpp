@@ -3,7 +3,7 @@
 #include <any>
 #include <string>
 
-#include "frame/Intent.h"
+#include "frame/spine/Intent.h"
 
 namespace {
 

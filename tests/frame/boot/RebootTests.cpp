@@ -8,9 +8,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
-#include "frame/PersistentSingleton.h"
-#include "frame/RebootManager.h"
 #include "frame/boot/BootTestSupport.h"
+#include "frame/boot/RebootManager.h"
+#include "frame/spine/PersistentSingleton.h"
 #include "frame/ui/SceneTransitionPopupBehaviour.h"
 
 namespace boot_test {
@@ -39,8 +39,9 @@ protected:
                 engine::GameObject* core = engine::GameObject::Create("CoreManagers");
                 engine::GameObject::Create("Counting", core->transform())->AddComponent<CountingManager>();
                 engine::Templates::Instantiate(scenes::kPopupFactoryTemplate);
-                engine::GameObject::Create("RebootManager")->AddComponent<RebootManager>()->coreManagersContainer =
-                    core;
+                engine::GameObject::Create("RebootManager")
+                    ->AddComponent<RebootManager>()
+                    ->coreManagersContainer = core;
             } else if (name == "MainMenu") {
                 engine::GameObject* camera = engine::GameObject::Create("Main Camera");
                 camera->SetTag(RebootManager::MainCameraTag);
@@ -78,7 +79,8 @@ TEST_F(RebootTest, TwoRequestsInOneFrameRebootOnceWithFreshManagers) {
     const engine::Ref<CountingManager> before(CountingManager::instance());
     ASSERT_TRUE(before);
     int gameStarts = 0;
-    GlobalCallbacks::OnGameStarted.Register(EmptyVoidDelegate::Callback::Keyed(&gameStarts, [&] { ++gameStarts; }));
+    GlobalCallbacks::OnGameStarted.Register(
+        EmptyVoidDelegate::Callback::Keyed(&gameStarts, [&] { ++gameStarts; }));
 
     GlobalCallbacks::OnRebootGame.NotifyAction();
     EXPECT_EQ(CountingManager::resets, 1) << "every persistent manager resets inside the raise";
@@ -96,7 +98,8 @@ TEST_F(RebootTest, TwoRequestsInOneFrameRebootOnceWithFreshManagers) {
     EXPECT_EQ(gameStarts, 0) << "every listener was dropped";
 
     EXPECT_EQ(PopupFactory::instance(), factory) << "the factory outlives the reboot";
-    EXPECT_FALSE(factory->sceneTransitionPopup->isShowing) << "the rebuilt first scene takes the curtain away";
+    EXPECT_FALSE(factory->sceneTransitionPopup->isShowing)
+        << "the rebuilt first scene takes the curtain away";
     EXPECT_NE(std::find(activeNames.begin(), activeNames.end(), RebootManager::EmptyTransitionSceneName),
               activeNames.end());
     EXPECT_EQ(ActiveScene(), "Start");
@@ -136,8 +139,8 @@ TEST_F(RebootTest, ARunningMatchIsForfeitedBeforeTheScenesAreClearedAndAFinished
         links->ingame = c.ingame;
         links->log = &log;
         engine::Time::SetTimeScale(0.5f);
-        const std::uint64_t watching =
-            engine::SceneManager::sceneUnloaded().Subscribe([&](engine::Scene) { log.push_back("unloaded"); });
+        const std::uint64_t watching = engine::SceneManager::sceneUnloaded().Subscribe(
+            [&](engine::Scene) { log.push_back("unloaded"); });
         const int startBuilds = built["Start"];
         GlobalCallbacks::OnRebootGame.NotifyAction();
         int framesAtZero = 0;
@@ -151,7 +154,8 @@ TEST_F(RebootTest, ARunningMatchIsForfeitedBeforeTheScenesAreClearedAndAFinished
         links->log = nullptr;
         ASSERT_TRUE(done) << c.what;
         ASSERT_GE(log.size(), c.expectedStart.size()) << c.what;
-        EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(c.expectedStart.size())),
+        EXPECT_EQ(std::vector<std::string>(log.begin(),
+                                           log.begin() + static_cast<std::ptrdiff_t>(c.expectedStart.size())),
                   c.expectedStart)
             << c.what;
         if (c.ingame) {
@@ -176,7 +180,8 @@ TEST_F(RebootTest, TheMenuAndTheArenaAreSwitchedOffButTheCamerasStayUntilTheyGo)
     bool sawCleared = false;
     ASSERT_TRUE(StepUntil(
         [&] {
-            if (menuCamera && menuUi && stands && links->cameraRig && !menuUi->activeSelf() && !stands->activeSelf()) {
+            if (menuCamera && menuUi && stands && links->cameraRig && !menuUi->activeSelf() &&
+                !stands->activeSelf()) {
                 EXPECT_TRUE(menuCamera->activeSelf());
                 EXPECT_TRUE(links->cameraRig->activeSelf());
                 sawCleared = true;

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/boot/BootTestSupport.h"
 #include "engine/math/Random.h"
-#include "frame/DLCManager.h"
-#include "frame/SceneTransitionManager.h"
-#include "frame/SceneTransitionOwnershipHandler.h"
+#include "frame/boot/BootTestSupport.h"
+#include "frame/boot/DLCManager.h"
+#include "frame/boot/SceneTransitionManager.h"
+#include "frame/boot/SceneTransitionOwnershipHandler.h"
 #include "frame/ui/SceneTransitionPopupBehaviour.h"
 #include "menus/shell/MainMenuUIContainer.h"
 
@@ -121,32 +121,36 @@ TEST_F(SceneTransitionTest, ArenaChoiceFollowsTheRulesOfEachMode) {
          "arena/Arena_Three", "GK_D", "Arena_Three"},
         {"forced arena past the list", GameModeType::FreeKicks, "L1",
          [](FakeLinks& l) { l.selectedArena = 9; }, "arena/Arena_Three", "GK_D", "Arena_Three"},
-        {"league arena with its own keeper", GameModeType::FreeKicks, "L1", withData, "arena/Arena_One", "GK_B",
-         "Arena_One"},
+        {"league arena with its own keeper", GameModeType::FreeKicks, "L1", withData, "arena/Arena_One",
+         "GK_B", "Arena_One"},
         {"league arena with another keeper", GameModeType::FreeKicks, "L2",
          [&](FakeLinks& l) {
              withData(l);
-             engine::Random::SetShared(std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{0xFFFFFFFFu}));
+             engine::Random::SetShared(
+                 std::make_shared<ScriptedRandom>(std::vector<std::uint32_t>{0xFFFFFFFFu}));
          },
          "arena/Arena_Three", "GK_X", ""},
-        {"league environment no arena has", GameModeType::FreeKicks, "L3", withData, "arena/Arena_Zero", "GK_A",
-         "Arena_Zero"},
+        {"league environment no arena has", GameModeType::FreeKicks, "L3", withData, "arena/Arena_Zero",
+         "GK_A", "Arena_Zero"},
         {"league arena model missing", GameModeType::FreeKicks, "L4", withData, "arena/Arena_Zero", "GK_A",
          "Arena_Zero"},
-        {"league without arenas", GameModeType::FreeKicks, "L5", withData, "arena/Arena_Zero", "GK_A", "Arena_Zero"},
+        {"league without arenas", GameModeType::FreeKicks, "L5", withData, "arena/Arena_Zero", "GK_A",
+         "Arena_Zero"},
         {"league not in the table", GameModeType::FreeKicks, "Nope", withData, "arena/Arena_Zero", "GK_A",
          "Arena_Zero"},
-        {"no league", GameModeType::FreeKicks, std::nullopt, withData, "arena/Arena_Zero", "GK_A", "Arena_Zero"},
-        {"no configuration", GameModeType::FreeKicks, "L1",
-         [](FakeLinks& l) { l.profile = Profile(); }, "arena/Arena_Zero", "GK_A", "Arena_Zero"},
-        {"no profile", GameModeType::FreeKicks, "L1",
-         [](FakeLinks& l) { l.config = LeagueConfig(); }, "arena/Arena_Zero", "GK_A", "Arena_Zero"},
-        {"tournament without a current one", GameModeType::Tournament, std::nullopt, none, "arena/Arena_One", "GK_B",
-         "Arena_One"},
+        {"no league", GameModeType::FreeKicks, std::nullopt, withData, "arena/Arena_Zero", "GK_A",
+         "Arena_Zero"},
+        {"no configuration", GameModeType::FreeKicks, "L1", [](FakeLinks& l) { l.profile = Profile(); },
+         "arena/Arena_Zero", "GK_A", "Arena_Zero"},
+        {"no profile", GameModeType::FreeKicks, "L1", [](FakeLinks& l) { l.config = LeagueConfig(); },
+         "arena/Arena_Zero", "GK_A", "Arena_Zero"},
+        {"tournament without a current one", GameModeType::Tournament, std::nullopt, none, "arena/Arena_One",
+         "GK_B", "Arena_One"},
         {"tournament arena below zero", GameModeType::Tournament, std::nullopt,
          [](FakeLinks& l) { l.tournamentArenaId = -1; }, "arena/Arena_Zero", "GK_A", "Arena_Zero"},
-        {"tournament arena", GameModeType::Tournament, std::nullopt, [](FakeLinks& l) { l.tournamentArenaId = 2; },
-         "arena/Arena_Minigame_Two", "GK_C", "Arena_Minigame_Two"},
+        {"tournament arena", GameModeType::Tournament, std::nullopt,
+         [](FakeLinks& l) { l.tournamentArenaId = 2; }, "arena/Arena_Minigame_Two", "GK_C",
+         "Arena_Minigame_Two"},
         {"tournament arena past the list", GameModeType::Tournament, std::nullopt,
          [](FakeLinks& l) { l.tournamentArenaId = 99; }, "arena/Arena_Three", "GK_D", "Arena_Three"},
         {"targets", GameModeType::Minigame_Targets, std::nullopt, none, "arena/Arena_Minigame_Two", "GK_C",
@@ -155,8 +159,8 @@ TEST_F(SceneTransitionTest, ArenaChoiceFollowsTheRulesOfEachMode) {
          "Arena_Minigame_Two"},
         {"curve", GameModeType::Minigame_GoalSize, std::nullopt, none, "arena/Arena_Minigame_Two", "GK_C",
          "Arena_Minigame_Two"},
-        {"just shooting", GameModeType::Minigame_JustShooting, std::nullopt, none, "arena/Arena_Minigame_Two", "GK_C",
-         "Arena_Minigame_Two"},
+        {"just shooting", GameModeType::Minigame_JustShooting, std::nullopt, none, "arena/Arena_Minigame_Two",
+         "GK_C", "Arena_Minigame_Two"},
         {"intro match", GameModeType::IntroMatch, std::nullopt, none, "arena/Arena_Minigame_Two", "GK_C",
          "Arena_Minigame_Two"},
         {"just saving", GameModeType::Minigame_JustSaving, std::nullopt, none, "arena/Arena_Zero", "GK_A",
@@ -197,7 +201,8 @@ TEST_F(SceneTransitionTest, PreloadingTheGameSceneTwiceLoadsItOnce) {
     EXPECT_EQ(SceneRecords("Game"), 1);
 
     transitions->LoadArenaInBackground(Match(GameModeType::FreeKicks), 0.0f);
-    const engine::RoutineHandle activation = transitions->ActivateGameSceneAndUnloadMenuScene(GameModeType::FreeKicks);
+    const engine::RoutineHandle activation =
+        transitions->ActivateGameSceneAndUnloadMenuScene(GameModeType::FreeKicks);
     ASSERT_TRUE(StepUntil([&] { return !activation.IsRunning(); }));
     EXPECT_EQ(built["Game"], 1);
     EXPECT_EQ(SceneRecords("Game"), 1);
@@ -241,9 +246,11 @@ TEST_F(SceneTransitionTest, ActivationWithoutAPreloadStillWaitsForTheArena) {
     harness.LoadScene("MainMenu");
     PopupFactory* factory = MakeFactory();
     int gameLoads = 0;
-    SceneTransitionManager::OnGameLoad.Register(EmptyVoidDelegate::Callback::Keyed(&gameLoads, [&] { ++gameLoads; }));
+    SceneTransitionManager::OnGameLoad.Register(
+        EmptyVoidDelegate::Callback::Keyed(&gameLoads, [&] { ++gameLoads; }));
 
-    const engine::RoutineHandle activation = transitions->ActivateGameSceneAndUnloadMenuScene(GameModeType::FreeKicks);
+    const engine::RoutineHandle activation =
+        transitions->ActivateGameSceneAndUnloadMenuScene(GameModeType::FreeKicks);
     Step(10);
     EXPECT_EQ(built["Game"], 0) << "no arena yet";
     EXPECT_TRUE(Loaded("MainMenu"));
@@ -279,7 +286,8 @@ TEST_F(SceneTransitionTest, OnMenuLoadIsRaisedBeforeTheMenuActivatesWithOrWithou
         EXPECT_EQ(menuLoadedAtRaise, std::vector<bool>{false}) << "preload " << preload;
         EXPECT_FALSE(Loaded("Start")) << "the menu replaces every other scene";
         EXPECT_FALSE(transitions->IsMenuSceneReadyForActivation());
-        SceneTransitionManager::OnMenuLoad.Unregister(EmptyVoidDelegate::Callback::Keyed(&menuLoadedAtRaise, [] {}));
+        SceneTransitionManager::OnMenuLoad.Unregister(
+            EmptyVoidDelegate::Callback::Keyed(&menuLoadedAtRaise, [] {}));
     }
 }
 
@@ -353,12 +361,14 @@ TEST_F(SceneTransitionTest, AnArenaThatCannotLoadOffersTheRestartOnce) {
     for (const bool withContentManager : {false, true}) {
         if (withContentManager) Make<DLCManager>("DLCManager");
         transitions->LoadArenaInBackground(Match(GameModeType::IntroMatch), 0.0f);
-        ASSERT_TRUE(StepUntil([&] { return transitions->ArenaLoadingState() == ArenaLoadingState::NotLoaded; }));
+        ASSERT_TRUE(
+            StepUntil([&] { return transitions->ArenaLoadingState() == ArenaLoadingState::NotLoaded; }));
         Step(2);
         const std::vector<SimplePopupBehaviour*> popups = SimplePopups(DLCManager::DownloadFailedText);
         ASSERT_EQ(popups.size(), 1u) << "content manager " << withContentManager;
         int reboots = 0;
-        GlobalCallbacks::OnRebootGame.Register(EmptyVoidDelegate::Callback::Keyed(&reboots, [&] { ++reboots; }));
+        GlobalCallbacks::OnRebootGame.Register(
+            EmptyVoidDelegate::Callback::Keyed(&reboots, [&] { ++reboots; }));
         popups.front()->okAction->onClick.Invoke();
         EXPECT_EQ(reboots, 1);
         GlobalCallbacks::OnRebootGame.Unregister(EmptyVoidDelegate::Callback::Keyed(&reboots, [] {}));
@@ -407,7 +417,8 @@ TEST_F(SceneTransitionTest, TheRebootResetReleasesTheArenaAndClearsReady) {
     GlobalCallbacks::OnRebootGame.NotifyAction();
     EXPECT_FALSE(transitions->IsReady());
     transitions->UnloadEnvironment();
-    EXPECT_EQ(transitions->ArenaLoadingState(), ArenaLoadingState::NotLoaded) << "no handle is left to unload";
+    EXPECT_EQ(transitions->ArenaLoadingState(), ArenaLoadingState::NotLoaded)
+        << "no handle is left to unload";
 }
 
 // ---- Intents and the menu ----

@@ -9,9 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/testing/Harness.h"
-#include "frame/AnimationCurveHolder.h"
-#include "frame/ContentPaths.h"
-#include "frame/GlobalCallbacks.h"
+#include "frame/coroutines/AnimationCurveHolder.h"
+#include "frame/spine/ContentPaths.h"
+#include "frame/spine/GlobalCallbacks.h"
 
 using namespace engine;
 

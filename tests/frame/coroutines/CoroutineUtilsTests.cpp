@@ -19,7 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/CoroutineUtils.h"
+#include "frame/coroutines/CoroutineUtils.h"
 
 using namespace engine;
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
-#include "frame/LocalizedText.h"
+#include "frame/localization/LocalizedText.h"
 #include "frame/rewards/RewardsTestSupport.h"
 #include "frame/ui/currency/CurrencyAndIconUI.h"
 
@@ -33,7 +33,9 @@ protected:
         return shown;
     }
     LocalizedText* Localized() const { return ui->textCost->gameObject()->GetComponent<LocalizedText>(); }
-    std::string IconName() const { return ui->iconPosition ? ui->iconPosition->gameObject()->name() : "<none>"; }
+    std::string IconName() const {
+        return ui->iconPosition ? ui->iconPosition->gameObject()->name() : "<none>";
+    }
 
     CurrencyAndIconUI* ui = nullptr;
 };
@@ -68,12 +70,13 @@ TEST_P(Amounts, TheAmountGoesBesideItsCurrencysIcon) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, Amounts,
-    ::testing::Values(AmountCase{"GemsWithPlus", {"Currency_Gems", 15}, true, "01000", "+15", "GemsIcon"},
-                      AmountCase{"ZeroHasNoPlus", {"Currency_Gems", 0}, true, "01000", "0", "GemsIcon"},
-                      AmountCase{"NegativeGold", {"Currency_Gold", -5}, true, "00100", "-5", "CoinsIcon"},
-                      AmountCase{"GoldWithoutPlus", {"Currency_Gold", 1200}, false, "00100", "1200", "CoinsIcon"},
-                      AmountCase{"Tickets", {"Currency_Tournament_Ticket", 3}, false, "00010", "3", "TicketsIcon"},
-                      AmountCase{"OtherCurrencyAsText", {"Shard_Kim", 7}, true, "10000", "+7", "Text"}),
+    ::testing::Values(
+        AmountCase{"GemsWithPlus", {"Currency_Gems", 15}, true, "01000", "+15", "GemsIcon"},
+        AmountCase{"ZeroHasNoPlus", {"Currency_Gems", 0}, true, "01000", "0", "GemsIcon"},
+        AmountCase{"NegativeGold", {"Currency_Gold", -5}, true, "00100", "-5", "CoinsIcon"},
+        AmountCase{"GoldWithoutPlus", {"Currency_Gold", 1200}, false, "00100", "1200", "CoinsIcon"},
+        AmountCase{"Tickets", {"Currency_Tournament_Ticket", 3}, false, "00010", "3", "TicketsIcon"},
+        AmountCase{"OtherCurrencyAsText", {"Shard_Kim", 7}, true, "10000", "+7", "Text"}),
     [](const ::testing::TestParamInfo<AmountCase>& info) { return info.param.name; });
 
 TEST_F(PriceLabelTest, AContainerWithoutAnImageIsItsOwnIconPosition) {
@@ -138,7 +141,7 @@ TEST_P(ItemCosts, ThePriceFollowsThePurchaseType) {
     ui->LoadItemCost(&item);
     EXPECT_EQ(Shown(), c.shown);
     if (c.text.empty()) return;
-    const engine::Label* label = c.shown[1] == '1' ? ui->textGemsCost.Get()
+    const engine::Label* label = c.shown[1] == '1'   ? ui->textGemsCost.Get()
                                  : c.shown[2] == '1' ? ui->textCoinsCost.Get()
                                                      : ui->textCost.Get();
     EXPECT_EQ(label->text(), c.text);
@@ -149,11 +152,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CostCase{"FreeIsClaim", PurchaseType::Free, {}, "10000", "Claim"},
         CostCase{"InGameShowsTheCost", PurchaseType::Ingame, {Currency("Currency_Gems", 50)}, "01000", "50"},
-        CostCase{"ConversionShowsTheCost", PurchaseType::CoinsGemsConversion, {Currency("Currency_Gold", 300)},
-                 "00100", "300"},
+        CostCase{"ConversionShowsTheCost",
+                 PurchaseType::CoinsGemsConversion,
+                 {Currency("Currency_Gold", 300)},
+                 "00100",
+                 "300"},
         // A cost bundle of any other size has no single price: the none-currency's 0 as text.
-        CostCase{"TwoCostItemsHaveNoPrice", PurchaseType::Ingame,
-                 {Currency("Currency_Gold", 300), Currency("Currency_Gems", 5)}, "10000", "0"},
+        CostCase{"TwoCostItemsHaveNoPrice",
+                 PurchaseType::Ingame,
+                 {Currency("Currency_Gold", 300), Currency("Currency_Gems", 5)},
+                 "10000",
+                 "0"},
         CostCase{"AdsIsWatch", PurchaseType::Ads, {}, "10000", "Watch"},
         CostCase{"StorePurchaseWaitsForItsPrice", PurchaseType::Iap, {}, "00001", ""}),
     [](const ::testing::TestParamInfo<CostCase>& info) { return info.param.name; });

@@ -8,8 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/tween/Ease.h"
-#include "frame/GlobalCallbacks.h"
 #include "frame/rewards/RewardsTestSupport.h"
+#include "frame/spine/GlobalCallbacks.h"
 #include "frame/ui/currency/CurrencyAnimationsManager.h"
 #include "frame/ui/currency/CurrencyHolder.h"
 
@@ -36,13 +36,17 @@ protected:
     void TearDown() override { engine::DestroyImmediate(holder->gameObject()); }
 
     std::string Shown() const { return holder->valueLabel->text(); }
-    void Announce(std::vector<CurrencyValue> differences) { GlobalCallbacks::OnCurrenciesUpdated.NotifyAction(differences); }
-    void Fake(CurrencyValue value, float duration) { GlobalCallbacks::RequestFakeCurrencyDisplay.NotifyAction(&value, duration); }
+    void Announce(std::vector<CurrencyValue> differences) {
+        GlobalCallbacks::OnCurrenciesUpdated.NotifyAction(differences);
+    }
+    void Fake(CurrencyValue value, float duration) {
+        GlobalCallbacks::RequestFakeCurrencyDisplay.NotifyAction(&value, duration);
+    }
 
     // What the label shows at each frame of a count from `from` to `to` that starts after `delay` and lasts
     // `duration` (the tween facility's default out-quad ease, whole numbers rounded half to even).
-    static std::vector<std::string> ExpectedTimeline(std::int64_t from, std::int64_t to, float delay, float duration,
-                                                     int frames) {
+    static std::vector<std::string> ExpectedTimeline(std::int64_t from, std::int64_t to, float delay,
+                                                     float duration, int frames) {
         std::vector<std::string> values;
         for (int frame = 1; frame <= frames; ++frame) {
             const double t = frame * static_cast<double>(kFrame) - delay;
@@ -50,8 +54,10 @@ protected:
             if (t >= duration - 1e-6) {
                 value = to;
             } else if (t > 1e-6) {
-                const float e = engine::EaseFunctions::Evaluate(engine::Ease::OutQuad, static_cast<float>(t / duration));
-                value = static_cast<std::int64_t>(engine::RoundHalfToEven(from + (to - from) * static_cast<double>(e)));
+                const float e =
+                    engine::EaseFunctions::Evaluate(engine::Ease::OutQuad, static_cast<float>(t / duration));
+                value = static_cast<std::int64_t>(
+                    engine::RoundHalfToEven(from + (to - from) * static_cast<double>(e)));
             }
             values.push_back(std::to_string(value));
         }

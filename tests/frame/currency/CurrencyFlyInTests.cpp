@@ -34,7 +34,8 @@ protected:
         GameObject* go = Element("CurrencyAnimations", canvas->transform());
         manager = go->AddComponent<CurrencyAnimationsManager>();
         auto* icons = go->AddComponent<CurrencyAnimationIcons>();
-        icons->iconPrefabs = {{"Currency_Gold", "rt.icon.gold"}, {"Currency_Gems", "rt.icon.gems"},
+        icons->iconPrefabs = {{"Currency_Gold", "rt.icon.gold"},
+                              {"Currency_Gems", "rt.icon.gems"},
                               {"Currency_Gold", "rt.icon.gems"}};
         manager->icons = icons;
         area = engine::RectTransform::Ensure(Element("Area", canvas->transform()));
@@ -94,8 +95,9 @@ TEST_P(IconCounts, OneIconPerUnitUpToTwenty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, IconCounts,
-                         ::testing::Values(CountCase{7, 7}, CountCase{250, 20}, CountCase{20, 20}, CountCase{21, 20},
-                                           CountCase{1, 1}, CountCase{0, 0}, CountCase{-4, 0}));
+                         ::testing::Values(CountCase{7, 7}, CountCase{250, 20}, CountCase{20, 20},
+                                           CountCase{21, 20}, CountCase{1, 1}, CountCase{0, 0},
+                                           CountCase{-4, 0}));
 
 TEST_F(FlyInTest, NothingFliesWithoutASourceOrADestination) {
     manager->SetAnimationDestination("Currency_Gold", kGoldCounter);
@@ -121,7 +123,8 @@ TEST_F(FlyInTest, IconsPopAroundTheSourceFlyToTheCounterAndTheLastIsOffAt2_225Se
     EXPECT_NEAR(World(container->transform()).y, kGoldCounter.y, 0.01f);
 
     std::vector<engine::Ref<GameObject>> icons;
-    for (engine::Transform* child : container->transform()->children()) icons.emplace_back(child->gameObject());
+    for (engine::Transform* child : container->transform()->children())
+        icons.emplace_back(child->gameObject());
     ASSERT_EQ(icons.size(), 20u);
     for (const auto& icon : icons) {
         // Hidden at first, within 50 units of the source on each axis.

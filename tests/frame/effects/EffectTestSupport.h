@@ -14,7 +14,7 @@
 #include "engine/tween/AnimationCurve.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/AnimationCurveHolder.h"
+#include "frame/coroutines/AnimationCurveHolder.h"
 #include "support/UiBuild.h"
 
 namespace effecttest {

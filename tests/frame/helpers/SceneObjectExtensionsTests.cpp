@@ -4,7 +4,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/SceneObjectExtensions.h"
+#include "frame/helpers/SceneObjectExtensions.h"
 
 using engine::GameObject;
 using engine::RectTransform;

@@ -13,10 +13,10 @@
 #include "engine/platform/Preferences.h"
 #include "engine/tasks/Task.h"
 #include "engine/testing/Harness.h"
-#include "frame/CSVData.h"
-#include "frame/CSVLoader.h"
-#include "frame/GlobalCallbacks.h"
-#include "frame/LocalizationManager.h"
+#include "frame/localization/LocalizationManager.h"
+#include "frame/sheets/CSVData.h"
+#include "frame/sheets/CSVLoader.h"
+#include "frame/spine/GlobalCallbacks.h"
 
 namespace fs = std::filesystem;
 using engine::GameObject;

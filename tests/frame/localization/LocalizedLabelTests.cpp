@@ -9,12 +9,12 @@
 #include "engine/platform/Preferences.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Label.h"
-#include "frame/CSVData.h"
-#include "frame/CSVLoader.h"
-#include "frame/CurrentLanguageText.h"
-#include "frame/Locale.h"
-#include "frame/LocalizationManager.h"
-#include "frame/LocalizedText.h"
+#include "frame/localization/CurrentLanguageText.h"
+#include "frame/localization/Locale.h"
+#include "frame/localization/LocalizationManager.h"
+#include "frame/localization/LocalizedText.h"
+#include "frame/sheets/CSVData.h"
+#include "frame/sheets/CSVLoader.h"
 
 namespace fs = std::filesystem;
 using engine::GameObject;

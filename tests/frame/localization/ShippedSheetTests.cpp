@@ -16,9 +16,9 @@
 #include "engine/platform/Preferences.h"
 #include "engine/testing/Harness.h"
 #include "engine/text/CompositeFormat.h"
-#include "frame/CSVLoader.h"
-#include "frame/ContentPaths.h"
-#include "frame/LocalizationManager.h"
+#include "frame/localization/LocalizationManager.h"
+#include "frame/sheets/CSVLoader.h"
+#include "frame/spine/ContentPaths.h"
 
 namespace fs = std::filesystem;
 

@@ -5,9 +5,9 @@
 
 #include "PerformanceTestSupport.h"
 #include "engine/core/GameObject.h"
-#include "frame/ApplicationSettings.h"
-#include "frame/GlobalCallbacks.h"
-#include "frame/SceneLoadEvents.h"
+#include "frame/performance/ApplicationSettings.h"
+#include "frame/spine/GlobalCallbacks.h"
+#include "frame/spine/SceneLoadEvents.h"
 
 namespace {
 

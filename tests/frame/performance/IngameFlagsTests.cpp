@@ -3,8 +3,8 @@
 #include "PerformanceTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "frame/FlagContainer.h"
-#include "frame/GlobalCallbacks.h"
+#include "frame/performance/FlagContainer.h"
+#include "frame/spine/GlobalCallbacks.h"
 #include "frame/ui/NotifyEnterGameScene.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/crypto/Guid.h"
 #include "engine/platform/Device.h"
-#include "frame/PerfProfileManager.h"
+#include "frame/performance/PerfProfileManager.h"
 
 namespace {
 

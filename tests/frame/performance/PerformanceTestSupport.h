@@ -15,9 +15,9 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/testing/Harness.h"
-#include "frame/ApplicationSettings.h"
-#include "frame/GamePerformanceOptionsManager.h"
-#include "frame/PerfProfileManager.h"
+#include "frame/performance/ApplicationSettings.h"
+#include "frame/performance/GamePerformanceOptionsManager.h"
+#include "frame/performance/PerfProfileManager.h"
 
 namespace perf_test {
 

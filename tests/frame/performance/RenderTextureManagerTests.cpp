@@ -5,8 +5,8 @@
 
 #include "PerformanceTestSupport.h"
 #include "engine/core/GameObject.h"
-#include "frame/GlobalCallbacks.h"
-#include "frame/RenderTextureManager.h"
+#include "frame/performance/RenderTextureManager.h"
+#include "frame/spine/GlobalCallbacks.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Preferences.h"
 #include "engine/testing/Harness.h"
-#include "frame/GlobalCallbacks.h"
-#include "frame/PlayerPreferencesManager.h"
+#include "frame/prefs/PlayerPreferencesManager.h"
+#include "frame/spine/GlobalCallbacks.h"
 
 using engine::GameObject;
 using engine::Preferences;

@@ -5,7 +5,7 @@
 
 #include "engine/crypto/Guid.h"
 #include "engine/platform/Preferences.h"
-#include "frame/GlobalCallbacks.h"
+#include "frame/spine/GlobalCallbacks.h"
 
 namespace prefs_test {
 

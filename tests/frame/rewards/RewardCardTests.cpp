@@ -5,8 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Mask.h"
-#include "frame/ui/rewards/CheatUiElement.h"
 #include "frame/rewards/RewardsTestSupport.h"
+#include "frame/ui/rewards/CheatUiElement.h"
 
 namespace rewardstest {
 namespace {
@@ -19,7 +19,8 @@ using Options = BaseCardUI::Options;
 std::vector<std::string> FrameStates(const RarityFrameContainer& frames) {
     std::vector<std::string> states;
     for (const RarityFrame& f : frames.frames) {
-        states.push_back(std::to_string(static_cast<int>(f.color)) + ":" + (f.container->activeSelf() ? "1" : "0") +
+        states.push_back(std::to_string(static_cast<int>(f.color)) + ":" +
+                         (f.container->activeSelf() ? "1" : "0") +
                          (f.bgGradientContainer->activeSelf() ? "1" : "0") +
                          (f.bottomBarContainer->activeSelf() ? "1" : "0"));
     }
@@ -62,12 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FrameCase{"RareGearIsBlue", "Rarity_Rare_Gear", false, {}, true, true, {"0:001", "2:111", "3:001"}},
         FrameCase{"EpicWithoutBottomBar", "Epic", false, {}, false, true, {"0:001", "2:001", "3:110"}},
-        FrameCase{"HiddenFrameKeepsOnlyTheBottomBar", "Rare", false, {}, true, false, {"0:001", "2:001", "3:001"}},
+        FrameCase{
+            "HiddenFrameKeepsOnlyTheBottomBar", "Rare", false, {}, true, false, {"0:001", "2:001", "3:001"}},
         FrameCase{"UnlistedNameIsGrey", "Rarity_Mythic", false, {}, true, true, {"0:111", "2:001", "3:001"}},
         FrameCase{"EmptyNameIsGrey", "", false, {}, false, true, {"0:110", "2:001", "3:001"}},
-        FrameCase{"ColourWithoutAFrameIsGrey", "", true, FrameColor::Orange, true, true,
+        FrameCase{"ColourWithoutAFrameIsGrey",
+                  "",
+                  true,
+                  FrameColor::Orange,
+                  true,
+                  true,
                   {"0:111", "2:001", "3:001"}},
-        FrameCase{"ColourChosenDirectly", "", true, FrameColor::Purple, false, true, {"0:001", "2:001", "3:110"}}),
+        FrameCase{
+            "ColourChosenDirectly", "", true, FrameColor::Purple, false, true, {"0:001", "2:001", "3:110"}}),
     [](const ::testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
 
 TEST_F(FrameTest, WithoutAGreyFrameAnUnknownColourSwitchesEveryFrameOff) {
@@ -129,12 +137,15 @@ TEST_P(BagCards, NameCountFrameAndTile) {
 INSTANTIATE_TEST_SUITE_P(
     Bags, BagCards,
     ::testing::Values(
-        BagCase{"OneBagHidesTheCountAndTheBottomBar", "Bag_Rare", 1, true, "", false, "Rare", "bag_rare_icon"},
-        BagCase{"ThreeBagsShowTheCountAndTheBottomBar", "Bag_Rare", 3, true, "x3", true, "Rare", "bag_rare_icon"},
+        BagCase{"OneBagHidesTheCountAndTheBottomBar", "Bag_Rare", 1, true, "", false, "Rare",
+                "bag_rare_icon"},
+        BagCase{"ThreeBagsShowTheCountAndTheBottomBar", "Bag_Rare", 3, true, "x3", true, "Rare",
+                "bag_rare_icon"},
         BagCase{"ALocalisedNameInUpperCase", "Bag_Epic", 2, false, "x2", true, "EPIC BAG", "bag_epic_icon"},
         // Not expected in the configuration: shown as the default bag without a name.
         BagCase{"UnknownBundleIsTheDefaultBag", "Bag_Missing", 1, true, "", false, "", "bag_rare_icon"},
-        BagCase{"BundleWithoutDetailsIsTheDefaultBag", "Bag_Plain", 4, true, "x4", true, "", "bag_rare_icon"}),
+        BagCase{"BundleWithoutDetailsIsTheDefaultBag", "Bag_Plain", 4, true, "x4", true, "",
+                "bag_rare_icon"}),
     [](const ::testing::TestParamInfo<BagCase>& info) { return info.param.name; });
 
 TEST_F(CardTest, ABagNamedByItsRarityShowsTheRarityTextById) {
@@ -179,7 +190,8 @@ TEST_F(CardTest, AGearRewardMovesTheBarFromBeforeTheRewardToNow) {
     // 5 shards received, 12 held now: the bar starts at 7 of the 10 that level 2 costs.
     data.Hold("Shard_Ball", 12);
     auto* card = Spawn<GearCardUI>(names::kGearWithLevelCard);
-    card->LoadCurrencyValue(CurrencyValue{"Shard_Ball", 5}, Options{.showLevelProgressBar = true, .contentScale = 0.5f});
+    card->LoadCurrencyValue(CurrencyValue{"Shard_Ball", 5},
+                            Options{.showLevelProgressBar = true, .contentScale = 0.5f});
 
     EXPECT_EQ(card->previousAmount, 7);
     EXPECT_EQ(card->currentAmount, 12);
@@ -274,11 +286,14 @@ class ItemDetailsOf : public CardTest, public ::testing::WithParamInterface<Item
 TEST_P(ItemDetailsOf, LevelCostAndMaximum) {
     const ItemDetailsCase& c = GetParam();
     if (c.savedLevel > 0) {
-        data.profile->gearProfile.gearDict.insert_or_assign("Ball_Comet", Models::GearSave{"Ball_Comet", c.savedLevel});
-        data.profile->charactersProfile.charactersDict.insert_or_assign("Kim", Models::CharacterSave{"Kim", c.savedLevel});
+        data.profile->gearProfile.gearDict.insert_or_assign("Ball_Comet",
+                                                            Models::GearSave{"Ball_Comet", c.savedLevel});
+        data.profile->charactersProfile.charactersDict.insert_or_assign(
+            "Kim", Models::CharacterSave{"Kim", c.savedLevel});
     }
     auto* card = Spawn<GearCardUI>(names::kGearCard);
-    const GearCardUI::ItemDetails item = card->GetItemDetails(IRewardDataSource::CurrencyDetailsOf(c.currencyId));
+    const GearCardUI::ItemDetails item =
+        card->GetItemDetails(IRewardDataSource::CurrencyDetailsOf(c.currencyId));
     EXPECT_EQ(item.level, c.expected.level);
     EXPECT_EQ(item.requiredShardsForUpgrade, c.expected.requiredShardsForUpgrade);
     EXPECT_EQ(item.isAtMaxLevel, c.expected.isAtMaxLevel);
@@ -301,8 +316,10 @@ TEST_F(CardTest, ACharacterCardShowsTheViewTheOptionsAskFor) {
         bool background;
     };
     for (const ViewCase& c : {ViewCase{Options{}, names::kRewardView, true},
-                              ViewCase{Options{.smallRewardPrefab = true, .showBackground = false}, names::kSmallRewardView, false},
-                              ViewCase{Options{.loadoutCharacterImage = true, .smallRewardPrefab = true}, names::kLoadoutView, true}}) {
+                              ViewCase{Options{.smallRewardPrefab = true, .showBackground = false},
+                                       names::kSmallRewardView, false},
+                              ViewCase{Options{.loadoutCharacterImage = true, .smallRewardPrefab = true},
+                                       names::kLoadoutView, true}}) {
         SCOPED_TRACE(c.view);
         auto* card = Spawn<CharacterCardUI>(names::kCharacterCard);
         card->LoadCurrencyValue(CurrencyValue{"Shard_Kim", 2}, c.options);

@@ -8,12 +8,12 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "frame/rewards/RewardsTestSupport.h"
 #include "frame/ui/BaseUIContainer.h"
 #include "frame/ui/BaseUIPanel.h"
 #include "frame/ui/BundleDetailsPopupOptions.h"
 #include "frame/ui/rewards/RankingRewardDetailsUI.h"
 #include "frame/ui/rewards/RankingRowUI.h"
-#include "frame/rewards/RewardsTestSupport.h"
 
 namespace rewardstest {
 namespace {
@@ -49,7 +49,8 @@ protected:
         details->portraitContainer = Element("Portraits", root->transform())->transform();
         GameObject* layouts = Element("Layouts", root->transform());
         for (const char* name : {"Grid2", "Grid3", "Grid4"})
-            details->gridTransforms.emplace_back(engine::RectTransform::Ensure(Element(name, layouts->transform())));
+            details->gridTransforms.emplace_back(
+                engine::RectTransform::Ensure(Element(name, layouts->transform())));
         details->gridContainer = engine::RectTransform::Ensure(Element("Grid", root->transform()));
         details->itemDetailsPrefab = names::kItemWidget;
         details->iconRefrenceData = registry->shopCurrencyPrefabs;
@@ -64,7 +65,8 @@ protected:
     }
     std::vector<std::string> ItemIcons() const {
         std::vector<std::string> icons;
-        for (const auto& item : details->spawnedItemsList) icons.push_back(item->rarityUI->image->sprite().id);
+        for (const auto& item : details->spawnedItemsList)
+            icons.push_back(item->rarityUI->image->sprite().id);
         return icons;
     }
 
@@ -141,18 +143,37 @@ INSTANTIATE_TEST_SUITE_P(
     Bundles, ListingRules,
     ::testing::Values(
         ListingCase{.name = "GemsReplaceGoldAndShardsBecomeCards",
-                    .items = {Currency("Currency_Gold", 100), Currency("Currency_Gems", 20), Currency("Shard_Kim", 5)},
-                    .currencyLine = true, .currencyText = "20", .gemIcon = true, .currencySprite = "gem_s",
+                    .items = {Currency("Currency_Gold", 100), Currency("Currency_Gems", 20),
+                              Currency("Shard_Kim", 5)},
+                    .currencyLine = true,
+                    .currencyText = "20",
+                    .gemIcon = true,
+                    .currencySprite = "gem_s",
                     .shardCards = {"5xShard_Kim"}},
         ListingCase{.name = "GoldNeverReplacesGems",
                     .items = {Currency("Currency_Gems", 60), Currency("Currency_Gold", 100)},
-                    .currencyLine = true, .currencyText = "60", .gemIcon = true, .currencySprite = "gem_l"},
-        ListingCase{.name = "GoldAlone", .items = {Currency("Currency_Gold", 250)}, .currencyLine = true,
-                    .currencyText = "250", .goldIcon = true, .currencySprite = "coin_m"},
-        ListingCase{.name = "GemRangeShowsBothEnds", .items = {Currency("Currency_Gems", 10, 20)},
-                    .currencyLine = true, .currencyText = "10-20", .gemIcon = true, .currencySprite = "gem_s"},
-        ListingCase{.name = "GoldRangePicksThePileOfItsLowerEnd", .items = {Currency("Currency_Gold", 100, 5000)},
-                    .currencyLine = true, .currencyText = "100-5000", .goldIcon = true, .currencySprite = "coin_m"},
+                    .currencyLine = true,
+                    .currencyText = "60",
+                    .gemIcon = true,
+                    .currencySprite = "gem_l"},
+        ListingCase{.name = "GoldAlone",
+                    .items = {Currency("Currency_Gold", 250)},
+                    .currencyLine = true,
+                    .currencyText = "250",
+                    .goldIcon = true,
+                    .currencySprite = "coin_m"},
+        ListingCase{.name = "GemRangeShowsBothEnds",
+                    .items = {Currency("Currency_Gems", 10, 20)},
+                    .currencyLine = true,
+                    .currencyText = "10-20",
+                    .gemIcon = true,
+                    .currencySprite = "gem_s"},
+        ListingCase{.name = "GoldRangePicksThePileOfItsLowerEnd",
+                    .items = {Currency("Currency_Gold", 100, 5000)},
+                    .currencyLine = true,
+                    .currencyText = "100-5000",
+                    .goldIcon = true,
+                    .currencySprite = "coin_m"},
         ListingCase{.name = "TwoCharacterShardsTwoCards",
                     .items = {Currency("Shard_Kim", 3), Currency("Shard_Leo", 10, 12)},
                     .shardCards = {"3xShard_Kim", "0xShard_Leo"}},
@@ -162,13 +183,24 @@ INSTANTIATE_TEST_SUITE_P(
                               Currency("Currency_Tournament_Ticket", 2)},
                     .itemTexts = {"x3", "x2-4", "x1", "x2"},
                     .itemIcons = {"rarity_default", "rarity_default", "icon_ball_sprite", "rarity_default"}},
-        ListingCase{.name = "BagModeShowsTheBag", .items = {Currency("Currency_Gold", 50)}, .withDetails = true,
-                    .mode = Mode::Bag, .bag = true},
-        ListingCase{.name = "BagModeWithoutDetailsListsTheItems", .items = {Currency("Currency_Gold", 50)},
-                    .mode = Mode::Bag, .currencyLine = true, .currencyText = "50", .goldIcon = true,
+        ListingCase{.name = "BagModeShowsTheBag",
+                    .items = {Currency("Currency_Gold", 50)},
+                    .withDetails = true,
+                    .mode = Mode::Bag,
+                    .bag = true},
+        ListingCase{.name = "BagModeWithoutDetailsListsTheItems",
+                    .items = {Currency("Currency_Gold", 50)},
+                    .mode = Mode::Bag,
+                    .currencyLine = true,
+                    .currencyText = "50",
+                    .goldIcon = true,
                     .currencySprite = "coin_s"},
-        ListingCase{.name = "ExplicitModeIgnoresDetails", .items = {Currency("Currency_Gems", 5)},
-                    .withDetails = true, .currencyLine = true, .currencyText = "5", .gemIcon = true,
+        ListingCase{.name = "ExplicitModeIgnoresDetails",
+                    .items = {Currency("Currency_Gems", 5)},
+                    .withDetails = true,
+                    .currencyLine = true,
+                    .currencyText = "5",
+                    .gemIcon = true,
                     .currencySprite = "gem_s"},
         ListingCase{.name = "EmptyBundleShowsNothing"}),
     [](const ::testing::TestParamInfo<ListingCase>& info) { return info.param.name; });
@@ -215,7 +247,8 @@ class GridPlacement : public RewardDetailsTest, public ::testing::WithParamInter
 
 TEST_P(GridPlacement, TheGridMovesToTheLayoutOfItsItemCount) {
     BundleModel bundle;
-    for (int i = 0; i < GetParam().items; ++i) bundle.items.push_back(Item(BundleItemType::Rarity, "Rare", 1, 1));
+    for (int i = 0; i < GetParam().items; ++i)
+        bundle.items.push_back(Item(BundleItemType::Rarity, "Rare", 1, 1));
     details->LoadBundle(&bundle, Mode::ExplicitItems);
     EXPECT_EQ(details->gridContainer->parent()->gameObject()->name(), GetParam().parent);
     EXPECT_EQ(details->gridContainer->anchorMin(), engine::Vector2(0.0f, 0.0f));
@@ -238,7 +271,8 @@ TEST_F(RewardDetailsTest, WithoutAlternativeLayoutsTheGridStays) {
 
 TEST_F(RewardDetailsTest, ALoadReplacesWhatTheLastLoadShowed) {
     BundleModel first;
-    first.items = {Currency("Currency_Gems", 20), Currency("Shard_Kim", 5), Item(BundleItemType::Rarity, "Rare", 1, 1)};
+    first.items = {Currency("Currency_Gems", 20), Currency("Shard_Kim", 5),
+                   Item(BundleItemType::Rarity, "Rare", 1, 1)};
     details->LoadBundle(&first, Mode::ExplicitItems);
     harness.Step();
 
@@ -280,7 +314,8 @@ TEST_F(RewardDetailsTest, NoBundleShowsAnEmptyReward) {
 
 TEST_F(RewardDetailsTest, VisualStatesReachIconsTextAndEverySpawnedWidget) {
     BundleModel bundle;
-    bundle.items = {Currency("Currency_Gems", 20), Currency("Shard_Kim", 5), Item(BundleItemType::Rarity, "Rare", 1, 1)};
+    bundle.items = {Currency("Currency_Gems", 20), Currency("Shard_Kim", 5),
+                    Item(BundleItemType::Rarity, "Rare", 1, 1)};
     details->LoadBundle(&bundle, Mode::ExplicitItems);
     BundleItemDetails* item = details->spawnedItemsList.at(0).Get();
     CharacterCardUI* shard = details->spawnedShardsList.at(0).Get();

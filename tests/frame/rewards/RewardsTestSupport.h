@@ -21,10 +21,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "frame/CSVData.h"
-#include "frame/CSVLoader.h"
-#include "frame/LocalizationManager.h"
-#include "frame/LocalizedText.h"
+#include "frame/localization/LocalizationManager.h"
+#include "frame/localization/LocalizedText.h"
+#include "frame/sheets/CSVData.h"
+#include "frame/sheets/CSVLoader.h"
 #include "frame/ui/UIPrefabsReferenceManager.h"
 #include "frame/ui/currency/CurrencyAndIconUI.h"
 #include "frame/ui/rewards/BagCardUI.h"
@@ -175,19 +175,20 @@ public:
         UpgradeProgress progress;
         progress.hasModel = CharacterSaveExtensions::GetCharacterModel(&save, config.get()) != nullptr;
         progress.level = save.level;
-        progress.availableShards =
-            InventoryProfileExtensions::GetAvailableCharacterShards(&profile->inventoryProfile, &save, config.get());
+        progress.availableShards = InventoryProfileExtensions::GetAvailableCharacterShards(
+            &profile->inventoryProfile, &save, config.get());
         progress.nextUpgradeShardCost = CharacterSaveExtensions::GetNextUpgradeShardCost(&save, config.get());
         progress.isAtMaxLevel = CharacterSaveExtensions::IsAtMaxLevel(&save, config.get());
-        progress.isUnlocked = CharacterSaveExtensions::IsUnlocked(&save, config.get(), &profile->inventoryProfile);
+        progress.isUnlocked =
+            CharacterSaveExtensions::IsUnlocked(&save, config.get(), &profile->inventoryProfile);
         return progress;
     }
     UpgradeProgress GetGearProgress(const Models::GearSave& save) const override {
         UpgradeProgress progress;
         progress.hasModel = GearSaveExtensions::GetGearModel(&save, config.get()) != nullptr;
         progress.level = save.level;
-        progress.availableShards =
-            InventoryProfileExtensions::GetAvailableGearShards(&profile->inventoryProfile, &save, config.get());
+        progress.availableShards = InventoryProfileExtensions::GetAvailableGearShards(
+            &profile->inventoryProfile, &save, config.get());
         progress.nextUpgradeShardCost = GearSaveExtensions::GetNextUpgradeShardCost(&save, config.get());
         progress.isAtMaxLevel = GearSaveExtensions::IsAtMaxLevel(&save, config.get());
         progress.isUnlocked = GearSaveExtensions::IsUnlocked(&save, config.get(), &profile->inventoryProfile);
@@ -230,7 +231,8 @@ inline CurrencyAndIconUI* BuildPriceLabel(engine::GameObject& root) {
     engine::Label* textCost = LabelElement("TextCost", text->transform());
     textCost->gameObject()->AddComponent<LocalizedText>()->useTextId = false;
     ui->textCost = textCost;
-    auto container = [&](const char* name, engine::Ref<engine::GameObject>& slot, engine::Ref<engine::Label>& label) {
+    auto container = [&](const char* name, engine::Ref<engine::GameObject>& slot,
+                         engine::Ref<engine::Label>& label) {
         engine::GameObject* go = Element(name, root.transform());
         Element(std::string(name) + "Icon", go->transform())->AddComponent<engine::Image>();
         label = LabelElement(std::string(name) + "Text", go->transform());
@@ -289,8 +291,8 @@ Card* BuildCard(engine::GameObject& root) {
     engine::GameObject* amount = Element("Amount", root.transform());
     card->amountContainer = amount;
     card->amountText = LabelElement("AmountText", amount->transform());
-    card->uiGenericData = std::make_shared<UiGenericData>(
-        UiGenericData{{0.5f, "mat_preview"}, {0.25f, "mat_claimed"}});
+    card->uiGenericData =
+        std::make_shared<UiGenericData>(UiGenericData{{0.5f, "mat_preview"}, {0.25f, "mat_claimed"}});
     if constexpr (std::is_base_of_v<GearCardUI, Card>) card->progressBar = BuildProgressBar(root.transform());
     return card;
 }
@@ -303,8 +305,8 @@ inline void BuildCharacterView(engine::GameObject& root) {
     engine::GameObject* picture = Element("Picture", root.transform());
     picture->AddComponent<engine::Image>();
     auto* loader = picture->AddComponent<AssetReferenceSpriteLoader>();
-    loader->uiGenericData = std::make_shared<UiGenericData>(
-        UiGenericData{{0.5f, "mat_preview"}, {0.25f, "mat_claimed"}});
+    loader->uiGenericData =
+        std::make_shared<UiGenericData>(UiGenericData{{0.5f, "mat_preview"}, {0.25f, "mat_claimed"}});
     view->characterPreview = loader;
 }
 
@@ -312,7 +314,8 @@ inline void RegisterTemplates() {
     using engine::GameObject;
     using engine::Templates;
     Templates::Register(names::kCurrencyCard, [](GameObject& r) { BuildCard<CurrencyCardUI>(r); });
-    for (const std::string* name : {&names::kCharacterCard, &names::kSmallCharacterCard, &names::kCharacterWithLevelCard})
+    for (const std::string* name :
+         {&names::kCharacterCard, &names::kSmallCharacterCard, &names::kCharacterWithLevelCard})
         Templates::Register(*name, [](GameObject& r) { BuildCard<CharacterCardUI>(r); });
     for (const std::string* name : {&names::kGearCard, &names::kGearWithLevelCard})
         Templates::Register(*name, [](GameObject& r) { BuildCard<GearCardUI>(r); });
@@ -326,7 +329,8 @@ inline void RegisterTemplates() {
     });
     Templates::Register(names::kBagTile, [](GameObject& r) {
         engine::RectTransform::Ensure(&r);
-        r.AddComponent<BagShopUi>()->imageRef = Element("Image", r.transform())->AddComponent<engine::Image>();
+        r.AddComponent<BagShopUi>()->imageRef =
+            Element("Image", r.transform())->AddComponent<engine::Image>();
     });
     Templates::Register(names::kItemWidget, [](GameObject& r) {
         engine::RectTransform::Ensure(&r);
@@ -336,16 +340,18 @@ inline void RegisterTemplates() {
         auto* rarity = icon->AddComponent<CurrencyRarityUI>();
         rarity->image = icon->AddComponent<engine::Image>();
         details->rarityUI = rarity;
-        details->uiGenericData = std::make_shared<UiGenericData>(
-            UiGenericData{{0.5f, "mat_preview"}, {0.25f, "mat_claimed"}});
+        details->uiGenericData =
+            std::make_shared<UiGenericData>(UiGenericData{{0.5f, "mat_preview"}, {0.25f, "mat_claimed"}});
     });
-    for (const std::string* name : {&names::kRewardView, &names::kSmallRewardView, &names::kLoadoutView, &names::kEmptyView})
+    for (const std::string* name :
+         {&names::kRewardView, &names::kSmallRewardView, &names::kLoadoutView, &names::kEmptyView})
         Templates::Register(*name, [](GameObject& r) {
             engine::RectTransform::Ensure(&r);
             BuildCharacterView(r);
         });
-    for (const std::string* name : {&names::kGearBall, &names::kCoinsSmall, &names::kCoinsMedium, &names::kCoinsLarge,
-                                    &names::kGemsSmall, &names::kGemsLarge, &names::kTicketOne, &names::kTicketMany})
+    for (const std::string* name :
+         {&names::kGearBall, &names::kCoinsSmall, &names::kCoinsMedium, &names::kCoinsLarge,
+          &names::kGemsSmall, &names::kGemsLarge, &names::kTicketOne, &names::kTicketMany})
         Templates::Register(*name, [](GameObject& r) { engine::RectTransform::Ensure(&r); });
 }
 
@@ -355,7 +361,8 @@ inline engine::Sprite SpriteNamed(const std::string& id) {
 
 inline UIPrefabsReferenceManager* MakeRegistry() {
     BuildScope scope;
-    auto* registry = engine::GameObject::Create("UIPrefabsReferenceManager")->AddComponent<UIPrefabsReferenceManager>();
+    auto* registry =
+        engine::GameObject::Create("UIPrefabsReferenceManager")->AddComponent<UIPrefabsReferenceManager>();
     registry->currencyCard = names::kCurrencyCard;
     registry->characterCard = names::kCharacterCard;
     registry->smallCharacterCard = names::kSmallCharacterCard;
@@ -376,7 +383,8 @@ inline UIPrefabsReferenceManager* MakeRegistry() {
     registry->shopCurrencyPrefabs = piles;
 
     auto bags = std::make_shared<BagUIRefs>();
-    bags->itemRefs = {{"bag_rare", "", SpriteNamed("bag_rare_icon")}, {"bag_epic", "", SpriteNamed("bag_epic_icon")}};
+    bags->itemRefs = {{"bag_rare", "", SpriteNamed("bag_rare_icon")},
+                      {"bag_epic", "", SpriteNamed("bag_epic_icon")}};
     bags->defaultBagId = "bag_rare";
     bags->bagUIPrefab = names::kBagTile;
     bags->OnEnable();
@@ -427,7 +435,8 @@ protected:
 
     // Texts of the current language, loaded by the next frame.
     void LoadTexts(const std::vector<std::pair<std::string, std::string>>& texts) {
-        prefsFile_ = std::filesystem::temp_directory_path() / ("freekick-rewards-" + engine::Guid::NewGuid().ToStringN());
+        prefsFile_ = std::filesystem::temp_directory_path() /
+                     ("freekick-rewards-" + engine::Guid::NewGuid().ToStringN());
         engine::Preferences::SetFilePathForTesting(prefsFile_.string());
         engine::Preferences::SetString(LocalizationManager::PreferredLanguageKey, "EN-US");
         std::vector<CSVData> rows;

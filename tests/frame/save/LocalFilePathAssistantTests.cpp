@@ -15,9 +15,9 @@
 #include "engine/core/Log.h"
 #include "engine/crypto/Gzip.h"
 #include "engine/testing/Harness.h"
-#include "frame/LocalFilePathAssistant.h"
-#include "frame/StringCipher.h"
-#include "frame/ThreadedJob.h"
+#include "frame/save/LocalFilePathAssistant.h"
+#include "frame/save/StringCipher.h"
+#include "frame/save/ThreadedJob.h"
 
 using FilePath = LocalFilePathAssistant::FilePath;
 using save_test::ReadRaw;

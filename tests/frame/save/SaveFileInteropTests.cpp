@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "SaveTestSupport.h"
-#include "frame/LocalFilePathAssistant.h"
+#include "frame/save/LocalFilePathAssistant.h"
 
 extern char** environ;
 

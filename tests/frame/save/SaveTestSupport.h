@@ -10,7 +10,7 @@
 #include "engine/crypto/Guid.h"
 #include "engine/platform/Folders.h"
 #include "engine/tasks/ThreadPool.h"
-#include "frame/LocalFilePathAssistant.h"
+#include "frame/save/LocalFilePathAssistant.h"
 
 namespace save_test {
 

@@ -13,9 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/crypto/Guid.h"
 #include "engine/testing/Harness.h"
-#include "frame/CSVData.h"
-#include "frame/CSVLoader.h"
-#include "frame/CatcherRewardsData.h"
+#include "frame/sheets/CSVData.h"
+#include "frame/sheets/CSVLoader.h"
+#include "frame/sheets/CatcherRewardsData.h"
 
 namespace fs = std::filesystem;
 

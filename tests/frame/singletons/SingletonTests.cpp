@@ -6,9 +6,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
-#include "frame/GlobalCallbacks.h"
-#include "frame/PersistentSingleton.h"
-#include "frame/SceneSingleton.h"
+#include "frame/spine/GlobalCallbacks.h"
+#include "frame/spine/PersistentSingleton.h"
+#include "frame/spine/SceneSingleton.h"
 
 using engine::GameObject;
 

@@ -10,9 +10,9 @@
 #include "engine/platform/Preferences.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
-#include "frame/ButtonSound.h"
-#include "frame/PlayerPreferencesManager.h"
-#include "frame/SoundManager.h"
+#include "frame/prefs/PlayerPreferencesManager.h"
+#include "frame/sound/ButtonSound.h"
+#include "frame/sound/SoundManager.h"
 
 namespace fs = std::filesystem;
 using engine::AudioLog;

@@ -15,10 +15,10 @@
 #include "engine/math/Random.h"
 #include "engine/platform/Preferences.h"
 #include "engine/testing/Harness.h"
-#include "frame/GlobalCallbacks.h"
-#include "frame/PlayerPreferencesManager.h"
-#include "frame/SoundManager.h"
-#include "frame/SoundsConfig.h"
+#include "frame/prefs/PlayerPreferencesManager.h"
+#include "frame/sound/SoundManager.h"
+#include "frame/sound/SoundsConfig.h"
+#include "frame/spine/GlobalCallbacks.h"
 
 namespace fs = std::filesystem;
 using engine::AudioLog;

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/testing/Harness.h"
-#include "frame/SoundsConfig.h"
+#include "frame/sound/SoundsConfig.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "frame/CallbackGenerics.h"
+#include "frame/spine/CallbackGenerics.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/GlobalCallbacks.h"
+#include "frame/spine/GlobalCallbacks.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/LayerUtils.h"
-#include "frame/ListExtensions.h"
-#include "frame/SceneObjectExtensions.h"
-#include "frame/StringExtensions.h"
-#include "frame/Utils.h"
+#include "frame/helpers/LayerUtils.h"
+#include "frame/helpers/ListExtensions.h"
+#include "frame/helpers/SceneObjectExtensions.h"
+#include "frame/helpers/StringExtensions.h"
+#include "frame/spine/Utils.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/SecondaryKeyDictionary.h"
+#include "frame/spine/SecondaryKeyDictionary.h"
 
 namespace {
 

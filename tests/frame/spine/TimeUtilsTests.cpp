@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/testing/Harness.h"
-#include "frame/TimeUtils.h"
+#include "frame/spine/TimeUtils.h"
 
 namespace {
 

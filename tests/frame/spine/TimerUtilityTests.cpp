@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/text/WallClock.h"
-#include "frame/DateTimeExtensions.h"
-#include "frame/TimerUtility.h"
+#include "frame/spine/DateTimeExtensions.h"
+#include "frame/spine/TimerUtility.h"
 
 namespace {
 

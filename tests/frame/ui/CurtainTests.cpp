@@ -6,7 +6,7 @@
 #include "engine/core/Templates.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Slider.h"
-#include "frame/GlobalCallbacks.h"
+#include "frame/spine/GlobalCallbacks.h"
 #include "frame/ui/NotifyEnterGameScene.h"
 #include "frame/ui/PopupFactory.h"
 #include "frame/ui/SceneTransitionPopupBehaviour.h"

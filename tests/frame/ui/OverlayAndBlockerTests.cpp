@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/ui/PopupQueueManager.h"
 #include "frame/ui/UIContainerOverlay.h"
 #include "frame/ui/UIInputBlocker.h"
-#include "UiTestSupport.h"
 
 using namespace uitest;
 
@@ -142,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
     Overlay, BottomButtonTest,
     ::testing::Values(BottomCase{"RoundX", true, BaseUIPanel::BottomCloseButtonStyle::RoundX, true, false},
                       BottomCase{"BackBar", true, BaseUIPanel::BottomCloseButtonStyle::BackBar, false, true},
-                      BottomCase{"NoneAsked", false, BaseUIPanel::BottomCloseButtonStyle::BackBar, false, false}),
+                      BottomCase{"NoneAsked", false, BaseUIPanel::BottomCloseButtonStyle::BackBar, false,
+                                 false}),
     [](const ::testing::TestParamInfo<BottomCase>& info) { return std::string(info.param.name); });
 
 // A tap closes the queue's panel; the queue shows its next panel with the same overlay during the walk.
@@ -198,40 +199,45 @@ TEST_P(BlockCountTest, CountsPerSource) {
     EXPECT_EQ(raycaster->enabled(), !c.blocked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blocker, BlockCountTest,
-    ::testing::Values(
-        BlockCase{"TwiceThenOnce", [](UIInputBlocker& u, auto* a, auto*) {
-                      u.BlockInput(a);
-                      u.BlockInput(a);
-                      u.UnblockInput(a);
-                  },
-                  true, 1},
-        BlockCase{"TwiceThenTwice", [](UIInputBlocker& u, auto* a, auto*) {
-                      u.BlockInput(a);
-                      u.BlockInput(a);
-                      u.UnblockInput(a);
-                      u.UnblockInput(a);
-                  },
-                  false, 0},
-        BlockCase{"OtherSourceCannotUnblock", [](UIInputBlocker& u, auto* a, auto* b) {
-                      u.BlockInput(a);
-                      u.UnblockInput(b);
-                      u.UnblockInput(b);
-                  },
-                  true, 1},
-        BlockCase{"TwoSourcesOneLeft", [](UIInputBlocker& u, auto* a, auto* b) {
-                      u.BlockInput(a);
-                      u.BlockInput(b);
-                      u.UnblockInput(a);
-                  },
-                  true, 0},
-        BlockCase{"UnblockWithoutBlockIsIgnored", [](UIInputBlocker& u, auto* a, auto*) {
-                      u.UnblockInput(a);
-                      u.BlockInput(a);
-                  },
-                  true, 1}),
-    [](const ::testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Blocker, BlockCountTest,
+                         ::testing::Values(BlockCase{"TwiceThenOnce",
+                                                     [](UIInputBlocker& u, auto* a, auto*) {
+                                                         u.BlockInput(a);
+                                                         u.BlockInput(a);
+                                                         u.UnblockInput(a);
+                                                     },
+                                                     true, 1},
+                                           BlockCase{"TwiceThenTwice",
+                                                     [](UIInputBlocker& u, auto* a, auto*) {
+                                                         u.BlockInput(a);
+                                                         u.BlockInput(a);
+                                                         u.UnblockInput(a);
+                                                         u.UnblockInput(a);
+                                                     },
+                                                     false, 0},
+                                           BlockCase{"OtherSourceCannotUnblock",
+                                                     [](UIInputBlocker& u, auto* a, auto* b) {
+                                                         u.BlockInput(a);
+                                                         u.UnblockInput(b);
+                                                         u.UnblockInput(b);
+                                                     },
+                                                     true, 1},
+                                           BlockCase{"TwoSourcesOneLeft",
+                                                     [](UIInputBlocker& u, auto* a, auto* b) {
+                                                         u.BlockInput(a);
+                                                         u.BlockInput(b);
+                                                         u.UnblockInput(a);
+                                                     },
+                                                     true, 0},
+                                           BlockCase{"UnblockWithoutBlockIsIgnored",
+                                                     [](UIInputBlocker& u, auto* a, auto*) {
+                                                         u.UnblockInput(a);
+                                                         u.BlockInput(a);
+                                                     },
+                                                     true, 1}),
+                         [](const ::testing::TestParamInfo<BlockCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(BlockerTest, BlockAndUnblockWithinOneFrameNeverBlocks) {
     engine::Component* a = Source("a");

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/CanvasGroup.h"
 #include "frame/ui/BaseUIContainer.h"
 #include "frame/ui/UIPanelAnimation.h"
-#include "UiTestSupport.h"
 
 using namespace uitest;
 using Strings = std::vector<std::string>;
@@ -62,30 +62,31 @@ const std::string S = Id(UIPanel::ShopMenu);
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, EventOrderTest,
-    ::testing::Values(
-        OrderCase{"Animated",
-                  true,
-                  false,
-                  {"Init:" + S, "AfterShow:" + S},
-                  {"InFinished:" + S, "ContainerOpened:" + S, "GlobalOpened:" + S},
-                  {"Cleanup:" + S, "AfterClose:" + S},
-                  {"Reset:" + S, "OutFinished:" + S, "GlobalClosed:" + S, "AfterCloseAnimation:" + S,
-                   "OnPanelClosed:" + S}},
-        OrderCase{"WithoutAnimation",
-                  false,
-                  false,
-                  {"Init:" + S, "InFinished:" + S, "ContainerOpened:" + S, "GlobalOpened:" + S, "AfterShow:" + S},
-                  {},
-                  {"Cleanup:" + S, "Reset:" + S, "OutFinished:" + S, "GlobalClosed:" + S, "AfterCloseAnimation:" + S,
-                   "OnPanelClosed:" + S, "AfterClose:" + S},
-                  {}},
-        OrderCase{"Skipped",
-                  true,
-                  true,
-                  {"ContainerOpened:" + S, "GlobalOpened:" + S, "AfterShow:" + S},
-                  {},
-                  {"GlobalClosed:" + S, "AfterCloseAnimation:" + S, "OnPanelClosed:" + S, "AfterClose:" + S},
-                  {}}),
+    ::testing::Values(OrderCase{"Animated",
+                                true,
+                                false,
+                                {"Init:" + S, "AfterShow:" + S},
+                                {"InFinished:" + S, "ContainerOpened:" + S, "GlobalOpened:" + S},
+                                {"Cleanup:" + S, "AfterClose:" + S},
+                                {"Reset:" + S, "OutFinished:" + S, "GlobalClosed:" + S,
+                                 "AfterCloseAnimation:" + S, "OnPanelClosed:" + S}},
+                      OrderCase{"WithoutAnimation",
+                                false,
+                                false,
+                                {"Init:" + S, "InFinished:" + S, "ContainerOpened:" + S, "GlobalOpened:" + S,
+                                 "AfterShow:" + S},
+                                {},
+                                {"Cleanup:" + S, "Reset:" + S, "OutFinished:" + S, "GlobalClosed:" + S,
+                                 "AfterCloseAnimation:" + S, "OnPanelClosed:" + S, "AfterClose:" + S},
+                                {}},
+                      OrderCase{"Skipped",
+                                true,
+                                true,
+                                {"ContainerOpened:" + S, "GlobalOpened:" + S, "AfterShow:" + S},
+                                {},
+                                {"GlobalClosed:" + S, "AfterCloseAnimation:" + S, "OnPanelClosed:" + S,
+                                 "AfterClose:" + S},
+                                {}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PanelContainerTest, InputIsBlockedForEachPanelWhileItAnimates) {
@@ -163,7 +164,8 @@ TEST_F(PanelContainerTest, ClosingDeliversAboveClosedToTheNearestMainScreenPanel
     AddPanel({.id = UIPanel::TopBar, .animated = false});
     AddPanel({.id = UIPanel::BottomBar, .animated = false, .mainScreen = false});
     AddPanel({.id = UIPanel::ChangeNamePopup, .animated = false});
-    for (UIPanel id : {UIPanel::TopBar, UIPanel::BottomBar, UIPanel::ChangeNamePopup}) container->ShowPanel(id);
+    for (UIPanel id : {UIPanel::TopBar, UIPanel::BottomBar, UIPanel::ChangeNamePopup})
+        container->ShowPanel(id);
     TakeLog();
     container->ClosePanel(UIPanel::ChangeNamePopup, true);
     Strings closing = TakeLog();
@@ -236,7 +238,8 @@ TEST_F(PanelContainerTest, ReopenPanelStackShowsOnePanelPerFrame) {
 }
 
 TEST_F(PanelContainerTest, QueriesAboutTheBars) {
-    for (UIPanel id : {UIPanel::TopBar, UIPanel::BottomBar, UIPanel::ShopMenu}) AddPanel({.id = id, .animated = false});
+    for (UIPanel id : {UIPanel::TopBar, UIPanel::BottomBar, UIPanel::ShopMenu})
+        AddPanel({.id = id, .animated = false});
     container->ShowPanel(UIPanel::TopBar);
     container->ShowPanel(UIPanel::BottomBar);
     EXPECT_FALSE(container->IsAnyOpenExceptTopBottom());
@@ -280,13 +283,14 @@ TEST_P(SlideTest, InAnimationStartsAtTheAwayPosition) {
     EXPECT_NEAR(rect->anchoredPosition().y, 0.0f, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, SlideTest,
-                         ::testing::Values(SlideCase{"LeftRight", AnimationType::LeftRight, false, -1080.0f, 0.0f},
-                                           SlideCase{"LeftRightOverridden", AnimationType::LeftRight, true, -300.0f, 0.0f},
-                                           SlideCase{"RightLeft", AnimationType::RightLeft, false, 1080.0f, 0.0f},
-                                           SlideCase{"BottomTop", AnimationType::BottomTop, false, 0.0f, -1920.0f},
-                                           SlideCase{"TopBottom", AnimationType::TopBottom, true, 0.0f, 300.0f}),
-                         [](const ::testing::TestParamInfo<SlideCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Panels, SlideTest,
+    ::testing::Values(SlideCase{"LeftRight", AnimationType::LeftRight, false, -1080.0f, 0.0f},
+                      SlideCase{"LeftRightOverridden", AnimationType::LeftRight, true, -300.0f, 0.0f},
+                      SlideCase{"RightLeft", AnimationType::RightLeft, false, 1080.0f, 0.0f},
+                      SlideCase{"BottomTop", AnimationType::BottomTop, false, 0.0f, -1920.0f},
+                      SlideCase{"TopBottom", AnimationType::TopBottom, true, 0.0f, 300.0f}),
+    [](const ::testing::TestParamInfo<SlideCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PanelContainerTest, OutAnimationSwitchesThePartOffAndPutsItBack) {
     LoggingPanel* panel = AddPanel({.id = UIPanel::ShopMenu, .type = AnimationType::LeftRight});

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "frame/GlobalCallbacks.h"
+#include "frame/spine/GlobalCallbacks.h"
 #include "frame/ui/PopupQueueManager.h"
 #include "frame/ui/SimplePopupBehaviour.h"
-#include "UiTestSupport.h"
 
 using namespace uitest;
 using Placement = PopupQueueManager::Placement;
@@ -59,7 +59,8 @@ TEST_F(QueueTest, WalksTheQueueOneItemPerClose) {
     EXPECT_TRUE(queue->ActivePlacement().has_value());
 
     CloseAndSettle(UIPanel::BagRewardsPopup);
-    EXPECT_FALSE(queue->ActivePlacement().has_value()) << "the close that finds the queue empty ends the walk";
+    EXPECT_FALSE(queue->ActivePlacement().has_value())
+        << "the close that finds the queue empty ends the walk";
     queue->EnqueuePopup(Placement::MainMenu, UIPanel::LeagueRewardPopup, nullptr);
     OpenAndSettle(UIPanel::ChangeNamePopup);
     CloseAndSettle(UIPanel::ChangeNamePopup);
@@ -73,7 +74,8 @@ TEST_F(QueueTest, AnyCloseShowsTheNextItemWhileActive) {
     queue->ShowPopups(Placement::MainMenu);
     StepSeconds(0.3f);
     CloseAndSettle(UIPanel::ChangeNamePopup);
-    EXPECT_TRUE(container->IsOpen(UIPanel::BagRewardsPopup)) << "the close of a panel the queue never showed counts";
+    EXPECT_TRUE(container->IsOpen(UIPanel::BagRewardsPopup))
+        << "the close of a panel the queue never showed counts";
 }
 
 TEST_F(QueueTest, ShowPopupsOnAnEmptyPlacementLeavesTheQueueIdle) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/crypto/Guid.h"
@@ -16,9 +17,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Slider.h"
-#include "frame/CSVData.h"
-#include "frame/CSVLoader.h"
-#include "frame/LocalizationManager.h"
+#include "frame/localization/LocalizationManager.h"
+#include "frame/sheets/CSVData.h"
+#include "frame/sheets/CSVLoader.h"
 #include "frame/ui/BlockingPopupBehaviour.h"
 #include "frame/ui/DownloaderPopupBehaviour.h"
 #include "frame/ui/GenericButtonSpriteVariants.h"
@@ -29,7 +30,6 @@
 #include "frame/ui/SimplePopupBehaviour.h"
 #include "frame/ui/SimpleTemporaryPopupBehaviour.h"
 #include "frame/ui/StarButton.h"
-#include "UiTestSupport.h"
 
 using namespace uitest;
 
@@ -127,7 +127,8 @@ BasePopup* Simple(PopupFactory& f, Calls& c) {
     return f.ShowSimplePopup("Title", "Text", [&c] { ++c.ok; });
 }
 BasePopup* Generic(PopupFactory& f, Calls& c) {
-    return f.ShowGenericPopup("Title", "Text", [&c] { ++c.yes; }, [&c] { ++c.no; });
+    return f.ShowGenericPopup(
+        "Title", "Text", [&c] { ++c.yes; }, [&c] { ++c.no; });
 }
 BasePopup* GenericOverlayDismisses(PopupFactory& f, Calls& c) {
     BasePopup* popup = Generic(f, c);
@@ -144,40 +145,95 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"SimpleOk", Simple, 1, Answer::Ok, 1, 0, 0, {}, true},
         ActionCase{"SimpleCloseButton", Simple, 1, Answer::Close, 1, 0, 0, {}, true},
         ActionCase{"SimpleWithoutActionStillCloses",
-                   [](PopupFactory& f, Calls&) -> BasePopup* { return f.ShowSimplePopup("T", "D", nullptr); }, 1,
-                   Answer::Ok, 0, 0, 0, {}, true},
-        ActionCase{"ErrorPopupOk", [](PopupFactory& f, Calls& c) -> BasePopup* {
+                   [](PopupFactory& f, Calls&) -> BasePopup* { return f.ShowSimplePopup("T", "D", nullptr); },
+                   1,
+                   Answer::Ok,
+                   0,
+                   0,
+                   0,
+                   {},
+                   true},
+        ActionCase{"ErrorPopupOk",
+                   [](PopupFactory& f, Calls& c) -> BasePopup* {
                        return f.ShowSimpleErrorPopup("D", [&c] { ++c.ok; });
                    },
-                   1, Answer::Ok, 1, 0, 0, {}, true},
-        ActionCase{"BlockingSimpleOk", [](PopupFactory& f, Calls& c) -> BasePopup* {
+                   1,
+                   Answer::Ok,
+                   1,
+                   0,
+                   0,
+                   {},
+                   true},
+        ActionCase{"BlockingSimpleOk",
+                   [](PopupFactory& f, Calls& c) -> BasePopup* {
                        return f.ShowBlockingSimplePopup("T", "D", [&c] { ++c.ok; });
                    },
-                   1, Answer::Ok, 1, 0, 0, {}, true},
-        ActionCase{"VersionUpdateStaysUp", [](PopupFactory& f, Calls& c) -> BasePopup* {
+                   1,
+                   Answer::Ok,
+                   1,
+                   0,
+                   0,
+                   {},
+                   true},
+        ActionCase{"VersionUpdateStaysUp",
+                   [](PopupFactory& f, Calls& c) -> BasePopup* {
                        return f.ShowVersionUpdatePopup("T", "D", [&c] { ++c.ok; });
                    },
-                   1, Answer::Ok, 1, 0, 0, {}, false},
+                   1,
+                   Answer::Ok,
+                   1,
+                   0,
+                   0,
+                   {},
+                   false},
         ActionCase{"GenericYes", Generic, 0, Answer::Yes, 0, 1, 0, {}, true},
         ActionCase{"GenericNo", Generic, 0, Answer::No, 0, 0, 1, {}, true},
         ActionCase{"GenericCloseButtonSaysNo", Generic, 0, Answer::Close, 0, 0, 1, {}, true},
         ActionCase{"GenericOverlaySaysNo", GenericOverlayDismisses, 0, Answer::Overlay, 0, 0, 1, {}, true},
-        ActionCase{"PlayWithGemsYes", [](PopupFactory& f, Calls& c) -> BasePopup* {
-                       return f.ShowGenericPlayWithGems("T", "D", [&c] { ++c.yes; }, [&c] { ++c.no; });
+        ActionCase{"PlayWithGemsYes",
+                   [](PopupFactory& f, Calls& c) -> BasePopup* {
+                       return f.ShowGenericPlayWithGems(
+                           "T", "D", [&c] { ++c.yes; }, [&c] { ++c.no; });
                    },
-                   0, Answer::Yes, 0, 1, 0, {}, true},
-        ActionCase{"ExpandedNo", [](PopupFactory& f, Calls& c) -> BasePopup* {
-                       return f.ShowGenericExpandedPopup("T", "D", [&c] { ++c.yes; }, [&c] { ++c.no; });
+                   0,
+                   Answer::Yes,
+                   0,
+                   1,
+                   0,
+                   {},
+                   true},
+        ActionCase{"ExpandedNo",
+                   [](PopupFactory& f, Calls& c) -> BasePopup* {
+                       return f.ShowGenericExpandedPopup(
+                           "T", "D", [&c] { ++c.yes; }, [&c] { ++c.no; });
                    },
-                   0, Answer::No, 0, 0, 1, {}, true},
+                   0,
+                   Answer::No,
+                   0,
+                   0,
+                   1,
+                   {},
+                   true},
         ActionCase{"RateUsRate", RateUs, 1, Answer::Rate, 0, 0, 0, {5}, true},
         ActionCase{"RateUsLater", RateUs, 1, Answer::Later, 0, 0, 0, {-1}, true},
         ActionCase{"BlockingPopupClosedByCaller",
-                   [](PopupFactory& f, Calls&) -> BasePopup* { return f.ShowBlockingPopup("T", "D"); }, 1,
-                   Answer::CallerClose, 0, 0, 0, {}, true},
+                   [](PopupFactory& f, Calls&) -> BasePopup* { return f.ShowBlockingPopup("T", "D"); },
+                   1,
+                   Answer::CallerClose,
+                   0,
+                   0,
+                   0,
+                   {},
+                   true},
         ActionCase{"DownloaderClosedByCaller",
-                   [](PopupFactory& f, Calls&) -> BasePopup* { return f.ShowDownloader(5 * 1048576); }, 1,
-                   Answer::CallerClose, 0, 0, 0, {}, true},
+                   [](PopupFactory& f, Calls&) -> BasePopup* { return f.ShowDownloader(5 * 1048576); },
+                   1,
+                   Answer::CallerClose,
+                   0,
+                   0,
+                   0,
+                   {},
+                   true},
         ActionCase{"SimpleClosedByCallerRunsDismiss", Simple, 1, Answer::CallerClose, 1, 0, 0, {}, true}),
     [](const ::testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
 

@@ -19,7 +19,8 @@ RarityType Rarity(std::int32_t value) {
 class RegistryTest : public ::testing::Test {
 protected:
     RegistryTest() {
-        registry = engine::GameObject::Create("UIPrefabsReferenceManager")->AddComponent<UIPrefabsReferenceManager>();
+        registry = engine::GameObject::Create("UIPrefabsReferenceManager")
+                       ->AddComponent<UIPrefabsReferenceManager>();
         registry->currencyCard = "currency";
         registry->characterCard = "character";
         registry->smallCharacterCard = "smallCharacter";
@@ -40,7 +41,8 @@ protected:
         registry->shopCurrencyPrefabs = piles;
 
         auto characters = std::make_shared<CharacterUIData>();
-        characters->Characters["striker"] = {"preview", "portrait", "loadout", "reward", "smallReward", "offer"};
+        characters->Characters["striker"] = {"preview", "portrait",    "loadout",
+                                             "reward",  "smallReward", "offer"};
         characters->EmptyCharacterRewardPrefab = "emptyReward";
         registry->characterUIData = characters;
 
@@ -49,7 +51,8 @@ protected:
         registry->gearItemRefs = gear;
 
         auto bags = std::make_shared<BagUIRefs>();
-        bags->itemRefs = {{"bag_gold", "bag_gold_3d", {"bag_gold_icon", 1, 1}}, {"bag_wood", "bag_wood_3d", {}}};
+        bags->itemRefs = {{"bag_gold", "bag_gold_3d", {"bag_gold_icon", 1, 1}},
+                          {"bag_wood", "bag_wood_3d", {}}};
         bags->defaultBagId = "bag_gold";
         bags->bagUIPrefab = "bag_tile";
         bags->OnEnable();
@@ -114,20 +117,17 @@ TEST_P(PileTest, AmountPicksItsBracketsPile) {
     EXPECT_EQ(registry->GetCurrencyIconPrefab(c.currency, c.amount), c.pile);
 }
 
-INSTANTIATE_TEST_SUITE_P(Registry, PileTest,
-                         ::testing::Values(PileCase{"Currency_Gold", 0, "coins_large"},  // below the first threshold
-                                           PileCase{"Currency_Gold", 100, "coins_small"},
-                                           PileCase{"Currency_Gold", 499, "coins_small"},
-                                           PileCase{"Currency_Gold", 500, "coins_medium"},
-                                           PileCase{"Currency_Gold", 1000, "coins_large"},
-                                           PileCase{"Currency_Gold", 50000, "coins_large"},
-                                           PileCase{"Currency_Gems", 0, "gems_small"},
-                                           PileCase{"Currency_Gems", 49, "gems_small"},
-                                           PileCase{"Currency_Gems", 50, "gems_large"},
-                                           PileCase{"Currency_Tournament_Ticket", 1, "ticket_one"},
-                                           PileCase{"Currency_Tournament_Ticket", 2, "ticket_many"},
-                                           PileCase{"Currency_None", 10, ""},
-                                           PileCase{"Shard_striker", 10, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Registry, PileTest,
+    ::testing::Values(
+        PileCase{"Currency_Gold", 0, "coins_large"},  // below the first threshold
+        PileCase{"Currency_Gold", 100, "coins_small"}, PileCase{"Currency_Gold", 499, "coins_small"},
+        PileCase{"Currency_Gold", 500, "coins_medium"}, PileCase{"Currency_Gold", 1000, "coins_large"},
+        PileCase{"Currency_Gold", 50000, "coins_large"}, PileCase{"Currency_Gems", 0, "gems_small"},
+        PileCase{"Currency_Gems", 49, "gems_small"}, PileCase{"Currency_Gems", 50, "gems_large"},
+        PileCase{"Currency_Tournament_Ticket", 1, "ticket_one"},
+        PileCase{"Currency_Tournament_Ticket", 2, "ticket_many"}, PileCase{"Currency_None", 10, ""},
+        PileCase{"Shard_striker", 10, ""}));
 
 TEST_F(RegistryTest, CurrencyIconsFollowTheSameBrackets) {
     EXPECT_EQ(registry->shopCurrencyPrefabs->GetCoinSprite(600).id, "c2");

@@ -17,7 +17,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/GlobalCallbacks.h"
+#include "frame/spine/GlobalCallbacks.h"
 #include "frame/ui/BaseUIContainer.h"
 #include "frame/ui/BaseUIPanel.h"
 #include "frame/ui/PopupFactory.h"
@@ -126,18 +126,18 @@ protected:
         container->OnPanelOpened.AddListener(
             [this](UIPanel id, BaseUIPanel*) { log.push_back("ContainerOpened:" + Id(id)); });
         GlobalCallbacks::OnPanelOpened.Register(
-            GenericVoidDelegate<BaseUIPanel*, UIPanelOptions*>::Callback::Keyed(this, [this](BaseUIPanel* p, UIPanelOptions*) {
-                log.push_back("GlobalOpened:" + Id(p->myPanelType));
-            }));
-        GlobalCallbacks::OnPanelClosed.Register(
-            GenericVoidDelegate<UIPanel, BaseUIPanel*>::Callback::Keyed(this, [this](UIPanel id, BaseUIPanel*) {
-                log.push_back("GlobalClosed:" + Id(id));
-            }));
+            GenericVoidDelegate<BaseUIPanel*, UIPanelOptions*>::Callback::Keyed(
+                this, [this](BaseUIPanel* p, UIPanelOptions*) {
+                    log.push_back("GlobalOpened:" + Id(p->myPanelType));
+                }));
+        GlobalCallbacks::OnPanelClosed.Register(GenericVoidDelegate<UIPanel, BaseUIPanel*>::Callback::Keyed(
+            this, [this](UIPanel id, BaseUIPanel*) { log.push_back("GlobalClosed:" + Id(id)); }));
     }
 
     ~UiWorld() override {
         GlobalCallbacks::OnPanelOpened.Unregister(
-            GenericVoidDelegate<BaseUIPanel*, UIPanelOptions*>::Callback::Keyed(this, [](BaseUIPanel*, UIPanelOptions*) {}));
+            GenericVoidDelegate<BaseUIPanel*, UIPanelOptions*>::Callback::Keyed(
+                this, [](BaseUIPanel*, UIPanelOptions*) {}));
         GlobalCallbacks::OnPanelClosed.Unregister(
             GenericVoidDelegate<UIPanel, BaseUIPanel*>::Callback::Keyed(this, [](UIPanel, BaseUIPanel*) {}));
     }

@@ -14,7 +14,7 @@
 #include "engine/text/WallClock.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/ui/Label.h"
-#include "frame/AnimationCurveHolder.h"
+#include "frame/coroutines/AnimationCurveHolder.h"
 #include "frame/ui/widgets/RefreshTimer.h"
 #include "frame/ui/widgets/SimpleFPSCounter.h"
 

@@ -14,9 +14,9 @@
 #include "engine/platform/Preferences.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/CanvasGroup.h"
-#include "frame/PlayerPreferencesManager.h"
-#include "frame/SoundManager.h"
-#include "frame/SoundsConfig.h"
+#include "frame/prefs/PlayerPreferencesManager.h"
+#include "frame/sound/SoundManager.h"
+#include "frame/sound/SoundsConfig.h"
 #include "frame/ui/widgets/AnimateSpinner.h"
 #include "frame/ui/widgets/AnimatedToggle.h"
 

@@ -10,7 +10,7 @@
 #include "CatalogueClientSupport.h"
 #include "engine/core/MainThread.h"
 #include "engine/platform/Files.h"
-#include "frame/LocalFilePathAssistant.h"
+#include "frame/save/LocalFilePathAssistant.h"
 #include "online/GameConfigCacheFile.h"
 
 using namespace catalogue_test;

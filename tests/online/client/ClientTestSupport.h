@@ -19,9 +19,9 @@
 #include "online/AzureSdk.h"
 #include "online/AzureSdkEndpoints.h"
 #include "standin/Server.h"
+#include "support/FrameStepping.h"
 #include "support/StandinServer.h"
 #include "support/TempFolder.h"
-#include "support/FrameStepping.h"
 
 namespace client_test {
 

@@ -11,8 +11,8 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Preferences.h"
 #include "engine/testing/Harness.h"
-#include "frame/CSVData.h"
-#include "frame/LocalizationManager.h"
+#include "frame/localization/LocalizationManager.h"
+#include "frame/sheets/CSVData.h"
 #include "online/ProfileHelpers/BundleExtensions.h"
 
 using namespace helperstest;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "HelpersTestSupport.h"
-#include "frame/CSVData.h"
+#include "frame/sheets/CSVData.h"
 #include "online/AzureEconomyTest.h"
 #include "online/BasicValues.h"
 #include "online/EconomyExtensions.h"

@@ -15,7 +15,7 @@
 #include "engine/platform/Folders.h"
 #include "engine/tasks/ThreadPool.h"
 #include "engine/testing/Harness.h"
-#include "frame/GlobalCallbacks.h"
+#include "frame/spine/GlobalCallbacks.h"
 #include "online/SpriteDownloader.h"
 #include "support/FrameStepping.h"
 #include "support/HttpsTestServer.h"

@@ -19,7 +19,9 @@ template <>
 struct json::EnumNames<Currency> {
     static constexpr bool byName = false;
     static constexpr std::array<std::pair<Currency, std::string_view>, 3> names{
-        {{Currency::None, "Currency_None"}, {Currency::Gold, "Currency_Gold"}, {Currency::Gems, "Currency_Gems"}}};
+        {{Currency::None, "Currency_None"},
+         {Currency::Gold, "Currency_Gold"},
+         {Currency::Gems, "Currency_Gems"}}};
 };
 
 namespace {
@@ -62,17 +64,17 @@ struct Defaults {
 };
 
 TEST(JsonCollectionsTests, ReadingFillsWhatTheConstructorMade) {
-    const auto r = ReadOk<Defaults>(
-        R"({"l":[3],"m":{"b":20,"c":3},"n":{"v":6},"f":[1,2,3],"o":{"v":10},"s":{"id":"x"},)"
-        R"("r":[{"v":2}]})");
-    EXPECT_EQ(r.list, (std::vector<int>{1, 2, 3}));                    // lists append
+    const auto r =
+        ReadOk<Defaults>(R"({"l":[3],"m":{"b":20,"c":3},"n":{"v":6},"f":[1,2,3],"o":{"v":10},"s":{"id":"x"},)"
+                         R"("r":[{"v":2}]})");
+    EXPECT_EQ(r.list, (std::vector<int>{1, 2, 3}));                      // lists append
     EXPECT_EQ(r.map.Keys(), (std::vector<std::string>{"a", "b", "c"}));  // maps add or overwrite
     EXPECT_EQ(r.map.at("a"), 1);
     EXPECT_EQ(r.map.at("b"), 20);
     EXPECT_EQ(r.map.at("c"), 3);
-    EXPECT_EQ(r.nested, (Amount{"gold", 6}));  // nested records merge
+    EXPECT_EQ(r.nested, (Amount{"gold", 6}));           // nested records merge
     EXPECT_EQ(r.fixed, (std::array<int, 3>{1, 2, 3}));  // fixed arrays are replaced
-    EXPECT_EQ(*r.optional, (Amount{"opt", 10}));       // set optionals and pointers merge too
+    EXPECT_EQ(*r.optional, (Amount{"opt", 10}));        // set optionals and pointers merge too
     EXPECT_EQ(*r.shared, (Amount{"x", 2}));
     // New list items start from the item's constructor.
     EXPECT_EQ(r.records, (std::vector<Amount>{Amount{"first", 1}, Amount{"none", 2}}));
@@ -88,7 +90,8 @@ TEST(JsonCollectionsTests, MapEntriesAreReadFreshNotMerged) {
     struct Holder {
         std::map<std::string, Amount> byId{{"k", Amount{"old", 1}}};
         static const json::Schema& JsonSchema() {
-            static const json::Schema schema = json::SchemaBuilder<Holder>().Field("d", &Holder::byId).Build();
+            static const json::Schema schema =
+                json::SchemaBuilder<Holder>().Field("d", &Holder::byId).Build();
             return schema;
         }
     };
@@ -156,8 +159,9 @@ TEST(JsonCollectionsTests, NullEmptiesReferencesAndFailsForValues) {
     empty.optional.reset();
     empty.shared.reset();
     empty.map.clear();
-    EXPECT_EQ(json::Write(empty),
-              R"({"t":"t","o":null,"s":null,"l":[1],"m":{},"n":{"id":"none","v":0},"i":1,"b":true,"e":1,"d":1.0})");
+    EXPECT_EQ(
+        json::Write(empty),
+        R"({"t":"t","o":null,"s":null,"l":[1],"m":{},"n":{"id":"none","v":0},"i":1,"b":true,"e":1,"d":1.0})");
 }
 
 struct Keyed {
@@ -185,9 +189,10 @@ TEST(JsonCollectionsTests, MapKeysTravelAsText) {
     record.byCurrency[static_cast<Currency>(9)] = 9;  // no name: its number as text
     record.byText = {{"Currency_Gold", 1}, {"with \"quote\"", 2}};
     const std::string text = json::Write(record);
-    EXPECT_EQ(text,
-              R"({"i":{"-5":"minus","12":"twelve"},"u":{"18446744073709551615":1},)"
-              R"("c":{"Currency_Gems":2,"Currency_Gold":1,"9":9},"t":{"Currency_Gold":1,"with \"quote\"":2}})");
+    EXPECT_EQ(
+        text,
+        R"({"i":{"-5":"minus","12":"twelve"},"u":{"18446744073709551615":1},)"
+        R"("c":{"Currency_Gems":2,"Currency_Gold":1,"9":9},"t":{"Currency_Gold":1,"with \"quote\"":2}})");
 
     const auto back = ReadOk<Keyed>(text);
     EXPECT_EQ(back.byNumber, record.byNumber);
@@ -210,7 +215,8 @@ TEST(JsonCollectionsTests, MapKeysTravelAsText) {
         {R"({"i":{"+1":"a"}})", R"(i.+1: map key "+1" is not an integer in range)"},
         {R"({"i":{"2147483648":"a"}})", R"(i.2147483648: map key "2147483648" is not an integer in range)"},
         {R"({"u":{"-1":1}})", R"(u.-1: map key "-1" is not an integer in range)"},
-        {R"({"c":{"Currency_Silver":1}})", R"(c.Currency_Silver: unknown name "Currency_Silver" as a map key)"},
+        {R"({"c":{"Currency_Silver":1}})",
+         R"(c.Currency_Silver: unknown name "Currency_Silver" as a map key)"},
         {R"({"t":{"a":"1"}})", R"(t.a: expected an integer, got "1")"},
         {R"({"t":[1]})", "t: expected an object, got [1]"},
     };
@@ -230,7 +236,8 @@ TEST(JsonCollectionsTests, OrderedMapsKeepTheDocumentOrderAndSortedMapsSort) {
     const char* text = R"({"o":{"zeta":1,"alpha":2,"mid":3,"Alpha":4},"s":{"zeta":1,"alpha":2,"mid":3}})";
     const auto r = ReadOk<Both>(text);
     EXPECT_EQ(r.ordered.Keys(), (std::vector<std::string>{"zeta", "alpha", "mid", "Alpha"}));
-    EXPECT_EQ(json::Write(r), R"({"o":{"zeta":1,"alpha":2,"mid":3,"Alpha":4},"s":{"alpha":2,"mid":3,"zeta":1}})");
+    EXPECT_EQ(json::Write(r),
+              R"({"o":{"zeta":1,"alpha":2,"mid":3,"Alpha":4},"s":{"alpha":2,"mid":3,"zeta":1}})");
 
     // A key repeated in the document keeps its first position and takes the last value.
     const auto repeated = ReadOk<Both>(R"({"o":{"b":1,"a":2,"b":3}})");

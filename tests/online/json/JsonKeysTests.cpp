@@ -38,11 +38,11 @@ TEST(JsonKeysTests, ExactMatchFirstThenCaseInsensitive) {
     };
     const Case cases[] = {
         {R"({"id":1})", 1, 0, 0, 0},
-        {R"({"ID":2})", 2, 0, 0, 0},        // no exact member: case-insensitive
+        {R"({"ID":2})", 2, 0, 0, 0},  // no exact member: case-insensitive
         {R"({"iD":3,"C":4})", 3, 0, 0, 4},
-        {R"({"Name":5})", 0, 5, 0, 0},      // exact
-        {R"({"name":6})", 0, 0, 6, 0},      // exact wins over the case-insensitive "Name"
-        {R"({"NAME":7})", 0, 7, 0, 0},      // only case-insensitive: the first listed member
+        {R"({"Name":5})", 0, 5, 0, 0},  // exact
+        {R"({"name":6})", 0, 0, 6, 0},  // exact wins over the case-insensitive "Name"
+        {R"({"NAME":7})", 0, 7, 0, 0},  // only case-insensitive: the first listed member
         {R"({"Name":8,"name":9})", 0, 8, 9, 0},
         {R"({"i d":1,"id ":2,"idx":3})", 0, 0, 0, 0},  // near misses are unknown keys
     };
@@ -124,12 +124,13 @@ struct RequiredRecord {
     std::optional<int> optionalMember = 5;
     int plainAlways = 0;
     static const json::Schema& JsonSchema() {
-        static const json::Schema schema = json::SchemaBuilder<RequiredRecord>()
-                                               .Field("a", &RequiredRecord::always, json::Required::Always)
-                                               .Field("n", &RequiredRecord::mayBeNull, json::Required::AllowNull)
-                                               .Field("o", &RequiredRecord::optionalMember)
-                                               .Field("p", &RequiredRecord::plainAlways, json::Required::Always)
-                                               .Build();
+        static const json::Schema schema =
+            json::SchemaBuilder<RequiredRecord>()
+                .Field("a", &RequiredRecord::always, json::Required::Always)
+                .Field("n", &RequiredRecord::mayBeNull, json::Required::AllowNull)
+                .Field("o", &RequiredRecord::optionalMember)
+                .Field("p", &RequiredRecord::plainAlways, json::Required::Always)
+                .Build();
         return schema;
     }
 };
@@ -174,7 +175,8 @@ TEST(JsonKeysTests, RequiredMembersWhenWriting) {
 struct RootRecord {
     std::string rootId;
     static const json::Schema& JsonSchema() {
-        static const json::Schema schema = json::SchemaBuilder<RootRecord>().Field("rqid", &RootRecord::rootId).Build();
+        static const json::Schema schema =
+            json::SchemaBuilder<RootRecord>().Field("rqid", &RootRecord::rootId).Build();
         return schema;
     }
 };
@@ -226,16 +228,21 @@ struct TwiceListed : RootRecord {
 };
 
 TEST(JsonKeysTests, ASchemaThatListsAKeyTwiceOrItsBaseLateIsRefusedWhenBuilt) {
-    EXPECT_THROW(json::SchemaBuilder<TwiceListed>().Base<RootRecord>().Field("rqid", &TwiceListed::other).Build(),
-                 std::logic_error);
     EXPECT_THROW(
-        json::SchemaBuilder<TwiceListed>().Field("a", &TwiceListed::other).Field("a", &TwiceListed::rootId).Build(),
+        json::SchemaBuilder<TwiceListed>().Base<RootRecord>().Field("rqid", &TwiceListed::other).Build(),
         std::logic_error);
+    EXPECT_THROW(json::SchemaBuilder<TwiceListed>()
+                     .Field("a", &TwiceListed::other)
+                     .Field("a", &TwiceListed::rootId)
+                     .Build(),
+                 std::logic_error);
     EXPECT_THROW(json::SchemaBuilder<TwiceListed>().Field("a", &TwiceListed::other).Base<RootRecord>(),
                  std::logic_error);
     // Keys that differ only in case are distinct members.
-    EXPECT_NO_THROW(
-        json::SchemaBuilder<TwiceListed>().Field("a", &TwiceListed::other).Field("A", &TwiceListed::rootId).Build());
+    EXPECT_NO_THROW(json::SchemaBuilder<TwiceListed>()
+                        .Field("a", &TwiceListed::other)
+                        .Field("A", &TwiceListed::rootId)
+                        .Build());
 }
 
 }  // namespace

@@ -191,7 +191,9 @@ struct ProfileReply : ProfileCommon {
 TEST(JsonRecordTests, ARecordRoundTripsByteForByte) {
     const std::string text =
         R"({"rqid":"6c1f-42","gp":{"bags":[{"id":"bag_1","t":"Gold","r":[{"id":"Currency_Gold","v":250},)"
-        R"({"id":"Currency_Gems","v":-3}],"u":"2025-02-24T10:00:00.25Z"},{"id":"bag_)" "\xc3\xa9" R"(\n","t":"Bronze",)"
+        R"({"id":"Currency_Gems","v":-3}],"u":"2025-02-24T10:00:00.25Z"},{"id":"bag_)"
+        "\xc3\xa9"
+        R"(\n","t":"Bronze",)"
         R"("r":[],"u":null}],"w":{"Currency_Gold":1200,"Currency_Gems":0,"Currency_Tournament_Ticket":3},)"
         R"("tc":{"Bronze":1,"Gold":2},"rt":1234.5678,"ra":0.1,"td":true},"lr":{"id":"","v":0},)"
         R"("x":{"a":null,"b":[1,2]},"st":[-9223372036854775808,0,9223372036854775807]})";
@@ -210,14 +212,18 @@ TEST(JsonRecordTests, ErrorMessagesNameTheMemberPath) {
     const Case cases[] = {
         {R"({"gp":{"bags":[{"id":"a"},{"id":"b"},{"id":"c"},{"id":7}]}})",
          "gp.bags[3].id: expected a string, got 7"},
-        {R"({"gp":{"bags":[{"id":"a","r":[{"v":1},{"v":"x"}]}]}})", R"(gp.bags[0].r[1].v: expected an integer, got "x")"},
+        {R"({"gp":{"bags":[{"id":"a","r":[{"v":1},{"v":"x"}]}]}})",
+         R"(gp.bags[0].r[1].v: expected an integer, got "x")"},
         {R"({"gp":{"bags":[{"t":"Gold"}]}})", "gp.bags[0].id: a required member is missing"},
-        {R"({"gp":{"bags":[{"id":"a","t":"Platinum"}]}})", R"(gp.bags[0].t: expected a known name, got "Platinum")"},
-        {R"({"gp":{"w":{"Currency_Gold":1.5}}})", "gp.w.Currency_Gold: expected an integer from -2147483648 to 2147483647, got 1.5"},
+        {R"({"gp":{"bags":[{"id":"a","t":"Platinum"}]}})",
+         R"(gp.bags[0].t: expected a known name, got "Platinum")"},
+        {R"({"gp":{"w":{"Currency_Gold":1.5}}})",
+         "gp.w.Currency_Gold: expected an integer from -2147483648 to 2147483647, got 1.5"},
         {R"({"gp":{"tc":{"Gold":"many"}}})", R"(gp.tc.Gold: expected an integer, got "many")"},
         {R"({"gp":{"bags":{}}})", "gp.bags: expected an array, got {}"},
         {R"({"gp":[]})", "gp: expected an object, got []"},
-        {R"({"gp":{"bags":[{"id":"a","u":"soon"}]}})", R"(gp.bags[0].u: expected an ISO 8601 date and time, got "soon")"},
+        {R"({"gp":{"bags":[{"id":"a","u":"soon"}]}})",
+         R"(gp.bags[0].u: expected an ISO 8601 date and time, got "soon")"},
         {R"({"st":[1,"2"]})", R"(st[1]: expected an integer, got "2")"},
         {R"({"RQID":5})", "rqid: expected a string, got 5"},  // named by the member's key, not the document's
         {"[]", "expected an object, got []"},
@@ -265,7 +271,8 @@ TEST(JsonRecordTests, AFailedReadKeepsWhatWasReadBeforeTheFault) {
 struct ThreadedLeaf {
     std::string id;
     static const json::Schema& JsonSchema() {
-        static const json::Schema schema = json::SchemaBuilder<ThreadedLeaf>().Field("id", &ThreadedLeaf::id).Build();
+        static const json::Schema schema =
+            json::SchemaBuilder<ThreadedLeaf>().Field("id", &ThreadedLeaf::id).Build();
         return schema;
     }
 };
@@ -293,8 +300,10 @@ TEST(JsonRecordTests, SchemasAreSharedByConcurrentParses) {
                 const std::string text = R"({"l":[{"id":")" + id + R"("}],"N":{"7":{"ID":")" + id + R"("}}})";
                 for (int i = 0; i < 200; ++i) {
                     const auto root = json::Parse<ThreadedRoot>(text);
-                    if (root && root->leaves.size() == 1 && root->leaves[0].id == id && root->byNumber.at(7).id == id &&
-                        json::Write(*root) == R"({"l":[{"id":")" + id + R"("}],"n":{"7":{"id":")" + id + R"("}}})") {
+                    if (root && root->leaves.size() == 1 && root->leaves[0].id == id &&
+                        root->byNumber.at(7).id == id &&
+                        json::Write(*root) ==
+                            R"({"l":[{"id":")" + id + R"("}],"n":{"7":{"id":")" + id + R"("}}})") {
                         ++matches[t];
                     }
                 }
@@ -319,13 +328,15 @@ struct TreeNode {
 };
 
 TEST(JsonRecordTests, ARecordMayContainItself) {
-    const char* text = R"({"v":1,"c":[{"v":2,"c":[],"n":null},{"v":3,"c":[{"v":4,"c":[],"n":null}],"n":null}],)"
-                       R"("n":{"v":5,"c":[],"n":null}})";
+    const char* text =
+        R"({"v":1,"c":[{"v":2,"c":[],"n":null},{"v":3,"c":[{"v":4,"c":[],"n":null}],"n":null}],)"
+        R"("n":{"v":5,"c":[],"n":null}})";
     const auto tree = ReadOk<TreeNode>(text);
     EXPECT_EQ(tree.children[1].children[0].value, 4);
     EXPECT_EQ(tree.next->value, 5);
     EXPECT_EQ(json::Write(tree), text);
-    EXPECT_EQ(ReadFails<TreeNode>(R"({"c":[{"c":[{"n":{"v":"x"}}]}]})"), R"(c[0].c[0].n.v: expected an integer, got "x")");
+    EXPECT_EQ(ReadFails<TreeNode>(R"({"c":[{"c":[{"n":{"v":"x"}}]}]})"),
+              R"(c[0].c[0].n.v: expected an integer, got "x")");
 }
 
 }  // namespace

@@ -63,25 +63,62 @@ TEST(JsonValuesTests, NumbersMustFitTheirMemberExactly) {
         bool ok;
     };
     const Case cases[] = {
-        {"i8", "-128", true},  {"i8", "127", true},   {"i8", "128", false},  {"i8", "-129", false},
-        {"u8", "255", true},   {"u8", "256", false},  {"u8", "-1", false},   {"u8", "0", true},
-        {"i16", "-32768", true}, {"i16", "32767", true}, {"i16", "32768", false},
-        {"u16", "65535", true}, {"u16", "65536", false},
-        {"i32", "-2147483648", true}, {"i32", "2147483647", true}, {"i32", "2147483648", false},
-        {"i32", "3.0", true},  {"i32", "-0.0", true}, {"i32", "3e2", true},   {"i32", "1.5", false},
-        {"i32", "3e10", false}, {"i32", "\"5\"", false}, {"i32", "true", false}, {"i32", "null", false},
-        {"i32", "[1]", false}, {"i32", "{}", false},
-        {"u32", "4294967295", true}, {"u32", "4294967296", false}, {"u32", "-1", false},
-        {"i64", "-9223372036854775808", true}, {"i64", "9223372036854775807", true},
-        {"i64", "9223372036854775808", false}, {"i64", "3e10", true}, {"i64", "9.3e18", false},
+        {"i8", "-128", true},
+        {"i8", "127", true},
+        {"i8", "128", false},
+        {"i8", "-129", false},
+        {"u8", "255", true},
+        {"u8", "256", false},
+        {"u8", "-1", false},
+        {"u8", "0", true},
+        {"i16", "-32768", true},
+        {"i16", "32767", true},
+        {"i16", "32768", false},
+        {"u16", "65535", true},
+        {"u16", "65536", false},
+        {"i32", "-2147483648", true},
+        {"i32", "2147483647", true},
+        {"i32", "2147483648", false},
+        {"i32", "3.0", true},
+        {"i32", "-0.0", true},
+        {"i32", "3e2", true},
+        {"i32", "1.5", false},
+        {"i32", "3e10", false},
+        {"i32", "\"5\"", false},
+        {"i32", "true", false},
+        {"i32", "null", false},
+        {"i32", "[1]", false},
+        {"i32", "{}", false},
+        {"u32", "4294967295", true},
+        {"u32", "4294967296", false},
+        {"u32", "-1", false},
+        {"i64", "-9223372036854775808", true},
+        {"i64", "9223372036854775807", true},
+        {"i64", "9223372036854775808", false},
+        {"i64", "3e10", true},
+        {"i64", "9.3e18", false},
         {"i64", "-9.2233720368547758e18", true},
-        {"u64", "18446744073709551615", true}, {"u64", "18446744073709551616", false},
-        {"u64", "1.8446744073709552e19", false}, {"u64", "-1", false}, {"u64", "1e19", true},
-        {"f", "3.4028234663852886e38", true}, {"f", "3.4028235e38", true}, {"f", "3.5e38", false},
-        {"f", "-3.5e38", false}, {"f", "1e-50", true}, {"f", "7", true}, {"f", "18446744073709551615", true},
-        {"f", "\"1\"", false}, {"f", "null", false},
-        {"d", "1.7976931348623157e308", true}, {"d", "-12", true}, {"d", "true", false},
-        {"b", "true", true},   {"b", "false", true},  {"b", "1", false},     {"b", "\"true\"", false},
+        {"u64", "18446744073709551615", true},
+        {"u64", "18446744073709551616", false},
+        {"u64", "1.8446744073709552e19", false},
+        {"u64", "-1", false},
+        {"u64", "1e19", true},
+        {"f", "3.4028234663852886e38", true},
+        {"f", "3.4028235e38", true},
+        {"f", "3.5e38", false},
+        {"f", "-3.5e38", false},
+        {"f", "1e-50", true},
+        {"f", "7", true},
+        {"f", "18446744073709551615", true},
+        {"f", "\"1\"", false},
+        {"f", "null", false},
+        {"d", "1.7976931348623157e308", true},
+        {"d", "-12", true},
+        {"d", "true", false},
+        {"b", "true", true},
+        {"b", "false", true},
+        {"b", "1", false},
+        {"b", "\"true\"", false},
         {"b", "null", false},
     };
     for (const Case& c : cases) {
@@ -103,9 +140,9 @@ TEST(JsonValuesTests, NumbersPastDoubleFailTheParse) {
 }
 
 TEST(JsonValuesTests, NumbersReadTheirValues) {
-    const auto r = ReadOk<Numbers>(
-        R"({"i8":-5,"u8":200,"i16":-300,"u16":60000,"i32":-7.0,"u32":4000000000,)"
-        R"("i64":-9223372036854775808,"u64":18446744073709551615,"f":0.1,"d":2.5,"b":true})");
+    const auto r =
+        ReadOk<Numbers>(R"({"i8":-5,"u8":200,"i16":-300,"u16":60000,"i32":-7.0,"u32":4000000000,)"
+                        R"("i64":-9223372036854775808,"u64":18446744073709551615,"f":0.1,"d":2.5,"b":true})");
     EXPECT_EQ(r.i8, -5);
     EXPECT_EQ(r.u8, 200);
     EXPECT_EQ(r.i16, -300);
@@ -187,8 +224,8 @@ TEST(JsonValuesTests, FloatsAreWrittenShortestAndReadBackToTheSameValue) {
 }
 
 TEST(JsonValuesTests, NanAndInfinityCannotBeWritten) {
-    for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity()}) {
+    for (const double bad :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
         Floats record;
         record.d = bad;
         EXPECT_EQ(WriteFails(record), "d: NaN and infinity cannot be written");
@@ -219,10 +256,10 @@ TEST(JsonValuesTests, EnumerationsByNumberOrByName) {
         {R"({"m":"IntroMatch"})", true, 50, 1},
         {R"({"m":"intromatch"})", true, 50, 1},  // names read without regard to case
         {R"({"m":"FREEKICKS"})", true, 10, 1},
-        {R"({"m":50})", true, 50, 1},            // a name enumeration also takes its integer
-        {R"({"m":77})", true, 77, 1},            // any integer of the underlying type
+        {R"({"m":50})", true, 50, 1},  // a name enumeration also takes its integer
+        {R"({"m":77})", true, 77, 1},  // any integer of the underlying type
         {R"({"m":50.0})", true, 50, 1},
-        {R"({"m":"Penalties"})", false, 0, 0},   // unknown names fail
+        {R"({"m":"Penalties"})", false, 0, 0},  // unknown names fail
         {R"({"m":""})", false, 0, 0},
         {R"({"m":"50"})", false, 0, 0},
         {R"({"m":null})", false, 0, 0},
@@ -230,8 +267,8 @@ TEST(JsonValuesTests, EnumerationsByNumberOrByName) {
         {R"({"m":2147483648})", false, 0, 0},
         {R"({"r":2})", true, 10, 2},
         {R"({"r":255})", true, 10, 255},
-        {R"({"r":256})", false, 0, 0},           // past the underlying uint8
-        {R"({"r":"High"})", false, 0, 0},        // a number enumeration takes numbers only
+        {R"({"r":256})", false, 0, 0},     // past the underlying uint8
+        {R"({"r":"High"})", false, 0, 0},  // a number enumeration takes numbers only
         {R"({"r":null})", false, 0, 0},
     };
     for (const Case& c : cases) {

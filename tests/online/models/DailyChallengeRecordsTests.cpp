@@ -8,11 +8,11 @@
 namespace {
 
 using namespace Online::Server::Models;
-using test_support::ReadFails;
-using test_support::ReadOk;
 using DailyChallenges::DailyChallengeType;
 using DailyChallenges::DcPlayState;
 using DailyChallenges::PaymentType;
+using test_support::ReadFails;
+using test_support::ReadOk;
 
 TEST(DailyChallengeRecordsTest, ChallengeAndTierKeys) {
     const auto config = ReadOk<DailyChallengesConfig>(R"({"dc":{"DC_Curve":{"id":"DC_Curve","ct":"Curve",

@@ -12,12 +12,12 @@
 namespace {
 
 using namespace Online::Server::Models;
-using test_support::ReadFails;
-using test_support::ReadOk;
 using Missions::MissionGroup;
 using Missions::MissionGroupExtensions;
 using Missions::MissionRewardFilterEnum;
 using Missions::MissionSuperGroup;
+using test_support::ReadFails;
+using test_support::ReadOk;
 
 struct GroupCase {
     MissionGroup group;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ConfigTestSupport.h"
-#include "frame/TimerUtility.h"
+#include "frame/spine/TimerUtility.h"
 #include "online/models/TimerRecords.h"
 #include "support/JsonRecords.h"
 

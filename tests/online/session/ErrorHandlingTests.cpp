@@ -8,7 +8,7 @@
 
 #include "engine/platform/Device.h"
 #include "engine/ui/RichText.h"
-#include "frame/StoreURLHelper.h"
+#include "frame/helpers/StoreURLHelper.h"
 #include "meta/BagData.h"
 #include "meta/GameplayManagerHost.h"
 #include "online/session/SessionTestSupport.h"

@@ -9,7 +9,7 @@
 
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Label.h"
-#include "frame/DeviceIdHelper.h"
+#include "frame/prefs/DeviceIdHelper.h"
 #include "frame/ui/PopupQueueManager.h"
 #include "frame/ui/ShowUserId.h"
 #include "meta/FTUEManager.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/tasks/Task.h"
-#include "frame/GlobalCallbacks.h"
+#include "frame/spine/GlobalCallbacks.h"
 #include "online/IOnlineCaches.h"
 #include "online/session/SessionTestSupport.h"
 

@@ -1,5 +1,0 @@
-#include "frame/SceneLoadEvents.h"
-
-// Constant-initialised, like the application event hub.
-constinit EmptyVoidDelegate SceneLoadEvents::OnMenuLoad;
-constinit EmptyVoidDelegate SceneLoadEvents::OnGameLoad;
