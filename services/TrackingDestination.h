@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "services/EventObject.h"
-#include "services/EventType.h"
+#include "frame/tracking/EventObject.h"
+#include "frame/tracking/EventType.h"
 
 // Stand-in until the analytics fan-out lands; it replaces this file with its destinations.
 // One analytics service the tracking manager fans events out to.

@@ -5,7 +5,12 @@
 #include "services/ConsentManager.h"
 
 void TrackingManager::OnAwake() {
+    ITrackingSink::SetInstance(this);
     StartRoutine(WaitForPrivacyChecks());
+}
+
+void TrackingManager::OnSingletonDestroy() {
+    if (ITrackingSink::Instance() == this) ITrackingSink::SetInstance(nullptr);
 }
 
 engine::Routine TrackingManager::WaitForPrivacyChecks() {

@@ -8,24 +8,26 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "frame/spine/PersistentSingleton.h"
+#include "frame/tracking/EventObject.h"
+#include "frame/tracking/EventType.h"
+#include "frame/tracking/ITrackingSink.h"
 #include "online/AzureSdk.h"
 #include "online/IOnlineSession.h"
 #include "online/models/ProfileRecords.h"
-#include "services/EventObject.h"
-#include "services/EventType.h"
 #include "services/TrackingDestination.h"
 
 // Stand-in until the analytics fan-out lands; it replaces this file with the real tracking manager.
 // The analytics fan-out: every event goes to every registered destination. Holds the device id the login
 // presents once its start routine has waited for the privacy checks.
-class TrackingManager : public PersistentSingleton<TrackingManager> {
+class TrackingManager : public PersistentSingleton<TrackingManager>, public ITrackingSink {
 public:
     // The device id; empty until the start routine's wait is over, and again after a reset.
     std::string userId;
 
     // A null payload becomes an empty one; unset ids come from the cached profile when there is one. A
     // destination that throws loses that event; the others still get it.
-    void AddEvent(const std::string& eventName, EventType eventType, std::shared_ptr<EventObject> data) {
+    void AddEvent(const std::string& eventName, EventType eventType,
+                  std::shared_ptr<EventObject> data) override {
         if (!data) data = std::make_shared<EventObject>();
         if (const IOnlineSession* online = IOnlineSession::Instance()) {
             if (auto profile = online->UserProfile()) {
@@ -63,6 +65,7 @@ public:
 protected:
     void OnAwake() override;
     void ResetInstance() override { userId.clear(); }
+    void OnSingletonDestroy() override;
 
 private:
     // A copy: a destination may register another while an event is on its way.

@@ -7,10 +7,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/tasks/Task.h"
+#include "frame/tracking/EventType.h"
 #include "online/AzureSdk.h"
 #include "online/IOnlineSession.h"
 #include "online/models/ProfileRecords.h"
-#include "services/EventType.h"
 #include "services/TrackingManager.h"
 
 // Stand-in until the analytics fan-out lands; it replaces this file with the real tracker.

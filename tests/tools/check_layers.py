@@ -14,7 +14,7 @@ LAYERS = [
     ("engine/desktop/", 15),
     ("frame/spine/", 20), ("frame/helpers/", 20), ("frame/coroutines/", 20), ("frame/localization/", 20),
     ("frame/sheets/", 20), ("frame/save/", 20), ("frame/prefs/", 20), ("frame/sound/", 20),
-    ("frame/performance/", 20),
+    ("frame/performance/", 20), ("frame/tracking/", 20),
     ("online/", 30),
     ("standin/", 35),
     ("frame/boot/", 40), ("frame/ui/", 40),

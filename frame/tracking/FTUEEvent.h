@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "services/EventObject.h"
+#include "frame/tracking/EventObject.h"
 
 // Stand-in until the analytics fan-out lands; it replaces this file with its own tutorial event.
 // A tutorial step reached, as analytics reports it.
