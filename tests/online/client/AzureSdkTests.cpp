@@ -6,6 +6,7 @@
 #include "ClientTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
+#include "online/AzureSdkExecution.h"
 #include "online/json/JsonSchema.h"
 #include "standin/ClientChecks.h"
 
