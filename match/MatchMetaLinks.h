@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "online/models/CharacterRecords.h"
+
+class FreeKicksGameModeData;  // the free-kick match model (match/)
+
+// What the match needs of the meta game: the manager hub, the loadout and the tutorial manager. The meta
+// managers are built on top of the match, so the manager hub installs an implementation while it lives;
+// until it does (and in tests that want none) every question answers "nothing there" and every report is
+// dropped. Later match features add the members they read. Main thread only.
+class MatchMetaLinks {
+public:
+    using LoadoutModel = Online::Server::Models::LoadoutModel;
+    using CharacterStatEnum = Online::Server::Models::CharacterStatEnum;
+
+    virtual ~MatchMetaLinks() = default;
+
+    // ---- The manager hub ----
+    // The hub exists (its managers may still be loading).
+    virtual bool HubExists() const { return false; }
+
+    // ---- The loadout (the hub's loadout manager) ----
+    // The current loadout (the first of the profile); null without a hub, manager or profile.
+    virtual std::shared_ptr<const LoadoutModel> CurrentLoadout() const { return nullptr; }
+    // The character's stats plus those of the equipped gear; empty without a loadout manager.
+    virtual std::map<CharacterStatEnum, std::int32_t> GetTotalStats() const { return {}; }
+
+    // ---- The tutorial manager ----
+    virtual bool ShouldPlayIntroMatch() const { return false; }
+
+    // ---- Results (fire and forget: none waits for the server) ----
+    virtual void OnLeagueGameFinishedAsync(std::shared_ptr<FreeKicksGameModeData> match) { (void)match; }
+    virtual void ForfaitLeagueMatch(std::shared_ptr<FreeKicksGameModeData> match) { (void)match; }
+    virtual void OnTournamentGameFinishedAsync(std::shared_ptr<FreeKicksGameModeData> match) { (void)match; }
+    virtual void ForfeitTournamentMatch() {}
+
+    // The installed links; the empty ones when nothing is installed.
+    static MatchMetaLinks& Current();
+    // Replaces the installed links; null puts the empty ones back.
+    static void Install(std::shared_ptr<MatchMetaLinks> links);
+};
