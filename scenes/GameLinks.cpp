@@ -7,9 +7,9 @@
 #include "match/GameModeData.h"
 #include "match/GameplayCheats.h"
 #include "match/Initialiser.h"
-#include "meta/FTUEManager.h"
-#include "meta/GameplayManagerHost.h"
-#include "meta/TournamentManager.h"
+#include "meta/competition/TournamentManager.h"
+#include "meta/hub/GameplayManagerHost.h"
+#include "meta/progress/FTUEManager.h"
 #include "online/session/AzureOnlineManager.h"
 
 namespace scenes {

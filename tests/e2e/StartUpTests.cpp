@@ -12,7 +12,7 @@
 #include "match/GameModeData.h"
 #include "match/Initialiser.h"
 #include "menus/shell/MainMenuUIContainer.h"
-#include "meta/FTUEManager.h"
+#include "meta/progress/FTUEManager.h"
 #include "scenes/TosContainer.h"
 
 namespace boot_e2e {
@@ -64,7 +64,7 @@ TEST_F(FirstLaunchTest, TheTermsComeFirstThenTheIntroMatchIsPlayedInsteadOfTheMe
     EXPECT_FALSE(Loaded(scenes::kFirstScene)) << "the game scene's activation unloads the first scene";
     EXPECT_FALSE(Loaded("MainMenu"));
     EXPECT_FALSE(menuEverPreloaded) << "the menu is never preloaded on the first run";
-    EXPECT_TRUE(FTUEManager::instance()->IsIntroMatchRunning());
+    EXPECT_TRUE(FTUEManager::instance()->introMatchStarted);
     EXPECT_EQ(Hits("/core/login"), 1u);
 }
 

@@ -9,8 +9,9 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/RichText.h"
 #include "frame/helpers/StoreURLHelper.h"
-#include "meta/BagData.h"
-#include "meta/GameplayManagerHost.h"
+#include "meta/economy/BagData.h"
+#include "meta/economy/BagsManager.h"
+#include "meta/hub/GameplayManagerHost.h"
 #include "online/session/SessionTestSupport.h"
 #include "standin/Fixtures.h"
 
