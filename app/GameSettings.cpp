@@ -43,6 +43,8 @@ std::string GameSettings::HelpText() {
            "  --fps N             frames per second of the headless loop (default 60)\n"
            "  --exit-on-menu      exit with 0 once the menu scene is active (scripted runs)\n"
            "  --accept-terms      accept the terms box, as the player would (env FREEKICK_ACCEPT_TERMS=1)\n"
+           "  --returning-player  the in-process stand-in's new accounts start as a player well into the\n"
+           "                      game, not as a new player whose intro match is due\n"
            "  --help              this text\n";
 }
 
@@ -94,6 +96,8 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
             s.exitOnMenu = true;
         } else if (arg == "--accept-terms") {
             s.acceptTerms = true;
+        } else if (arg == "--returning-player") {
+            s.returningPlayer = true;
         } else {
             return fail("unknown argument '" + arg + "' (see --help)");
         }

@@ -16,7 +16,8 @@ struct GameSettings {
     bool headless = true;  // the only front end for now
     int frameLimit = 0;    // 0: no limit
     bool exitOnMenu = false;
-    bool acceptTerms = false;  // as if the player had accepted the terms box
+    bool acceptTerms = false;      // as if the player had accepted the terms box
+    bool returningPlayer = false;  // the in-process stand-in's new accounts start as the returning player
     double targetFps = 60.0;
 
     // Parses argv and the FREEKICK_* environment. On a bad argument returns nullopt with the reason in

@@ -58,6 +58,7 @@ std::unique_ptr<standin::Server> StartStandin(GameSettings& settings) {
     }
     standin::ServerOptions options;
     options.certificates = *certificates;
+    options.returningPlayers = settings.returningPlayer;
     auto server = std::make_unique<standin::Server>(options, state);
     if (!server->Start()) {
         std::cerr << "freekick: the stand-in backend did not start\n";

@@ -40,8 +40,9 @@ namespace boot_e2e {
 using Online::Server::Models::GameModeType;
 
 // The whole game from its first scene against the stand-in backend (in-process, HTTPS with a test CA), with
-// the shipped fixture configuration, profile, shop and content bundles, preferences and caches of the test's
-// own. Frames are stepped by hand; worker jobs (HTTP, downloads, parses) come back between frames (Run).
+// the shipped fixture configuration, profiles, shop and content bundles, preferences and caches of the test's
+// own. The player is a returning one unless a test sets returningPlayers to false. Frames are stepped by
+// hand; worker jobs (HTTP, downloads, parses) come back between frames (Run).
 class BootE2E : public catalogue_test::CatalogueClientTest {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -55,7 +56,6 @@ protected:
             std::filesystem::copy_file(entry.path(), bundles / entry.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing);
         catalogue_test::CatalogueClientTest::SetUp();
-        if (!introPlayed) SetIntroPlayedInProfileTemplate(false);
 
         engine::Device::ResetForTesting();
         engine::Random::SetShared(std::make_shared<engine::RandomSource>(20240501u));
@@ -81,16 +81,6 @@ protected:
         engine::Random::SetShared(nullptr);
         engine::Device::ResetForTesting();
         RebootManager::isReboot = false;
-    }
-
-    // The fixture profile as a player who has or has not played the intro match.
-    void SetIntroPlayedInProfileTemplate(bool played) {
-        const std::string path = folder / "content/fixtures/profile.json";
-        std::ifstream in(path);
-        nlohmann::json profile = nlohmann::json::parse(in);
-        nlohmann::json& root = profile.contains("up") ? profile["up"] : profile;
-        root["gp"]["fp"]["imp"] = played;
-        std::ofstream(path) << profile.dump();
     }
 
     void Launch() { engine::SceneManager::LoadSceneAsync(scenes::kFirstScene); }
@@ -135,18 +125,6 @@ protected:
         return test_support::OpenPopups<BlockingPopupBehaviour>(description);
     }
 
-    // The manager hub's stand-in does not have the scene-transition manager load the match's arena while it
-    // finds the opponent yet (the real hub does); until it does, the tests do that on the hub's behalf.
-    void LoadArenasLikeTheHub() {
-        GlobalCallbacks::OnFindMatchStarted.Register(EmptyVoidDelegate::Callback::Keyed(&bootBuilds, [] {
-            SceneTransitionManager* transitions = SceneTransitionManager::instance();
-            if (transitions != nullptr && transitions->ArenaLoadingState() == ArenaLoadingState::NotLoaded)
-                transitions->LoadArenaInBackground(
-                    std::make_shared<FreeKicksGameModeData>(GameModeType::IntroMatch, std::nullopt), 0.0f);
-        }));
-    }
-
-    bool introPlayed = true;
     bool termsAccepted = true;
     int bootBuilds = 0;
     std::uint64_t sceneWatch = 0;

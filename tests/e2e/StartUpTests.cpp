@@ -21,13 +21,12 @@ namespace {
 class FirstLaunchTest : public BootE2E {
 protected:
     FirstLaunchTest() {
-        introPlayed = false;
+        returningPlayers = false;
         termsAccepted = false;
     }
 };
 
 TEST_F(FirstLaunchTest, TheTermsComeFirstThenTheIntroMatchIsPlayedInsteadOfTheMenu) {
-    LoadArenasLikeTheHub();
     Launch();
     ASSERT_TRUE(RunUntil([] { return Splash() != nullptr; }, 10));
     const engine::Ref<SplashScreenLoader> splash(Splash());
@@ -70,7 +69,7 @@ TEST_F(FirstLaunchTest, TheTermsComeFirstThenTheIntroMatchIsPlayedInsteadOfTheMe
 
 class IntroRunTest : public BootE2E {
 protected:
-    IntroRunTest() { introPlayed = false; }
+    IntroRunTest() { returningPlayers = false; }
 
     static int SpinnerRequests() {
         const PopupFactory* factory = PopupFactory::instance();
