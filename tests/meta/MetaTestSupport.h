@@ -12,13 +12,39 @@
 
 #include "e2e/BootE2ESupport.h"
 #include "engine/tasks/ThreadPool.h"
+#include "frame/tracking/LoadoutChangedEvent.h"
+#include "frame/ui/LoadingPanel.h"
 #include "frame/ui/SimplePopupBehaviour.h"
 #include "meta/hub/GameplayManagerHost.h"
+#include "online/AzureSdk.h"
 #include "online/models/ProfileRecords.h"
+#include "services/TrackingDestination.h"
+#include "services/TrackingManager.h"
 #include "standin/PlayerData.h"
 #include "support/OpenPopups.h"
 
 namespace meta_test {
+
+// What analytics received, with the loadout payloads kept whole.
+class RecordingDestination : public TrackingDestination {
+public:
+    void SetUserId(const std::string&) override {}
+    void SendEvent(const std::string& eventName, EventType eventType, const EventObject& data) override {
+        names.push_back(eventName);
+        types.push_back(eventType);
+        if (const auto* loadout = dynamic_cast<const LoadoutChangedEvent*>(&data))
+            loadouts.push_back(*loadout);
+    }
+    int Count(const std::string& name) const {
+        int count = 0;
+        for (const std::string& seen : names) count += seen == name;
+        return count;
+    }
+
+    std::vector<std::string> names;
+    std::vector<EventType> types;
+    std::vector<LoadoutChangedEvent> loadouts;
+};
 
 using Online::Server::Models::GameModeType;
 using Online::Server::Models::GameProfile;
@@ -77,6 +103,25 @@ protected:
     nlohmann::json OpenMatches() {
         standin::PlayerData player = StandinPlayer();
         return player.Side("matches");
+    }
+
+    // Analytics events from here on.
+    std::shared_ptr<RecordingDestination> RecordAnalytics() {
+        auto destination = std::make_shared<RecordingDestination>();
+        TrackingManager::instance()->RegisterDestination(destination);
+        return destination;
+    }
+
+    // Server-call spinner requests still open.
+    static int SpinnerRequests() {
+        const PopupFactory* factory = PopupFactory::instance();
+        const LoadingPanel* panel = factory ? factory->loadingPanel.Get() : nullptr;
+        return panel ? panel->neededCalls() : -1;
+    }
+
+    // The cached profile, as the managers change it in place.
+    static GameProfile& CachedGame() {
+        return *AzureOnlineManager::instance()->SDK()->userProfileCache()->gameProfile;
     }
 
     static std::vector<SimplePopupBehaviour*> AllSimplePopups() {
