@@ -96,23 +96,48 @@ CurveSample Spline::SingleNodeSample() const {
     return sample;
 }
 
-CurveSample Spline::GetSample(float t) const {
-    if (curves_.empty()) return SingleNodeSample();
+int Spline::CurveAtParameter(float& t) const {
     const float last = static_cast<float>(curves_.size());
     if (!(t > 0.0f)) t = 0.0f;
     if (t > last) t = last;
     const int index = std::min(static_cast<int>(t), static_cast<int>(curves_.size()) - 1);
-    return WithIndex(curves_[index].GetSample(t - static_cast<float>(index)), index);
+    t -= static_cast<float>(index);
+    return index;
 }
 
-CurveSample Spline::GetSampleAtDistance(float d) const {
-    if (curves_.empty()) return SingleNodeSample();
+int Spline::CurveAtDistance(float& d) const {
     if (!(d > 0.0f)) d = 0.0f;
     if (d > length_) d = length_;
     // The last segment whose start is at or before d.
     const auto it = std::upper_bound(starts_.begin(), starts_.end(), d);
     const int index = std::max(0, static_cast<int>(it - starts_.begin()) - 1);
-    return WithIndex(curves_[index].GetSampleAtDistance(d - starts_[index]), index);
+    d -= starts_[index];
+    return index;
+}
+
+CurveSample Spline::GetSample(float t) const {
+    if (curves_.empty()) return SingleNodeSample();
+    const int index = CurveAtParameter(t);
+    return WithIndex(curves_[index].GetSample(t), index);
+}
+
+CurveSample Spline::GetSampleAtDistance(float d) const {
+    if (curves_.empty()) return SingleNodeSample();
+    const int index = CurveAtDistance(d);
+    return WithIndex(curves_[index].GetSampleAtDistance(d), index);
+}
+
+Vector3 Spline::GetLocation(float t) const {
+    if (curves_.empty()) return SingleNodeSample().location;
+    const int index = CurveAtParameter(t);
+    return curves_[index].GetLocation(t);
+}
+
+Vector3 Spline::GetLocationAtDistance(float d) const {
+    if (curves_.empty()) return SingleNodeSample().location;
+    const int index = CurveAtDistance(d);
+    const CubicBezierCurve& curve = curves_[index];
+    return curve.GetLocation(curve.GetTimeAtDistance(d < curve.Length() ? d : curve.Length()));
 }
 
 Subscription Spline::OnNodeListChanged(std::function<void()> callback) {

@@ -44,8 +44,9 @@ public:
 
     CurveSample GetSample(float t) const;
     CurveSample GetSampleAtDistance(float d) const;
-    Vector3 GetLocation(float t) const { return GetSample(t).location; }
-    Vector3 GetLocationAtDistance(float d) const { return GetSampleAtDistance(d).location; }
+    // Location only: cheaper than a whole sample, and the same point.
+    Vector3 GetLocation(float t) const;
+    Vector3 GetLocationAtDistance(float d) const;
     Vector3 GetTangent(float t) const { return GetSample(t).tangent; }
     Vector3 GetTangentAtDistance(float d) const { return GetSampleAtDistance(d).tangent; }
 
@@ -58,6 +59,9 @@ private:
     void RecountLength();
     CurveSample WithIndex(CurveSample sample, int index) const;
     CurveSample SingleNodeSample() const;
+    // The segment holding a node parameter or a distance, and the position within it.
+    int CurveAtParameter(float& t) const;
+    int CurveAtDistance(float& d) const;
 
     std::vector<SplineNode> nodes_;
     std::vector<CubicBezierCurve> curves_;
