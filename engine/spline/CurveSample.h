@@ -9,7 +9,7 @@ namespace engine {
 // vector and the orientation whose forward axis is the tangent and whose up axis leans towards `up`.
 // All in the spline object's local space.
 struct CurveSample {
-    Vector3 location;
+    Vector3 location{};
     Vector3 tangent = Vector3::Forward();
     Vector3 up = Vector3::Up();
     Quaternion rotation = Quaternion::Identity();
