@@ -46,7 +46,8 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
-    if (Runtime* runtime = Runtime::Current()) runtime->Service<AnimationSystem>().Unregister(this);
+    if (Runtime* runtime = Runtime::Current())
+        if (auto* system = runtime->FindService<AnimationSystem>()) system->Unregister(this);
 }
 
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller) {

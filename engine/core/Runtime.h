@@ -82,6 +82,12 @@ public:
         }
         return *static_cast<T*>(it->second);
     }
+    // The service when it was made already, else null (never makes one).
+    template <class T>
+    T* FindService() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
 
     // Counts for tests and benchmarks.
     std::size_t UpdateListSize() const;
