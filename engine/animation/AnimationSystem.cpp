@@ -34,8 +34,9 @@ void AnimationSystem::Step() {
     for (const Ref<Animator>& ref : animators) {
         Animator* animator = ref.Get();
         if (animator == nullptr || !animator->isActiveAndEnabled()) continue;
-        const float dt = animator->updateMode() == AnimatorUpdateMode::UnscaledTime ? runtime_->unscaledDeltaTime()
-                                                                                   : runtime_->deltaTime();
+        const float dt = animator->updateMode() == AnimatorUpdateMode::UnscaledTime
+                             ? runtime_->unscaledDeltaTime()
+                             : runtime_->deltaTime();
         animator->Advance(dt);
     }
 }

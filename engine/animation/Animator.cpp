@@ -78,8 +78,8 @@ void Animator::SetSpeed(float speed) {
 void Animator::Warn(int id, std::string_view name, std::string_view problem) const {
     if (!warned_.insert(id).second) return;
     std::string label = name.empty() ? "#" + std::to_string(id) : std::string(name);
-    Log::Warning("Animator on '" + (gameObject() ? gameObject()->name() : std::string("?")) + "': parameter '" +
-                 label + "' " + std::string(problem));
+    Log::Warning("Animator on '" + (gameObject() ? gameObject()->name() : std::string("?")) +
+                 "': parameter '" + label + "' " + std::string(problem));
 }
 
 const Animator::Value* Animator::Find(int id, Type type, std::string_view name, bool reading) const {
@@ -188,8 +188,8 @@ void Animator::Play(int stateNameHash, float normalizedTime) {
     const int state = controller_ ? controller_->FindState(stateNameHash) : -1;
     if (state < 0) {
         if (warned_.insert(stateNameHash).second)
-            Log::Warning("Animator on '" + gameObject()->name() + "': no state #" + std::to_string(stateNameHash) +
-                         " to play");
+            Log::Warning("Animator on '" + gameObject()->name() + "': no state #" +
+                         std::to_string(stateNameHash) + " to play");
         return;
     }
     Enter(state, std::isfinite(normalizedTime) ? normalizedTime : 0.0f, 0.0f);
@@ -268,7 +268,9 @@ void Animator::CollectEvents(float before, float after, std::vector<const Animat
     std::vector<std::pair<float, const AnimationEvent*>> due;
     for (const AnimationEvent& event : state.events) {
         if (event.time < 0.0f || event.time > length) continue;
-        auto passes = [&](float at) { return (eventsFromStart_ ? at >= before : at > before) && at <= after; };
+        auto passes = [&](float at) {
+            return (eventsFromStart_ ? at >= before : at > before) && at <= after;
+        };
         if (!state.loop) {
             if (passes(event.time)) due.emplace_back(event.time, &event);
             continue;
@@ -321,8 +323,8 @@ void Animator::Deliver(const std::vector<const AnimationEvent*>& events) {
             if (!IsAlive(self)) return;
         }
         if (!handled && warnedEvents_.insert(event->functionName).second)
-            Log::Warning("Animator on '" + gameObject()->name() + "': animation event '" + event->functionName +
-                         "' has no receiver");
+            Log::Warning("Animator on '" + gameObject()->name() + "': animation event '" +
+                         event->functionName + "' has no receiver");
     }
 }
 

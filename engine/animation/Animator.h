@@ -119,8 +119,8 @@ public:
     void SetIKPositionWeight(AvatarIKGoal goal, float weight);
     void SetIKRotationWeight(AvatarIKGoal goal, float weight);
     void SetLookAtPosition(Vector3 position);
-    void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f, float eyesWeight = 0.0f,
-                         float clampWeight = 0.5f);
+    void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f,
+                         float eyesWeight = 0.0f, float clampWeight = 0.5f);
     const AnimatorIKGoalState& GetIKGoal(AvatarIKGoal goal) const;
     Vector3 GetIKPosition(AvatarIKGoal goal) const { return GetIKGoal(goal).position; }
     Quaternion GetIKRotation(AvatarIKGoal goal) const { return GetIKGoal(goal).rotation; }
@@ -146,7 +146,8 @@ private:
 
     Value* Find(int id, AnimatorControllerParameterType type, std::string_view name);
     // Reading lets a trigger answer as a bool.
-    const Value* Find(int id, AnimatorControllerParameterType type, std::string_view name, bool reading) const;
+    const Value* Find(int id, AnimatorControllerParameterType type, std::string_view name,
+                      bool reading) const;
     void Warn(int id, std::string_view name, std::string_view problem) const;
     void Enter(int state, float normalizedTime, float crossFade);
     bool Holds(const AnimatorController::Transition& transition, float before, float after) const;

@@ -114,8 +114,8 @@ AnimatorController& AnimatorController::AddTransition(AnimatorStateTransition tr
 AnimatorController& AnimatorController::SetDefaultState(std::string_view name) {
     const int index = FindState(AnimatorNameHash(name));
     if (index < 0)
-        throw std::invalid_argument("AnimatorController '" + name_ + "': default state '" + std::string(name) +
-                                    "' is not declared");
+        throw std::invalid_argument("AnimatorController '" + name_ + "': default state '" +
+                                    std::string(name) + "' is not declared");
     defaultState_ = index;
     return *this;
 }

@@ -52,7 +52,8 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
 void LayerMask::SetLayerName(int layer, std::string name) {
     if (layer < FirstUserLayer || layer >= LayerCount)
         throw std::invalid_argument("LayerMask: layer " + std::to_string(layer) + " is not a user layer (" +
-                                    std::to_string(FirstUserLayer) + ".." + std::to_string(LayerCount - 1) + ")");
+                                    std::to_string(FirstUserLayer) + ".." + std::to_string(LayerCount - 1) +
+                                    ")");
     auto& names = Names();
     if (names[layer] == name) return;
     const int other = NameToLayer(name);

@@ -23,7 +23,8 @@ Vector3 Perpendicular(Vector3 v) {
 }  // namespace
 
 TwoBoneIKPose InverseKinematics::SolveTwoBone(Vector3 root, Vector3 mid, Vector3 end, Quaternion rootRotation,
-                                              Quaternion midRotation, Vector3 target, Vector3 hint, float weight) {
+                                              Quaternion midRotation, Vector3 target, Vector3 hint,
+                                              float weight) {
     TwoBoneIKPose pose{rootRotation, midRotation, mid, end, false};
     const float upper = Vector3::Distance(root, mid), lower = Vector3::Distance(mid, end);
     const Vector3 toTarget = target - root;
@@ -43,7 +44,8 @@ TwoBoneIKPose InverseKinematics::SolveTwoBone(Vector3 root, Vector3 mid, Vector3
     bend = bend.sqrMagnitude() < kTiny ? Perpendicular(axis) : Vector3::Normalize(bend);
 
     // Law of cosines for the angle at the root.
-    const float cosRoot = Mathf::Clamp((upper * upper + c * c - lower * lower) / (2.0f * upper * c), -1.0f, 1.0f);
+    const float cosRoot =
+        Mathf::Clamp((upper * upper + c * c - lower * lower) / (2.0f * upper * c), -1.0f, 1.0f);
     const float sinRoot = std::sqrt(Mathf::Max(0.0f, 1.0f - cosRoot * cosRoot));
     const Vector3 solvedMid = root + axis * (upper * cosRoot) + bend * (upper * sinRoot);
 
@@ -73,8 +75,9 @@ Quaternion InverseKinematics::SolveLookAt(Vector3 head, Quaternion headRotation,
     Quaternion turn = Quaternion::FromToRotation(forward, toTarget);
     const float maxAngle = 180.0f * (1.0f - Weight(clampWeight));
     const float angle = Vector3::Angle(forward, toTarget);
-    if (angle > maxAngle) turn = angle > 0.0f ? Quaternion::Slerp(Quaternion::Identity(), turn, maxAngle / angle)
-                                              : Quaternion::Identity();
+    if (angle > maxAngle)
+        turn = angle > 0.0f ? Quaternion::Slerp(Quaternion::Identity(), turn, maxAngle / angle)
+                            : Quaternion::Identity();
     return Quaternion::Slerp(Quaternion::Identity(), turn, weight) * headRotation;
 }
 

@@ -103,12 +103,13 @@ Vector2 Camera::ScreenToViewport(Vector2 screen) const {
 
 Vector3 Camera::ViewportToLocal(Vector2 viewport, float distance) const {
     const float tanHalf = std::tan(fieldOfView_ * 0.5f * Mathf::Deg2Rad);
-    return {(viewport.x * 2.0f - 1.0f) * tanHalf * aspect() * distance, (viewport.y * 2.0f - 1.0f) * tanHalf * distance,
-            distance};
+    return {(viewport.x * 2.0f - 1.0f) * tanHalf * aspect() * distance,
+            (viewport.y * 2.0f - 1.0f) * tanHalf * distance, distance};
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
-    return transform()->position() + transform()->rotation() * ViewportToLocal({viewport.x, viewport.y}, viewport.z);
+    return transform()->position() +
+           transform()->rotation() * ViewportToLocal({viewport.x, viewport.y}, viewport.z);
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {

@@ -32,7 +32,8 @@ public:
 
     Camera() = default;
 
-    // The first enabled camera, in the order they were enabled, on an object tagged "MainCamera"; null if none.
+    // The first enabled camera, in the order they were enabled, on an object tagged "MainCamera"; null if
+    // none.
     static Camera* main();
     // Enabled cameras in the order they were enabled.
     static std::vector<Camera*> allCameras();

@@ -39,7 +39,8 @@ VirtualCamera* CameraBrain::ChooseLive() const {
         if (!candidate->isActiveAndEnabled()) continue;
         if (camera != nullptr && !camera->Sees(*candidate->gameObject())) continue;
         if (best == nullptr || candidate->priority() > best->priority() ||
-            (candidate->priority() == best->priority() && candidate->activationOrder() > best->activationOrder()))
+            (candidate->priority() == best->priority() &&
+             candidate->activationOrder() > best->activationOrder()))
             best = candidate;
     }
     return best;

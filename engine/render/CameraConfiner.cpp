@@ -4,7 +4,6 @@
 
 namespace engine {
 
-
 void CameraConfiner::SetBoundingBox(const Bounds& worldBox) {
     box_ = worldBox;
     frame_.Reset();

@@ -13,7 +13,8 @@ struct LensSettings {
     float farClipPlane = 5000.0f;
 
     static LensSettings Lerp(const LensSettings& a, const LensSettings& b, float t) {
-        return {Mathf::Lerp(a.fieldOfView, b.fieldOfView, t), Mathf::Lerp(a.nearClipPlane, b.nearClipPlane, t),
+        return {Mathf::Lerp(a.fieldOfView, b.fieldOfView, t),
+                Mathf::Lerp(a.nearClipPlane, b.nearClipPlane, t),
                 Mathf::Lerp(a.farClipPlane, b.farClipPlane, t)};
     }
 };

@@ -5,7 +5,6 @@
 
 namespace engine {
 
-
 void DollyBody::SetPathPosition(float position) {
     pathPosition_ = position > 0.0f ? (position < 1.0f ? position : 1.0f) : 0.0f;
 }

@@ -7,7 +7,6 @@
 
 namespace engine {
 
-
 void FollowBody::SetDamping(float x, float y, float z) {
     auto nonNegative = [](float v) { return v > 0.0f ? v : 0.0f; };
     damping_ = {nonNegative(x), nonNegative(y), nonNegative(z)};

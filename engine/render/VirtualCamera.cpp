@@ -47,7 +47,8 @@ void VirtualCamera::UpdatePose(float deltaTime) {
     if (CameraConfiner* box = confiner()) pose.position = box->Confine(pose.position);
     if (const Transform* target = lookAt()) {
         const Vector3 toTarget = target->position() - pose.position;
-        if (toTarget.sqrMagnitude() > 1e-10f) pose.rotation = Quaternion::LookRotation(toTarget, Vector3::Up());
+        if (toTarget.sqrMagnitude() > 1e-10f)
+            pose.rotation = Quaternion::LookRotation(toTarget, Vector3::Up());
     }
     transform()->SetPositionAndRotation(pose.position, pose.rotation);
     state_ = pose;

@@ -16,12 +16,7 @@ constexpr float kTinySquared = 1e-12f;
 }  // namespace
 
 CubicBezierCurve::CubicBezierCurve(const SplineNode& n1, const SplineNode& n2)
-    : n1_(n1),
-      n2_(n2),
-      p0_(n1.position),
-      p1_(n1.direction),
-      p2_(n2.inverseDirection()),
-      p3_(n2.position) {
+    : n1_(n1), n2_(n2), p0_(n1.position), p1_(n1.direction), p2_(n2.inverseDirection()), p3_(n2.position) {
     Vector3 previous = p0_;
     table_[0] = 0.0f;
     for (int i = 1; i <= Subdivisions; ++i) {

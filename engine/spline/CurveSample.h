@@ -13,9 +13,9 @@ struct CurveSample {
     Vector3 tangent = Vector3::Forward();
     Vector3 up = Vector3::Up();
     Quaternion rotation = Quaternion::Identity();
-    int curveIndex = 0;           // which segment of the spline
-    float timeInCurve = 0.0f;     // Bézier parameter within that segment, 0..1
-    float distanceInCurve = 0.0f; // arc length from the segment's start
+    int curveIndex = 0;            // which segment of the spline
+    float timeInCurve = 0.0f;      // Bézier parameter within that segment, 0..1
+    float distanceInCurve = 0.0f;  // arc length from the segment's start
 };
 
 }  // namespace engine

@@ -22,14 +22,20 @@ namespace {
 // idle at its end, and a save chosen by an integer.
 std::shared_ptr<AnimatorController> KeeperController(bool ikPass = false) {
     auto c = std::make_shared<AnimatorController>("Keeper");
-    c->AddInt("Reaction").AddFloat("Blend", 0.5f).AddBool("SideStepActive").AddTrigger("Idle").AddTrigger("Kick");
+    c->AddInt("Reaction")
+        .AddFloat("Blend", 0.5f)
+        .AddBool("SideStepActive")
+        .AddTrigger("Idle")
+        .AddTrigger("Kick");
     c->AddState({.name = "Idle", .loop = true, .events = {{.functionName = "Footstep", .time = 0.25f}}});
     c->AddState({.name = "Kick",
                  .length = 0.75f,
                  .events = {{.functionName = "BallContact", .time = 0.45f, .intParameter = 7}}});
-    c->AddState({.name = "Save", .length = 2.0f, .speed = 2.0f, .events = {{.functionName = "GoalKeeperLaugh"}}});
+    c->AddState(
+        {.name = "Save", .length = 2.0f, .speed = 2.0f, .events = {{.functionName = "GoalKeeperLaugh"}}});
     c->AddTransition({.to = "Kick", .conditions = {{.mode = Mode::If, .parameter = "Kick"}}});
-    c->AddTransition({.from = "Kick", .to = "Idle", .hasExitTime = true, .exitTime = 1.0f, .duration = 0.25f});
+    c->AddTransition(
+        {.from = "Kick", .to = "Idle", .hasExitTime = true, .exitTime = 1.0f, .duration = 0.25f});
     c->AddTransition({.to = "Save",
                       .conditions = {{.mode = Mode::Equals, .parameter = "Reaction", .threshold = 3}},
                       .canTransitionToSelf = false});
@@ -41,7 +47,8 @@ std::shared_ptr<AnimatorController> KeeperController(bool ikPass = false) {
 class EventLog : public Behaviour, public AnimationEventReceiver {
 public:
     bool OnAnimationEvent(const AnimationEvent& event) override {
-        names.push_back(event.functionName + (event.intParameter ? ":" + std::to_string(event.intParameter) : ""));
+        names.push_back(event.functionName +
+                        (event.intParameter ? ":" + std::to_string(event.intParameter) : ""));
         if (destroyOnEvent) DestroyImmediate(gameObject());
         return handles;
     }
@@ -88,7 +95,8 @@ TEST_F(AnimatorTest, ParametersByNameAndHashWithDefaults) {
     EXPECT_EQ(a->GetFloat("Blend"), 0.9f);
     a->SetBool("SideStepActive", true);
     EXPECT_TRUE(a->GetBool("SideStepActive"));
-    EXPECT_EQ(Animator::StringToHash("Reaction"), AnimatorNameHash("Reaction")) << "one hash for game and engine";
+    EXPECT_EQ(Animator::StringToHash("Reaction"), AnimatorNameHash("Reaction"))
+        << "one hash for game and engine";
     EXPECT_NE(Animator::StringToHash("Idle"), Animator::StringToHash("idle"));
 
     a->SetRuntimeAnimatorController(KeeperController());
@@ -104,10 +112,13 @@ TEST_F(AnimatorTest, UnknownOrMistypedParametersWarnOnceAndChangeNothing) {
         const char* logged;
     };
     for (const Case& c : {
-             Case{"missing int", [](Animator* x) { x->SetInteger("Reactoin", 3); }, "'Reactoin' does not exist"},
-             Case{"float as int", [](Animator* x) { x->SetInteger("Blend", 1); }, "'Blend' is a float, not a int"},
+             Case{"missing int", [](Animator* x) { x->SetInteger("Reactoin", 3); },
+                  "'Reactoin' does not exist"},
+             Case{"float as int", [](Animator* x) { x->SetInteger("Blend", 1); },
+                  "'Blend' is a float, not a int"},
              Case{"trigger as bool", [](Animator* x) { x->SetBool("Kick", true); }, "'Kick' is a trigger"},
-             Case{"bool as trigger", [](Animator* x) { x->SetTrigger("SideStepActive"); }, "is a bool, not a trigger"},
+             Case{"bool as trigger", [](Animator* x) { x->SetTrigger("SideStepActive"); },
+                  "is a bool, not a trigger"},
          }) {
         LogCapture log;
         c.use(a);
@@ -170,7 +181,8 @@ TEST_F(AnimatorTest, SpeedScalesThePlayAndTimeScaleStopsOnlyNormalAnimators) {
     harness.Step();
     EXPECT_NEAR(scaled->GetCurrentAnimatorStateInfo().normalizedTime, 0.2f, 1e-5f);
     harness.StepFrames(3);
-    EXPECT_EQ(State(scaled), "Save") << "the integer stays 3, but an any-state move never restarts its own state";
+    EXPECT_EQ(State(scaled), "Save")
+        << "the integer stays 3, but an any-state move never restarts its own state";
 }
 
 TEST_F(AnimatorTest, EventsReachEnabledReceiversOncePerPass) {
@@ -280,12 +292,29 @@ TEST(AnimatorControllerTest, DeclarationsThatCannotWorkAreRefused) {
     };
     for (const Case& c : {
              Case{"duplicate parameter", [](AnimatorController& x) { x.AddInt("A").AddFloat("A"); }},
-             Case{"duplicate state", [](AnimatorController& x) { x.AddState({.name = "S"}).AddState({.name = "S"}); }},
+             Case{"duplicate state",
+                  [](AnimatorController& x) { x.AddState({.name = "S"}).AddState({.name = "S"}); }},
              Case{"zero length", [](AnimatorController& x) { x.AddState({.name = "S", .length = 0.0f}); }},
-             Case{"unknown destination", [](AnimatorController& x) { x.AddTrigger("T").AddTransition({.to = "Nowhere", .conditions = {{.parameter = "T"}}}); }},
-             Case{"unknown parameter", [](AnimatorController& x) { x.AddState({.name = "S"}).AddTransition({.to = "S", .conditions = {{.parameter = "T"}}}); }},
-             Case{"greater on a bool", [](AnimatorController& x) { x.AddBool("B").AddState({.name = "S"}).AddTransition({.to = "S", .conditions = {{.mode = Mode::Greater, .parameter = "B"}}}); }},
-             Case{"never-ending", [](AnimatorController& x) { x.AddState({.name = "S"}).AddTransition({.from = "S", .to = "S"}); }},
+             Case{"unknown destination",
+                  [](AnimatorController& x) {
+                      x.AddTrigger("T").AddTransition({.to = "Nowhere", .conditions = {{.parameter = "T"}}});
+                  }},
+             Case{
+                 "unknown parameter",
+                 [](AnimatorController& x) {
+                     x.AddState({.name = "S"}).AddTransition({.to = "S", .conditions = {{.parameter = "T"}}});
+                 }},
+             Case{"greater on a bool",
+                  [](AnimatorController& x) {
+                      x.AddBool("B")
+                          .AddState({.name = "S"})
+                          .AddTransition(
+                              {.to = "S", .conditions = {{.mode = Mode::Greater, .parameter = "B"}}});
+                  }},
+             Case{"never-ending",
+                  [](AnimatorController& x) {
+                      x.AddState({.name = "S"}).AddTransition({.from = "S", .to = "S"});
+                  }},
              Case{"unknown default", [](AnimatorController& x) { x.SetDefaultState("S"); }},
          }) {
         AnimatorController controller;

@@ -15,7 +15,8 @@ struct Arm {
     Quaternion rootRotation = Quaternion::Identity(), midRotation = Quaternion::Identity();
 
     TwoBoneIKPose Solve(Vector3 target, Vector3 hint, float weight) const {
-        return InverseKinematics::SolveTwoBone(root, mid, end, rootRotation, midRotation, target, hint, weight);
+        return InverseKinematics::SolveTwoBone(root, mid, end, rootRotation, midRotation, target, hint,
+                                               weight);
     }
 };
 

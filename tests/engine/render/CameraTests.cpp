@@ -63,14 +63,15 @@ TEST_F(CameraTest, ScreenPointRaysAndWorldPointsInvertTheProjection) {
         EXPECT_TRUE(Near(camera->ScreenToWorldPoint(screen), world, 1e-3f));
         const Ray ray = camera->ScreenPointToRay({screen.x, screen.y});
         const Vector3 toWorld = world - ray.origin();
-        EXPECT_TRUE(Near(Vector3::Cross(ray.direction(), toWorld), Vector3::Zero(), 2e-3f)) << "the ray hits it";
+        EXPECT_TRUE(Near(Vector3::Cross(ray.direction(), toWorld), Vector3::Zero(), 2e-3f))
+            << "the ray hits it";
         EXPECT_GT(Vector3::Dot(ray.direction(), toWorld), 0.0f);
         // The ray starts on the near plane.
         const Vector3 fromCamera = ray.origin() - camera->transform()->position();
         EXPECT_NEAR(Vector3::Dot(fromCamera, camera->transform()->forward()), camera->nearClipPlane(), 1e-4f);
         // The drawing matrices agree with the projection.
-        const Vector4 clip = camera->projectionMatrix() * (camera->worldToCameraMatrix() *
-                                                           Vector4(world.x, world.y, world.z, 1.0f));
+        const Vector4 clip = camera->projectionMatrix() *
+                             (camera->worldToCameraMatrix() * Vector4(world.x, world.y, world.z, 1.0f));
         EXPECT_NEAR((clip.x / clip.w * 0.5f + 0.5f) * 1080.0f, screen.x, 0.05f);
         EXPECT_NEAR((clip.y / clip.w * 0.5f + 0.5f) * 1920.0f, screen.y, 0.05f);
     }

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/MathAsserts.h"
 #include "engine/math/Mathf.h"
 #include "engine/spline/Spline.h"
 #include "engine/testing/Harness.h"
-#include "engine/math/MathAsserts.h"
 
 using namespace engine;
 using mathtest::Near;
@@ -72,7 +72,8 @@ TEST_F(SplineTest, ChainedSegmentsAddUpAndHitTheirNodes) {
     ASSERT_EQ(spline->curves().size(), 2u);
     EXPECT_FLOAT_EQ(spline->Length(), spline->curves()[0].Length() + spline->curves()[1].Length());
 
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Near(spline->GetLocation(static_cast<float>(i)), nodes[i].position));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Near(spline->GetLocation(static_cast<float>(i)), nodes[i].position));
     const CurveSample firstHalf = spline->GetSampleAtDistance(spline->curves()[0].Length() * 0.5f);
     const CurveSample secondHalf = spline->GetSampleAtDistance(spline->curves()[0].Length() + 0.5f);
     EXPECT_EQ(firstHalf.curveIndex, 0);
@@ -86,7 +87,8 @@ TEST_F(SplineTest, OrientationFacesAlongTheTangentWithUpAboveIt) {
     Spline* spline = MakeSpline({SplineNode({0, 0, 0}, {1, 1, 1}), SplineNode({4, 2, 6}, {5, 1, 8}),
                                  SplineNode({6, 0, 12}, {6, -1, 13})});
     for (int i = 0; i <= 20; ++i) {
-        const CurveSample sample = spline->GetSampleAtDistance(spline->Length() * static_cast<float>(i) / 20.0f);
+        const CurveSample sample =
+            spline->GetSampleAtDistance(spline->Length() * static_cast<float>(i) / 20.0f);
         EXPECT_TRUE(Near(sample.rotation * Vector3::Forward(), sample.tangent, 1e-4f)) << "sample " << i;
         EXPECT_GT((sample.rotation * Vector3::Up()).y, 0.0f) << "sample " << i;
         // A little further along the curve lies ahead of the sample's forward axis.
