@@ -345,17 +345,15 @@ void Animator::RunIKPass() {
     }
 }
 
-void Animator::Advance(float deltaSeconds) {
-    if (!controller_ || state_ < 0) return;
-    // Held for the whole step: a receiver may swap the controller.
-    const std::shared_ptr<const AnimatorController> controller = controller_;
-    const AnimatorState& state = controller->states()[state_];
+std::vector<const AnimationEvent*> Animator::StepStateMachine(const AnimatorController& controller,
+                                                              float deltaSeconds) {
+    std::vector<const AnimationEvent*> events;
+    const AnimatorState& state = controller.states()[state_];
     const float scaled = deltaSeconds * speed_;
     if (crossFadeLeft_ > 0.0f) crossFadeLeft_ = std::max(0.0f, crossFadeLeft_ - std::fabs(scaled));
 
     const float before = stateTime_, after = before + scaled * state.speed;
     stateTime_ = after;
-    std::vector<const AnimationEvent*> events;
     if (after > before) {
         CollectEvents(before, after, events);
         eventsFromStart_ = false;
@@ -363,7 +361,7 @@ void Animator::Advance(float deltaSeconds) {
 
     const float normBefore = before / state.length, normAfter = after / state.length;
     const AnimatorController::Transition* taken = nullptr;
-    for (const auto& t : controller->anyStateTransitions()) {
+    for (const auto& t : controller.anyStateTransitions()) {
         if (t.to == state_ && !t.canTransitionToSelf) continue;
         if (Holds(t, normBefore, normAfter)) {
             taken = &t;
@@ -371,7 +369,7 @@ void Animator::Advance(float deltaSeconds) {
         }
     }
     if (taken == nullptr) {
-        for (const auto& t : controller->TransitionsFrom(state_))
+        for (const auto& t : controller.TransitionsFrom(state_))
             if (Holds(t, normBefore, normAfter)) {
                 taken = &t;
                 break;
@@ -381,10 +379,19 @@ void Animator::Advance(float deltaSeconds) {
         Consume(*taken);
         Enter(taken->to, 0.0f, taken->duration);
     }
+    return events;
+}
 
-    const ObjectId self = GetInstanceId();
-    Deliver(events);
-    if (!IsAlive(self) || controller_ != controller) return;
+void Animator::Advance(float deltaSeconds) {
+    if (!controller_) return;
+    // Held for the whole step: a receiver may swap the controller, and the events point into it.
+    const std::shared_ptr<const AnimatorController> controller = controller_;
+    // A controller may declare parameters and the IK pass without any state.
+    if (state_ >= 0) {
+        const ObjectId self = GetInstanceId();
+        Deliver(StepStateMachine(*controller, deltaSeconds));
+        if (!IsAlive(self) || controller_ != controller) return;
+    }
     if (controller->ikPass()) RunIKPass();
 }
 

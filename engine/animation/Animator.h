@@ -155,6 +155,9 @@ private:
     void CollectEvents(float before, float after, std::vector<const AnimationEvent*>& out) const;
     void Deliver(const std::vector<const AnimationEvent*>& events);
     void RunIKPass();
+    // Advances the state, takes at most one transition and returns the events passed on the way.
+    std::vector<const AnimationEvent*> StepStateMachine(const AnimatorController& controller,
+                                                        float deltaSeconds);
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Value> values_;

@@ -2,12 +2,11 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
-
-class Transform;
 
 // Keeps a virtual camera's position inside a box: an axis-aligned box in the world, or a box in an
 // object's local space (a box collider's centre and size on its object), which moves and turns with it.

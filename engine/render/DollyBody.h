@@ -3,10 +3,9 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/CameraBody.h"
+#include "engine/spline/Spline.h"
 
 namespace engine {
-
-class Spline;
 
 // Puts the camera on a track (a spline, carried through its object's transform) at a normalised path
 // position: 0 the track's start, 1 its end, by arc length. Without a track the camera stays where it is.

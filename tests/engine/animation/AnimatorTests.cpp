@@ -49,8 +49,9 @@ public:
     bool OnAnimationEvent(const AnimationEvent& event) override {
         names.push_back(event.functionName +
                         (event.intParameter ? ":" + std::to_string(event.intParameter) : ""));
-        if (destroyOnEvent) DestroyImmediate(gameObject());
-        return handles;
+        const bool handled = handles;
+        if (destroyOnEvent) DestroyImmediate(gameObject());  // this receiver is gone from here on
+        return handled;
     }
     std::vector<std::string> names;
     bool handles = true;
@@ -252,6 +253,13 @@ TEST_F(AnimatorTest, IKPassCallsTheHookEveryFrameAndRecordsOnlyThatPass) {
     auto* idle = noPass->gameObject()->AddComponent<HandsOnBall>();
     harness.Step();
     EXPECT_EQ(idle->calls, 0) << "only controllers that ask for it get an IK pass";
+
+    auto stateless = std::make_shared<AnimatorController>("Stateless");
+    stateless->AddInt("Reaction").SetIKPass(true);
+    Animator* bare = MakeAnimator(stateless);
+    auto* bareHands = bare->gameObject()->AddComponent<HandsOnBall>();
+    harness.Step();
+    EXPECT_EQ(bareHands->calls, 1) << "no state is needed for the IK pass";
 }
 
 TEST_F(AnimatorTest, LoopingExitTimeFiresWhenALoopPassesIt) {
