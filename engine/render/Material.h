@@ -1,12 +1,11 @@
 #pragma once
 
-#include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "engine/math/Color.h"
+#include "engine/render/ShaderProperties.h"
 
 namespace engine {
 
@@ -23,18 +22,17 @@ public:
     void SetColor(Color color) { SetColor(kMainColor, color); }
 
     // Setting a property adds it. Reading one the material lacks gives clear black (colours) or 0 (floats).
-    void SetColor(std::string_view property, Color color);
-    Color GetColor(std::string_view property) const;
-    void SetFloat(std::string_view property, float value);
-    float GetFloat(std::string_view property) const;
-    bool HasProperty(std::string_view property) const;
+    void SetColor(std::string_view property, Color color) { properties_.SetColor(property, color); }
+    Color GetColor(std::string_view property) const { return properties_.GetColor(property); }
+    void SetFloat(std::string_view property, float value) { properties_.SetFloat(property, value); }
+    float GetFloat(std::string_view property) const { return properties_.GetFloat(property); }
+    bool HasProperty(std::string_view property) const { return properties_.HasProperty(property); }
 
     static constexpr std::string_view kMainColor = "_Color";
 
 private:
     std::string name_;
-    std::map<std::string, Color, std::less<>> colors_;
-    std::map<std::string, float, std::less<>> floats_;
+    ShaderProperties properties_;
 };
 
 }  // namespace engine
