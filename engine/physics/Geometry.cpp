@@ -263,9 +263,9 @@ Proximity Measure(const Shape& a, const Shape& b) {
     return core;
 }
 
-Sweep SweepShape(const Shape& a, Vector3 delta, const Shape& b) {
+Sweep SweepShape(const Shape& a, Vector3 delta, const Shape& b, float touch) {
     Sweep result;
-    auto gap = [&](float t) { return Measure(a.Translated(delta * t), b).distance; };
+    auto gap = [&](float t) { return Measure(a.Translated(delta * t), b).distance - touch; };
     if (gap(0.0f) <= 0.0f) {
         result.hit = true;
         result.contact = Measure(a, b);

@@ -72,9 +72,10 @@ struct Sweep {
     Proximity contact;
 };
 
-// When the two already touch at the start, the sweep hits at 0. Fixed iteration counts keep the result
-// identical run to run.
-Sweep SweepShape(const Shape& a, Vector3 delta, const Shape& b);
+// The shapes touch where their gap is at most `touch` (0: surfaces meeting count; a small negative value
+// asks for a real overlap). When they already touch at the start, the sweep hits at 0. Fixed iteration
+// counts keep the result identical run to run.
+Sweep SweepShape(const Shape& a, Vector3 delta, const Shape& b, float touch = 0.0f);
 
 // First surface point of the shape along a ray (unit direction) within maxDistance. A ray that starts
 // inside the shape does not hit it.

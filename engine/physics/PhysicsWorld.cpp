@@ -18,6 +18,9 @@ namespace {
 
 // Surfaces this close count as touching, so a body resting on another keeps its contact.
 constexpr float kTouchDistance = 1e-4f;
+// Pairs that only report (triggers, kinematic bodies) need a real overlap: a ball placed exactly on the
+// ground does not touch it.
+constexpr float kOverlapDepth = -1e-6f;
 // Sweeps per body and step: a ball may bounce off a post and then the ground within one step.
 constexpr int kSweepPasses = 4;
 // Steps a body must stay quiet before it sleeps.
@@ -574,15 +577,16 @@ void PhysicsWorld::FindPairs(std::vector<Entry>& entries, std::map<PairKey, Pair
             const Entry& b = eIsA ? o : e;
 
             geometry::Proximity end = geometry::Measure(a.shape, b.shape);
-            bool touching = end.distance <= (trigger ? 0.0f : kTouchDistance);
+            const float touch = responsive ? kTouchDistance : kOverlapDepth;
+            bool touching = end.distance <= touch;
             bool endContact = touching;
             geometry::Proximity contactAt = end;
-            if (!touching && !sweptAlready && (a.swept || b.swept) && !(responsive && !trigger)) {
+            if (!touching && !sweptAlready && (a.swept || b.swept) && !responsive) {
                 // Passed through within the step: the move of a relative to b, from where both began.
                 Vector3 relative =
                     (a.swept ? a.delta : Vector3::Zero()) - (b.swept ? b.delta : Vector3::Zero());
-                geometry::Sweep sweep =
-                    geometry::SweepShape(a.swept ? a.start : a.shape, relative, b.swept ? b.start : b.shape);
+                geometry::Sweep sweep = geometry::SweepShape(a.swept ? a.start : a.shape, relative,
+                                                             b.swept ? b.start : b.shape, touch);
                 if (sweep.hit) {
                     touching = true;
                     contactAt = sweep.contact;

@@ -259,10 +259,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PhysicsTest, KinematicSphereThroughBoxEntersOnce) {
     engine::testing::Harness harness(kStep);
-    GameObject* box = MakeBox("DummyWall", {0.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 0.5f});
-    Ball ball = MakeBall({0.0f, 0.0f, -2.0f}, true);
+    // Rolling exactly on the ground is not an overlap: only the box is reported.
+    MakeGround();
+    GameObject* box = MakeBox("DummyWall", {0.0f, 1.0f, 0.0f}, {1.0f, 2.0f, 0.5f});
+    Ball ball = MakeBall({0.0f, kBallRadius, -2.0f}, true);
     for (int i = 0; i < 40; ++i) {
-        ball.go->transform()->SetPosition({0.0f, 0.0f, -2.0f + 0.1f * static_cast<float>(i)});
+        ball.go->transform()->SetPosition({0.0f, kBallRadius, -2.0f + 0.1f * static_cast<float>(i)});
         harness.Step();
     }
     auto* wall = box->GetComponent<Recorder>();
