@@ -615,6 +615,15 @@ void PhysicsWorld::FindPairs(std::vector<Entry>& entries, std::map<PairKey, Pair
                     }
                 }
             }
+            if (endContact && !pair.contacts.empty() && pair.contacts.back().fromSweep) {
+                // Still touching what the sweep stopped at: one contact, solved on from where it stands.
+                Contact& last = pair.contacts.back();
+                last.point = end.point;
+                last.normal = end.normal;
+                last.separation = end.distance;
+                last.fromSweep = false;
+                continue;
+            }
             Contact contact;
             contact.point = contactAt.point;
             contact.normal = contactAt.normal;

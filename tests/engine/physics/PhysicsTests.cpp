@@ -24,7 +24,7 @@ constexpr float kBallRadius = 0.115f;
 // Counts what the physics step sends to one object, and keeps the first contact.
 class Recorder : public Behaviour {
 public:
-    int enters = 0, stays = 0, exits = 0;
+    int enters = 0, stays = 0, exits = 0, mostContacts = 0;
     int triggerEnters = 0, triggerStays = 0, triggerExits = 0;
     std::vector<std::string> log;
     bool haveContact = false;
@@ -41,7 +41,10 @@ protected:
             firstImpulse = collision.impulse();
         }
     }
-    void OnCollisionStay(const Collision&) override { ++stays; }
+    void OnCollisionStay(const Collision& collision) override {
+        ++stays;
+        if (collision.contactCount() > mostContacts) mostContacts = collision.contactCount();
+    }
     void OnCollisionExit(const Collision& collision) override {
         ++exits;
         log.push_back("exit " + collision.gameObject()->name());
@@ -110,10 +113,12 @@ GameObject* MakeBox(const std::string& name, Vector3 position, Vector3 size, boo
     return go;
 }
 
-TEST(PhysicsTest, SphereSettlesOnPlaneAndSleeps) {
+class SettleTest : public ::testing::TestWithParam<CollisionDetectionMode> {};
+
+TEST_P(SettleTest, SphereSettlesOnPlaneAndSleeps) {
     engine::testing::Harness harness(kStep);
     MakeGround();
-    Ball ball = MakeBall({0.0f, 2.0f, 0.0f});
+    Ball ball = MakeBall({0.0f, 2.0f, 0.0f}, false, GetParam());
     PhysicMaterial bouncy;
     bouncy.bounciness = 0.8f;
     ball.collider->SetMaterial(bouncy);
@@ -132,11 +137,21 @@ TEST(PhysicsTest, SphereSettlesOnPlaneAndSleeps) {
     ASSERT_TRUE(ball.recorder->haveContact);
     EXPECT_EQ(ball.recorder->first.normal, Vector3::Up());
     EXPECT_GT(ball.recorder->firstImpulse.y, 0.0f);
+    EXPECT_EQ(ball.recorder->mostContacts, 1) << "one resting contact, not one per sweep";
     // Asleep, it sends no more stay events.
     int stays = ball.recorder->stays;
     harness.StepFrames(20);
     EXPECT_EQ(ball.recorder->stays, stays);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, SettleTest,
+                         ::testing::Values(CollisionDetectionMode::Discrete,
+                                           CollisionDetectionMode::Continuous),
+                         [](const auto& info) {
+                             return info.param == CollisionDetectionMode::Discrete
+                                        ? std::string("discrete")
+                                        : std::string("continuous");
+                         });
 
 struct BounceCase {
     const char* name;
