@@ -320,7 +320,12 @@ void PhysicsWorld::Simulate(float step) {
         Log::Error("Physics: a step was asked for from inside a step; ignored");
         return;
     }
-    stepping_ = true;
+    // Cleared however the step ends: a script's exception must not stop the world for good.
+    struct Stepping {
+        bool& flag;
+        explicit Stepping(bool& f) : flag(f) { flag = true; }
+        ~Stepping() { flag = false; }
+    } stepping(stepping_);
     ++steps_;
 
     ReadBodies(step);
@@ -363,7 +368,6 @@ void PhysicsWorld::Simulate(float step) {
     SeparateBodies(pairs);
     FinishBodies(step);
     SendEvents(pairs);
-    stepping_ = false;
 }
 
 void PhysicsWorld::ReadBodies(float step) {

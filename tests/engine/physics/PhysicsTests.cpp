@@ -484,6 +484,42 @@ TEST(PhysicsTest, CentreOfMassFollowsColliders) {
     EXPECT_NEAR(body->inertiaTensor().x, moment, 1e-6f);
 }
 
+TEST(PhysicsTest, ChildCollidersMoveWithTheirBodyAndTellItsObject) {
+    engine::testing::Harness harness(kStep);
+    Physics::SetGravity(Vector3::Zero());
+    // A kinematic keeper with a box hand on a child object sweeps into a resting ball and a trigger.
+    GameObject* keeper = GameObject::Create("Keeper");
+    auto* keeperBody = keeper->AddComponent<Rigidbody>();
+    keeperBody->SetIsKinematic(true);
+    auto* keeperLog = keeper->AddComponent<Recorder>();
+    GameObject* hand = GameObject::Create("Hand", keeper->transform());
+    hand->transform()->SetLocalPosition({0.0f, 1.0f, 0.0f});
+    auto* handBox = hand->AddComponent<BoxCollider>();
+    handBox->SetSize({0.3f, 0.3f, 0.3f});
+    auto* handLog = hand->AddComponent<Recorder>();
+    EXPECT_EQ(handBox->attachedRigidbody(), keeperBody);
+
+    Ball ball = MakeBall({1.0f, 1.0f, 0.0f});
+    GameObject* zone = MakeBox("Zone", {-1.0f, 1.0f, 0.0f}, {0.5f, 0.5f, 0.5f}, true);
+    for (int i = 1; i <= 10; ++i) {
+        keeper->transform()->SetPosition({0.1f * static_cast<float>(i), 0.0f, 0.0f});
+        harness.Step();
+    }
+    EXPECT_GT(ball.body->velocity().x, 0.5f) << "the moving hand pushed the ball along";
+    EXPECT_EQ(handLog->enters, 1);
+    EXPECT_EQ(keeperLog->enters, 1) << "the body's object hears its child's contact";
+    EXPECT_EQ(ball.recorder->enters, 1);
+
+    // Back through the trigger: box against box.
+    for (int i = 1; i <= 30; ++i) {
+        keeper->transform()->SetPosition({1.0f - 0.1f * static_cast<float>(i), 0.0f, 0.0f});
+        harness.Step();
+    }
+    EXPECT_EQ(zone->GetComponent<Recorder>()->log,
+              (std::vector<std::string>{"trigger enter Hand", "trigger exit Hand"}));
+    EXPECT_EQ(keeperLog->triggerEnters, 1);
+}
+
 // A busy scene: balls with spin bouncing among posts, boxes and the ground.
 std::vector<std::uint32_t> RunScene() {
     engine::testing::Harness harness(kStep);
