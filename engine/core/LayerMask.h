@@ -9,13 +9,25 @@ namespace engine {
 // The 32 object layers and their names (a game object's layer is an index 0..31; a mask is a 32-bit set
 // of layers). Layers 0, 1, 2, 4 and 5 carry the engine's names ("Default", "TransparentFX", "Ignore
 // Raycast", "Water", "UI"); the game names its own layers 8..31 once at start-up, as a project's settings
-// would. The table is shared by the whole process. Main thread only.
-class LayerMask {
-public:
+// would. The table is shared by the whole process. Main thread only. A LayerMask value is also a mask that
+// converts to and from its int (what the physics queries take).
+struct LayerMask {
     static constexpr int LayerCount = 32;
+    static constexpr int kLayerCount = LayerCount;
     static constexpr int FirstUserLayer = 8;
     static constexpr int Everything = -1;
+    static constexpr int AllLayers = Everything;
     static constexpr int Nothing = 0;
+    static constexpr int IgnoreRaycastLayer = 2;
+    // Every layer but "Ignore Raycast": what a ray hits unless told otherwise.
+    static constexpr int DefaultRaycastLayers = ~(1 << IgnoreRaycastLayer);
+
+    int value = 0;
+
+    constexpr LayerMask() = default;
+    constexpr LayerMask(int mask) : value(mask) {}
+    constexpr operator int() const { return value; }
+    constexpr bool Contains(int layer) const { return Contains(value, layer); }
 
     // -1 when no layer has that name.
     static int NameToLayer(std::string_view name);

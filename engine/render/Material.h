@@ -8,6 +8,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/ShaderProperties.h"
 
 namespace engine {
 
@@ -25,11 +26,11 @@ public:
     void SetColor(Color color) { SetColor(kMainColor, color); }
 
     // Setting a property adds it. Reading one the material lacks gives clear black (colours) or 0 (floats).
-    void SetColor(std::string_view property, Color color);
-    Color GetColor(std::string_view property) const;
-    void SetFloat(std::string_view property, float value);
-    float GetFloat(std::string_view property) const;
-    bool HasProperty(std::string_view property) const;
+    void SetColor(std::string_view property, Color color) { properties_.SetColor(property, color); }
+    Color GetColor(std::string_view property) const { return properties_.GetColor(property); }
+    void SetFloat(std::string_view property, float value) { properties_.SetFloat(property, value); }
+    float GetFloat(std::string_view property) const { return properties_.GetFloat(property); }
+    bool HasProperty(std::string_view property) const { return properties_.HasProperty(property); }
 
     Vector2 mainTextureScale() const { return GetTextureScale(kMainTexture); }
     void SetMainTextureScale(Vector2 scale) { SetTextureScale(kMainTexture, scale); }
@@ -41,8 +42,7 @@ public:
 
 private:
     std::string name_;
-    std::map<std::string, Color, std::less<>> colors_;
-    std::map<std::string, float, std::less<>> floats_;
+    ShaderProperties properties_;
     std::map<std::string, Vector2, std::less<>> textureScales_;
 };
 
