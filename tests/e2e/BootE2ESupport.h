@@ -27,9 +27,11 @@
 #include "frame/ui/PopupFactory.h"
 #include "frame/ui/SceneTransitionPopupBehaviour.h"
 #include "frame/ui/SimplePopupBehaviour.h"
-#include "match/FreeKicksGameModeData.h"
-#include "match/GameplayCheats.h"
+#include "match/MatchMetaLinks.h"
+#include "match/model/FreeKicksGameModeData.h"
+#include "match/shot/GameplayCheats.h"
 #include "online/catalogue/CatalogueClientSupport.h"
+#include "online/models/ProfileRecords.h"
 #include "online/session/AzureOnlineManager.h"
 #include "scenes/SceneCatalogue.h"
 #include "scenes/SplashScreenLoader.h"
@@ -147,6 +149,31 @@ protected:
     }
 
     bool introPlayed = true;
+    // A league match of the signed-in player, as the league screen makes it. The model takes the player's
+    // character from the loadout manager; until the manager hub links the match to it, the profile's first
+    // loadout answers in its place while the model is made.
+    static std::shared_ptr<FreeKicksGameModeData> LeagueMatch(const std::string& league) {
+        if (MatchMetaLinks::Current().CurrentLoadout())
+            return std::make_shared<FreeKicksGameModeData>(GameModeType::FreeKicks, league);
+        class FirstLoadout : public MatchMetaLinks {
+        public:
+            std::shared_ptr<const LoadoutModel> CurrentLoadout() const override {
+                const AzureOnlineManager* online = AzureOnlineManager::instance();
+                const auto profile = online ? online->UserProfile() : nullptr;
+                if (!profile || !profile->gameProfile ||
+                    profile->gameProfile->loadoutProfile.loadouts.empty())
+                    return nullptr;
+                return profile->gameProfile->loadoutProfile.loadouts.front().loadoutModel;
+            }
+        };
+        struct Uninstall {
+            ~Uninstall() { MatchMetaLinks::Install(nullptr); }
+        };
+        MatchMetaLinks::Install(std::make_shared<FirstLoadout>());
+        const Uninstall uninstall;
+        return std::make_shared<FreeKicksGameModeData>(GameModeType::FreeKicks, league);
+    }
+
     bool termsAccepted = true;
     int bootBuilds = 0;
     std::uint64_t sceneWatch = 0;
