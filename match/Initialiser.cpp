@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "frame/spine/GlobalCallbacks.h"
-#include "match/FreeKicksGameModeData.h"
+#include "match/model/FreeKicksGameModeData.h"
 
 void Initialiser::SetGameModeDataOwnership(std::shared_ptr<GameModeData> model) {
     gameModeData = std::move(model);
@@ -18,8 +18,7 @@ void Initialiser::ForfeitMatch() {
         engine::Log::Warning("Initialiser: no match to forfeit");
         return;
     }
-    if (auto* freeKicks = dynamic_cast<FreeKicksGameModeData*>(gameModeData.get()))
-        freeKicks->forfeited = true;
+    if (auto* freeKicks = dynamic_cast<FreeKicksGameModeData*>(gameModeData.get())) freeKicks->Forfeit();
     GlobalCallbacks::OnGameFinished.NotifyAction();
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Routine.h"
 #include "frame/spine/SceneSingleton.h"
-#include "match/GameModeData.h"
+#include "match/model/GameModeData.h"
 
 // Stand-in until the free-kick match lands; it replaces this file with the real match initialiser.
 // The match scene's entry point: it takes the match model handed over across the scene change and starts

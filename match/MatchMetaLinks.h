@@ -6,12 +6,12 @@
 
 #include "online/models/CharacterRecords.h"
 
-class FreeKicksGameModeData;  // the free-kick match model (match/)
+class FreeKicksGameModeData;  // the free-kick match model (match/model/)
 
-// What the match needs of the meta game: the manager hub, the loadout and the tutorial manager. The meta
-// managers are built on top of the match, so the manager hub installs an implementation while it lives;
-// until it does (and in tests that want none) every question answers "nothing there" and every report is
-// dropped. Later match features add the members they read. Main thread only.
+// What the match needs of the meta game: the manager hub, the loadout, the tutorial and rating-prompt
+// managers. The meta managers are built on top of the match, so the manager hub installs an implementation
+// while it lives; until it does (and in tests that want none) every question answers "nothing there" and
+// every report is dropped. Later match features add the members they read. Main thread only.
 class MatchMetaLinks {
 public:
     using LoadoutModel = Online::Server::Models::LoadoutModel;
@@ -31,6 +31,10 @@ public:
 
     // ---- The tutorial manager ----
     virtual bool ShouldPlayIntroMatch() const { return false; }
+
+    // ---- The rating prompt ----
+    // Whether the match just finished was won; kept by the rating-prompt manager when it exists.
+    virtual void SetRateUsLastGameWin(bool isLastGameWin) { (void)isLastGameWin; }
 
     // ---- Results (fire and forget: none waits for the server) ----
     virtual void OnLeagueGameFinishedAsync(std::shared_ptr<FreeKicksGameModeData> match) { (void)match; }

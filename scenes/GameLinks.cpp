@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "match/CameraController.h"
-#include "match/FreeKicksGameModeData.h"
-#include "match/GameModeData.h"
-#include "match/GameplayCheats.h"
 #include "match/Initialiser.h"
+#include "match/model/FreeKicksGameModeData.h"
+#include "match/model/GameModeData.h"
+#include "match/shot/GameplayCheats.h"
 #include "meta/competition/TournamentManager.h"
 #include "meta/hub/GameplayManagerHost.h"
 #include "meta/progress/FTUEManager.h"
@@ -39,7 +39,7 @@ engine::GameObject* GameLinks::CameraControllerObject() const {
 }
 
 GameFlowLinks::GameModeType GameLinks::GameModeOf(const GameModeData& gameModeData) const {
-    return gameModeData.gameMode;
+    return gameModeData.GameMode();
 }
 
 std::optional<std::string> GameLinks::LeagueIdOf(const GameModeData& gameModeData) const {

@@ -17,7 +17,7 @@
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/ui/PopupFactory.h"
 #include "frame/ui/PopupQueueManager.h"
-#include "match/FreeKicksGameModeData.h"
+#include "match/model/FreeKicksGameModeData.h"
 #include "meta/InventoryManager.h"
 #include "meta/MessagesManager.h"
 #include "meta/PurchaseManager.h"

@@ -8,10 +8,13 @@
 
 namespace engine {
 
+class Collider;
+class Collision;
+
 // Base of every script. Hooks run in this order: Awake (once, when the object is first active), OnEnable,
 // Start (once, before the first FixedUpdate/Update), FixedUpdate, Update, LateUpdate, OnDisable, OnDestroy.
-// Never call the empty base versions of FixedUpdate/Update/LateUpdate from an override: the engine uses
-// them to learn that a script has no such hook and stops calling it.
+// Never call the empty base versions of FixedUpdate/Update/LateUpdate/OnCollisionStay/OnTriggerStay from an
+// override: the engine uses them to learn that a script has no such hook and stops calling it.
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
@@ -39,9 +42,23 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+    // Contacts and trigger overlaps of the colliders on this object (and, for a rigid body, of the colliders
+    // it carries), sent inside the physics step to every enabled script of both objects. Enter and exit come
+    // once per pair; stay comes every step in between while a body involved is awake.
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) { missingPhysicsHooks_ |= kNoCollisionStay; }
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) { missingPhysicsHooks_ |= kNoTriggerStay; }
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+
 private:
     friend class Runtime;
     friend class RoutineScheduler;
+    friend class PhysicsWorld;
+
+    static constexpr std::uint8_t kNoCollisionStay = 1, kNoTriggerStay = 2;
+    std::uint8_t missingPhysicsHooks_ = 0;  // stay hooks a script lacks: never called again
 
     static constexpr std::uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
 

@@ -56,6 +56,12 @@ public:
         return *this;
     }
     ~Subscription() { Reset(); }
+    // Runs `cancel` once when the subscription goes, for sources that must first check they still exist.
+    static Subscription FromCancel(std::function<void()> cancel) {
+        Subscription subscription;
+        subscription.cancel_ = std::move(cancel);
+        return subscription;
+    }
     void Reset() {
         if (cancel_) std::exchange(cancel_, {})();
     }

@@ -132,7 +132,9 @@ void Runtime::Step() {
     RunList(kUpdate);
     routines_.RunFrameWaits();
     RunPhaseHooks(FramePhase::Tweens);
+    RunPhaseHooks(FramePhase::Animation);
     RunList(kLate);
+    RunPhaseHooks(FramePhase::Cameras);
     RunPhaseHooks(FramePhase::Render);
     routines_.RunEndOfFrame();
     for (int guard = 0; guard < 16 && !pendingDestroy_.empty(); ++guard) FlushDestroys();

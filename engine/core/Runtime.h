@@ -21,8 +21,8 @@ class Component;
 class GameObject;
 class Transform;
 
-// Points of the frame where engine systems (input, physics, tweens, rendering) plug in.
-enum class FramePhase { Input, Timers, FixedStep, Tweens, Render };
+// Points of the frame where engine systems (input, physics, tweens, animators, cameras, rendering) plug in.
+enum class FramePhase { Input, Timers, FixedStep, Tweens, Animation, Cameras, Render };
 
 // Per-runtime state of an engine system; made on first use, destroyed with the runtime after the objects.
 class RuntimeService {
@@ -34,8 +34,8 @@ public:
 // headless runner, the desktop front end and the test harness each own one.
 //
 // Frame order: input, scene operations, timers, main-thread queue, pending Start, fixed steps (FixedUpdate,
-// physics, fixed-step routines), pending Start, Update, routines, tweens, LateUpdate, render, end-of-frame
-// routines, deferred destroys.
+// physics, fixed-step routines), pending Start, Update, routines, tweens, animators, LateUpdate, cameras,
+// render, end-of-frame routines, deferred destroys.
 class Runtime {
 public:
     explicit Runtime(std::shared_ptr<Clock> clock = std::make_shared<SystemClock>());
@@ -81,6 +81,12 @@ public:
             return *raw;
         }
         return *static_cast<T*>(it->second);
+    }
+    // The service when it was made already, else null (never makes one).
+    template <class T>
+    T* FindService() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
     // Counts for tests and benchmarks.

@@ -3,6 +3,7 @@
 // Everything in the engine's math layer.
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
+#include "engine/math/InverseKinematics.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"

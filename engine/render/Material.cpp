@@ -5,39 +5,21 @@
 namespace engine {
 
 Material::Material(std::string name) : name_(std::move(name)) {
-    colors_.emplace(std::string(kMainColor), Color::White());
+    properties_.SetColor(kMainColor, Color::White());
 }
 
-void Material::SetColor(std::string_view property, Color color) {
-    auto it = colors_.find(property);
-    if (it == colors_.end()) {
-        colors_.emplace(std::string(property), color);
+void Material::SetTextureScale(std::string_view property, Vector2 scale) {
+    auto it = textureScales_.find(property);
+    if (it == textureScales_.end()) {
+        textureScales_.emplace(std::string(property), scale);
     } else {
-        it->second = color;
+        it->second = scale;
     }
 }
 
-Color Material::GetColor(std::string_view property) const {
-    auto it = colors_.find(property);
-    return it == colors_.end() ? Color::Clear() : it->second;
-}
-
-void Material::SetFloat(std::string_view property, float value) {
-    auto it = floats_.find(property);
-    if (it == floats_.end()) {
-        floats_.emplace(std::string(property), value);
-    } else {
-        it->second = value;
-    }
-}
-
-float Material::GetFloat(std::string_view property) const {
-    auto it = floats_.find(property);
-    return it == floats_.end() ? 0.0f : it->second;
-}
-
-bool Material::HasProperty(std::string_view property) const {
-    return colors_.find(property) != colors_.end() || floats_.find(property) != floats_.end();
+Vector2 Material::GetTextureScale(std::string_view property) const {
+    auto it = textureScales_.find(property);
+    return it == textureScales_.end() ? Vector2::One() : it->second;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialPropertyBlock.h"
 
 namespace engine {
 
@@ -24,12 +25,19 @@ public:
     // Drops the own instance; a null material puts a default one back.
     void SetSharedMaterial(std::shared_ptr<Material> material);
 
+    // Overrides drawn over the material; an empty block removes them.
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { propertyBlock_ = block; }
+    // Copies the renderer's overrides into block (an empty block when there are none).
+    void GetPropertyBlock(MaterialPropertyBlock& block) const { block = propertyBlock_; }
+    bool HasPropertyBlock() const { return !propertyBlock_.isEmpty(); }
+
 protected:
     Renderer();
 
 private:
     std::shared_ptr<Material> shared_;
     std::shared_ptr<Material> instance_;
+    MaterialPropertyBlock propertyBlock_;
 };
 
 }  // namespace engine

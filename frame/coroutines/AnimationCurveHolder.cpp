@@ -116,22 +116,28 @@ bool AnimationCurveHolder::ReadCurveFile(const std::string& path, std::vector<An
             engine::Log::Warning("AnimationCurveHolder: curve " + name + " has no keys; skipped");
             continue;
         }
-        bool valid = true;
         std::vector<engine::Keyframe> keys;
-        for (const nlohmann::json& key : entry["keys"]) {
-            engine::Keyframe k;
-            valid = key.is_object() && ReadNumber(key, "time", k.time) && ReadNumber(key, "value", k.value) &&
-                    ReadNumber(key, "inTangent", k.inTangent) && ReadNumber(key, "outTangent", k.outTangent);
-            if (!valid) break;
-            keys.push_back(k);
-        }
-        if (!valid) {
+        if (!ReadCurveKeys(entry["keys"], keys)) {
             engine::Log::Warning("AnimationCurveHolder: curve " + name + " has a malformed key; skipped");
             continue;
         }
         curve.Curve = engine::AnimationCurve(std::move(keys));
         out.push_back(std::move(curve));
     }
+    return true;
+}
+
+bool AnimationCurveHolder::ReadCurveKeys(const nlohmann::json& keys, std::vector<engine::Keyframe>& out) {
+    if (!keys.is_array() || keys.empty()) return false;
+    std::vector<engine::Keyframe> read;
+    for (const nlohmann::json& key : keys) {
+        engine::Keyframe k;
+        if (!key.is_object() || !ReadNumber(key, "time", k.time) || !ReadNumber(key, "value", k.value) ||
+            !ReadNumber(key, "inTangent", k.inTangent) || !ReadNumber(key, "outTangent", k.outTangent))
+            return false;
+        read.push_back(k);
+    }
+    out = std::move(read);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,9 @@ public:
     // "inTangent": 0, "outTangent": 2}, ...]}, ...]}. Entries with an unknown name or without keys are
     // skipped with a warning. False (logged) when the file cannot be read or is not such a document.
     static bool ReadCurveFile(const std::string& path, std::vector<AnimationCurveTemplate>& out);
+    // The "keys" list of one curve entry: objects with "time", "value", "inTangent", "outTangent" (absent
+    // members are 0). False for anything else or for no keys at all.
+    static bool ReadCurveKeys(const nlohmann::json& keys, std::vector<engine::Keyframe>& out);
     static const char* NameOf(CurveTemplates curve);
     static bool TryParseName(std::string_view name, CurveTemplates& out);
 

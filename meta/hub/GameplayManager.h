@@ -70,7 +70,8 @@ public:
     engine::Task<std::shared_ptr<GameModeData>> FindTournamentMatch(
         std::shared_ptr<FreeKicksGameModeData> match);
     // No server call: a minigame has no opponent, so the result is null.
-    engine::Task<std::shared_ptr<GameModeData>> FindMinigameMatch(std::shared_ptr<GameModeData> match);
+    engine::Task<std::shared_ptr<GameModeData>> FindMinigameMatch(
+        std::shared_ptr<MinigameGameModeData> match);
 
     // ---- Tournament results ----
     // Sends the match's processed values with the report; the tournament manager's verdict.

@@ -2,8 +2,9 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "match/FreeKicksGameModeData.h"
-#include "match/GameModeData.h"
+#include "match/model/FreeKicksGameModeData.h"
+#include "match/model/GameModeData.h"
+#include "match/model/MinigameGameModeData.h"
 #include "meta/hub/GameplayManagerHost.h"
 #include "meta/hub/LeaderboardManager.h"
 #include "meta/hub/MatchReports.h"
@@ -13,9 +14,7 @@ namespace {
 using Online::Server::Models::GameModeType;
 
 std::string ModeName(GameModeType mode) {
-    for (const auto& [member, name] : json::EnumNames<GameModeType>::names)
-        if (member == mode) return std::string(name);
-    return std::to_string(static_cast<std::int32_t>(mode));
+    return GameModeData::GameModeName(mode);
 }
 
 }  // namespace
@@ -29,27 +28,28 @@ engine::Task<std::shared_ptr<GameModeData>> GameplayManagerHost::StartFindTask(
         return engine::FromResult(std::shared_ptr<GameModeData>());
     }
     const auto freeKicks = std::dynamic_pointer_cast<FreeKicksGameModeData>(gameModeData);
-    switch (gameModeData->gameMode) {
+    switch (gameModeData->GameMode()) {
         case GameModeType::FreeKicks:
         case GameModeType::IntroMatch:
         case GameModeType::Tournament:
             if (!freeKicks) {
-                engine::Log::Error("A " + ModeName(gameModeData->gameMode) +
+                engine::Log::Error("A " + ModeName(gameModeData->GameMode()) +
                                    " match needs a free-kick match model");
                 return engine::FromResult(std::shared_ptr<GameModeData>());
             }
-            if (gameModeData->gameMode == GameModeType::FreeKicks)
+            if (gameModeData->GameMode() == GameModeType::FreeKicks)
                 return gameplayManager->FindLeagueMatch(freeKicks);
-            if (gameModeData->gameMode == GameModeType::IntroMatch)
+            if (gameModeData->GameMode() == GameModeType::IntroMatch)
                 return gameplayManager->FindIntroMatch(freeKicks);
             return gameplayManager->FindTournamentMatch(freeKicks);
         case GameModeType::Minigame_Targets:
         case GameModeType::Minigame_Power:
         case GameModeType::Minigame_GoalSize:
         case GameModeType::Minigame_JustShooting:
-            return gameplayManager->FindMinigameMatch(gameModeData);
+            return gameplayManager->FindMinigameMatch(
+                std::dynamic_pointer_cast<MinigameGameModeData>(gameModeData));
         default:
-            engine::Log::Error("No match-making for the game mode " + ModeName(gameModeData->gameMode));
+            engine::Log::Error("No match-making for the game mode " + ModeName(gameModeData->GameMode()));
             hasTask = false;
             return engine::FromResult(std::shared_ptr<GameModeData>());
     }

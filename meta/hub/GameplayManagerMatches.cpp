@@ -1,7 +1,7 @@
 // The hub's match-making by game mode.
 #include <utility>
 
-#include "match/FreeKicksGameModeData.h"
+#include "match/model/FreeKicksGameModeData.h"
 #include "meta/competition/TournamentManager.h"
 #include "meta/hub/GameplayManager.h"
 #include "meta/hub/MatchReports.h"
@@ -36,7 +36,7 @@ engine::Task<std::shared_ptr<GameModeData>> GameplayManager::FindTournamentMatch
 }
 
 engine::Task<std::shared_ptr<GameModeData>> GameplayManager::FindMinigameMatch(
-    std::shared_ptr<GameModeData> match) {
+    std::shared_ptr<MinigameGameModeData> match) {
     (void)match;
     return engine::FromResult(std::shared_ptr<GameModeData>());
 }

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "frame/spine/GlobalCallbacks.h"
-#include "match/FreeKicksGameModeData.h"
+#include "match/model/FreeKicksGameModeData.h"
 #include "meta/hub/MatchReports.h"
 #include "online/AzureSdk.h"
 

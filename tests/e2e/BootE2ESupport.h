@@ -27,9 +27,11 @@
 #include "frame/ui/PopupFactory.h"
 #include "frame/ui/SceneTransitionPopupBehaviour.h"
 #include "frame/ui/SimplePopupBehaviour.h"
-#include "match/FreeKicksGameModeData.h"
-#include "match/GameplayCheats.h"
+#include "match/MatchMetaLinks.h"
+#include "match/model/FreeKicksGameModeData.h"
+#include "match/shot/GameplayCheats.h"
 #include "online/catalogue/CatalogueClientSupport.h"
+#include "online/models/ProfileRecords.h"
 #include "online/session/AzureOnlineManager.h"
 #include "scenes/SceneCatalogue.h"
 #include "scenes/SplashScreenLoader.h"
@@ -123,6 +125,12 @@ protected:
     }
     static std::vector<BlockingPopupBehaviour*> BlockingPopups(const std::string& description) {
         return test_support::OpenPopups<BlockingPopupBehaviour>(description);
+    }
+
+    // A league match of the signed-in player, as the league screen makes it (the model takes the player's
+    // character and stats from the hub's loadout manager).
+    static std::shared_ptr<FreeKicksGameModeData> LeagueMatch(const std::string& league) {
+        return std::make_shared<FreeKicksGameModeData>(GameModeType::FreeKicks, league);
     }
 
     bool termsAccepted = true;

@@ -82,8 +82,7 @@ TEST_F(RebootE2E, ADamagedArenaBundleIsRejectedAndItsPopupRestartsTheGame) {
     standin::routes::SetBundleDamaged(server->state(), "arena_park_01.json", true);
     SceneTransitionManager* transitions = SceneTransitionManager::instance();
     // A league whose arena is the park's.
-    transitions->LoadArenaInBackground(
-        std::make_shared<FreeKicksGameModeData>(GameModeType::FreeKicks, "League_1"), 0.0f);
+    transitions->LoadArenaInBackground(LeagueMatch("League_1"), 0.0f);
     ASSERT_EQ(transitions->LastArena()->arenaAsset, "Arena_Park_01");
     ASSERT_TRUE(RunUntil([] { return !SimplePopups(DLCManager::DownloadFailedText).empty(); }, 600));
     ASSERT_TRUE(
@@ -98,8 +97,7 @@ TEST_F(RebootE2E, ADamagedArenaBundleIsRejectedAndItsPopupRestartsTheGame) {
 
     // Mended, the same arena loads; its download ends well within the 0.1 s before the progress popup.
     standin::routes::SetBundleDamaged(server->state(), "arena_park_01.json", false);
-    SceneTransitionManager::instance()->LoadArenaInBackground(
-        std::make_shared<FreeKicksGameModeData>(GameModeType::FreeKicks, "League_1"), 0.0f);
+    SceneTransitionManager::instance()->LoadArenaInBackground(LeagueMatch("League_1"), 0.0f);
     bool popupSeen = false;
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -118,8 +116,7 @@ TEST_F(RebootE2E, ASlowDownloadShowsItsPopupAndALostConnectionEndsInTheRestartOf
     server->SetFault("/static-client/content/bundles/arena_park_01.json", slow);
     DLCManager* content = DLCManager::instance();
     const std::size_t requests = server->RequestCount();
-    SceneTransitionManager::instance()->LoadArenaInBackground(
-        std::make_shared<FreeKicksGameModeData>(GameModeType::FreeKicks, "League_1"), 0.0f);
+    SceneTransitionManager::instance()->LoadArenaInBackground(LeagueMatch("League_1"), 0.0f);
     // Frames that do not move the clock until the bundle's request is at the stand-in, which holds it back:
     // the download has begun and the 0.1 s before its popup have not.
     bool asked = false;

@@ -9,8 +9,8 @@
 #include "engine/tasks/ThreadPool.h"
 #include "frame/boot/SceneTransitionManager.h"
 #include "frame/ui/LoadingPanel.h"
-#include "match/GameModeData.h"
 #include "match/Initialiser.h"
+#include "match/model/GameModeData.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "meta/progress/FTUEManager.h"
 #include "scenes/TosContainer.h"
@@ -56,7 +56,7 @@ TEST_F(FirstLaunchTest, TheTermsComeFirstThenTheIntroMatchIsPlayedInsteadOfTheMe
         << (splash ? splash->currentStep() : "(splash gone)");
     const Initialiser* initialiser = Initialiser::instance();
     ASSERT_NE(initialiser->gameModeData, nullptr);
-    EXPECT_EQ(initialiser->gameModeData->gameMode, GameModeType::IntroMatch);
+    EXPECT_EQ(initialiser->gameModeData->GameMode(), GameModeType::IntroMatch);
     EXPECT_TRUE(Loaded("Game"));
     EXPECT_TRUE(Loaded("Arena_Minigame_Training_01")) << "the intro match is played in the third arena";
     EXPECT_EQ(ActiveScene(), "Arena_Minigame_Training_01");

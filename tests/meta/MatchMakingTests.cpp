@@ -8,8 +8,8 @@
 
 #include "MetaTestSupport.h"
 #include "frame/boot/SceneTransitionManager.h"
-#include "match/FreeKicksGameModeData.h"
-#include "match/GameModeData.h"
+#include "match/model/FreeKicksGameModeData.h"
+#include "match/model/GameModeData.h"
 #include "meta/competition/TournamentManager.h"
 #include "online/models/ProfileRecords.h"
 

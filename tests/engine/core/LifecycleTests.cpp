@@ -235,3 +235,17 @@ TEST_F(LifecycleTest, DestroyImmediateAfterAPendingDestroyTearsDownOnce) {
     EXPECT_EQ(log, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
     EXPECT_EQ(harness.runtime().PendingDestroyCount(), 0u);
 }
+
+TEST_F(LifecycleTest, EngineSystemsRunBetweenTheScriptHooksInTheirPhases) {
+    GameObject::Create("a")->AddComponent<Recorder>();
+    Runtime& runtime = harness.runtime();
+    for (auto [phase, name] :
+         {std::pair{FramePhase::Render, "render"}, std::pair{FramePhase::Cameras, "cameras"},
+          std::pair{FramePhase::Animation, "animation"}, std::pair{FramePhase::Tweens, "tweens"}})
+        runtime.AddPhaseHook(phase, [name = std::string(name)] { Note(name); });
+    harness.Step(0.02f);
+    log.clear();
+    harness.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.FixedUpdate", "r.Update", "tweens", "animation",
+                                             "r.LateUpdate", "cameras", "render"}));
+}

@@ -28,8 +28,7 @@
 #include "frame/ui/PopupFactory.h"
 #include "frame/ui/SceneTransitionPopupBehaviour.h"
 #include "frame/ui/SimplePopupBehaviour.h"
-#include "match/FreeKicksGameModeData.h"
-#include "match/GameModeData.h"
+#include "match/model/GameModeData.h"
 #include "online/models/ArenaRecords.h"
 #include "online/models/GameConfigRecords.h"
 #include "online/models/ProfileRecords.h"
@@ -41,6 +40,17 @@ namespace boot_test {
 
 namespace Models = Online::Server::Models;
 using Models::GameModeType;
+
+// A match model of a mode and league; the frame only reads those two, so no participant is loaded.
+class TestMatch final : public GameModeData {
+public:
+    TestMatch(GameModeType mode, std::optional<std::string> league)
+        : GameModeData(mode), league(std::move(league)) {}
+    void RegisterResult(const ShotResultData& shot) override { (void)shot; }
+    bool IsGameFinished() const override { return false; }
+
+    std::optional<std::string> league;
+};
 
 // The frame's view of the match, meta and session parts, set by each test.
 class FakeLinks : public GameFlowLinks {
@@ -66,10 +76,9 @@ public:
         if (log) log->push_back(engine::Time::timeScale() == 0.0f ? "forfeit at time scale 0" : "forfeit");
     }
     engine::GameObject* CameraControllerObject() const override { return cameraRig.Get(); }
-    GameModeType GameModeOf(const GameModeData& model) const override { return model.gameMode; }
+    GameModeType GameModeOf(const GameModeData& model) const override { return model.GameMode(); }
     std::optional<std::string> LeagueIdOf(const GameModeData& model) const override {
-        if (const auto* freeKicks = dynamic_cast<const FreeKicksGameModeData*>(&model))
-            return freeKicks->LeagueId;
+        if (const auto* match = dynamic_cast<const TestMatch*>(&model)) return match->league;
         return std::nullopt;
     }
     int SelectedArena() const override { return selectedArena; }
@@ -213,10 +222,10 @@ protected:
     std::function<void(const std::string&)> onBuild;
 };
 
-// A free-kick model of a mode, with a league.
+// A match model of a mode, with a league.
 inline std::shared_ptr<GameModeData> Match(GameModeType mode,
                                            std::optional<std::string> league = std::nullopt) {
-    return std::make_shared<FreeKicksGameModeData>(mode, std::move(league));
+    return std::make_shared<TestMatch>(mode, std::move(league));
 }
 
 }  // namespace boot_test
