@@ -57,7 +57,8 @@ TEST_F(FtueTest, AStepCompletedTwiceIsRecordedAndSentOnce) {
     for (int i = 0; i < 30; ++i) Run();
     EXPECT_EQ(Hits("/game/ftue-update-step"), 1u);
     EXPECT_EQ(completed, std::vector<Step>{Step::StepGearEquip});
-    const auto& steps = StandinPlayer().game().ftueProfile.completedSteps;
+    const standin::PlayerData player = StandinPlayer();
+    const auto& steps = player.game().ftueProfile.completedSteps;
     EXPECT_NE(std::find(steps.begin(), steps.end(), Step::StepGearEquip), steps.end());
     EXPECT_TRUE(ftue->IsStepCompleted(Step::StepGearEquip)) << "the server's profile keeps it";
 }

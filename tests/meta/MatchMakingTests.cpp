@@ -125,7 +125,8 @@ TEST_F(MetaE2E, ASecondStartJoinsTheRunningMatchMakingAndPaysTheFeeOnce) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(Hits("/game/find-match"), 1u);
     EXPECT_EQ(OpenMatches().size(), 1u);
-    const auto& gold = StandinPlayer().game().inventoryProfile.currenciesDict.at("Currency_Gold");
+    const standin::PlayerData player = StandinPlayer();
+    const auto& gold = player.game().inventoryProfile.currenciesDict.at("Currency_Gold");
     EXPECT_EQ(gold.value, 70) << "one fee of 50";
     EXPECT_EQ(Host()->findMatchEndpointResultStatus(), GameplayManagerHost::FindMatchStatus::Completed);
 
