@@ -185,9 +185,10 @@ void BuildBoot(engine::Scene) {
     ConfigureContentCatalogue();
 
     build::MainCamera();
-    GameObject* core = BuildCoreManagers();
     // Outside the container: the factory lives for the whole run, so a reboot's curtain stays on screen.
+    // It comes before the managers, whose start (the consent form among them) may already show a popup.
     engine::Templates::Instantiate(kPopupFactoryTemplate);
+    GameObject* core = BuildCoreManagers();
     GameObject* reboot = GameObject::Create("RebootManager");
     reboot->AddComponent<RebootManager>()->coreManagersContainer = core;
     BuildSplash();

@@ -32,27 +32,16 @@ bool FlagOf(const nlohmann::json& map, std::string_view key) {
 IAttributionKit::ConsentData ConsentDataFor(IConsentFormKit::ConsentStatus status,
                                             std::optional<bool> answer) {
     IAttributionKit::ConsentData data;
-    switch (status) {
-        case IConsentFormKit::ConsentStatus::Obtained: {
-            // The player's answer, not merely that there was one: a refusal refuses all three.
-            const bool consent = answer.value_or(true);
-            data.isUserSubjectToGDPR = true;
-            data.hasConsentForDataUsage = consent;
-            data.hasConsentForAdsPersonalization = consent;
-            data.hasConsentForAdStorage = consent;
-            break;
-        }
-        case IConsentFormKit::ConsentStatus::Required:
-            data.isUserSubjectToGDPR = true;
-            data.hasConsentForDataUsage = false;
-            data.hasConsentForAdsPersonalization = false;
-            data.hasConsentForAdStorage = false;
-            break;
-        case IConsentFormKit::ConsentStatus::NotRequired:
-        case IConsentFormKit::ConsentStatus::Unknown:
-            data.isUserSubjectToGDPR = false;
-            break;
-    }
+    if (status != IConsentFormKit::ConsentStatus::Obtained &&
+        status != IConsentFormKit::ConsentStatus::Required)
+        return data;  // not subject to the regulation; the consents stay "not given"
+    // An obtained consent carries the player's answer (a refusal refuses all three); a required one that was
+    // not obtained refuses them.
+    const bool consent = status == IConsentFormKit::ConsentStatus::Obtained && answer.value_or(true);
+    data.isUserSubjectToGDPR = true;
+    data.hasConsentForDataUsage = consent;
+    data.hasConsentForAdsPersonalization = consent;
+    data.hasConsentForAdStorage = consent;
     return data;
 }
 

@@ -73,14 +73,18 @@ void ConsentManager::StartConsent() {
     ++consentAttempts_;
     consentAttemptFailed_ = false;
     formRequested_ = false;
+    Kits::Consent().RequestConsentInfoUpdate(Answer(&ConsentManager::OnConsentInfoUpdated));
+}
+
+IConsentFormKit::Completion ConsentManager::Answer(
+    void (ConsentManager::*handler)(std::optional<std::string>)) {
     const engine::Ref<ConsentManager> self(this);
     const int attempt = consentAttempts_;
-    Kits::Consent().RequestConsentInfoUpdate([self, attempt](std::optional<std::string> error) {
+    return [self, attempt, handler](std::optional<std::string> error) {
         ConsentManager* manager = self.Get();
-        // An answer to an attempt already given up on changes nothing.
-        if (manager != nullptr && attempt == manager->consentAttempts_)
-            manager->OnConsentInfoUpdated(std::move(error));
-    });
+        // An answer to an attempt given up on changes nothing.
+        if (manager != nullptr && attempt == manager->consentAttempts_) (manager->*handler)(std::move(error));
+    };
 }
 
 void ConsentManager::OnConsentInfoUpdated(std::optional<std::string> error) {
@@ -91,13 +95,7 @@ void ConsentManager::OnConsentInfoUpdated(std::optional<std::string> error) {
         return;
     }
     formRequested_ = true;
-    const engine::Ref<ConsentManager> self(this);
-    const int attempt = consentAttempts_;
-    Kits::Consent().LoadAndShowConsentFormIfRequired([self, attempt](std::optional<std::string> formError) {
-        ConsentManager* manager = self.Get();
-        if (manager != nullptr && attempt == manager->consentAttempts_)
-            manager->OnConsentFormDismissed(std::move(formError));
-    });
+    Kits::Consent().LoadAndShowConsentFormIfRequired(Answer(&ConsentManager::OnConsentFormDismissed));
 }
 
 void ConsentManager::OnConsentFormDismissed(std::optional<std::string> error) {

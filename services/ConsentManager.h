@@ -57,6 +57,8 @@ private:
     engine::Routine Init();
     engine::Routine GetAdvertiserId();
     void StartConsent();
+    // The kit's completion for this attempt, handed to `handler` while the manager lives.
+    IConsentFormKit::Completion Answer(void (ConsentManager::*handler)(std::optional<std::string>));
     void OnConsentInfoUpdated(std::optional<std::string> error);
     void OnConsentFormDismissed(std::optional<std::string> error);
     void ShowAttIfNeeded();

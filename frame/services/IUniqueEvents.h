@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/spine/InstalledInterface.h"
+#include "online/models/MissionRecords.h"
 #include "online/models/ProfileRecords.h"
 
 // The one-shot attribution events as the match, the managers and the screens reach them: each goes out once
@@ -18,5 +19,10 @@ public:
     static bool Track(Events event) {
         IUniqueEvents* events = Instance();
         return events != nullptr && events->TrackUniqueEvent(event);
+    }
+
+    // A mission reward claimed: a daily mission's counts as the first tournament join; others send nothing.
+    static bool TrackMissionRewardClaimed(Missions::MissionGroup group) {
+        return group == Missions::MissionGroup::Group_Daily && Track(Events::first_tournament_join);
     }
 };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Preferences.h"
 #include "engine/text/Ascii.h"
@@ -104,6 +105,7 @@ bool DesktopConsentFormKit::ShowForm(const char* call, Completion onDismissed) {
         return false;
     }
     KitEventLog::Record("consent", call, {{"shown", true}});
+    engine::Log::Info("Consent: the consent form waits for the player's answer");
     *formShowing_ = true;
     // The factory's no-action also runs when the popup is dismissed; the first answer counts.
     auto pending = std::make_shared<Completion>(std::move(onDismissed));

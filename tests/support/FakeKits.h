@@ -72,6 +72,10 @@ public:
         status_ = ConsentStatus::Obtained;
         if (Completion done = std::exchange(pendingForm_, nullptr)) done(std::nullopt);
     }
+    // The form goes away without an answer; the consent stays as it was.
+    void Dismiss() {
+        if (Completion done = std::exchange(pendingForm_, nullptr)) done(std::nullopt);
+    }
     int Count(const std::string& call) const {
         int count = 0;
         for (const std::string& seen : calls) count += seen == call;
@@ -182,6 +186,12 @@ public:
         ProfileResult result;
         result.error = "no profile";
         onResult(result);
+    }
+
+    int Count(const std::string& call) const {
+        int count = 0;
+        for (const std::string& seen : calls) count += seen == call;
+        return count;
     }
 
 private:

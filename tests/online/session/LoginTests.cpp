@@ -177,8 +177,7 @@ TEST_F(LoginTest, ASignedInSocialAccountGoesWithTheLogin) {
         Settle();
         engine::DestroyImmediate(online->gameObject());
         online = nullptr;
-        for (engine::GameObject* go : made) engine::DestroyImmediate(go);
-        made.clear();
+        made.DestroyAll();
     }
 }
 

@@ -37,6 +37,7 @@
 #include "services/TrackingManager.h"
 #include "services/UniqueEventsTracker.h"
 #include "services/kits/Kits.h"
+#include "support/MadeObjects.h"
 
 namespace session_test {
 
@@ -166,8 +167,7 @@ protected:
     void TearDown() override {
         // The session owner goes first, so its client stops retrying before the stand-in stops.
         if (online) engine::DestroyImmediate(online->gameObject());
-        for (engine::GameObject* go : made) engine::DestroyImmediate(go);
-        made.clear();
+        made.DestroyAll();
         if (factory) engine::DestroyImmediate(factory->gameObject());
         GlobalCallbacks::OnRebootGame.Unregister(EmptyVoidDelegate::Callback::Keyed(&reboots, [] {}));
         catalogue_test::CatalogueClientTest::TearDown();
@@ -178,13 +178,7 @@ protected:
 
     template <class T>
     T* Make(const std::string& name, const std::function<void(T&)>& setUp = nullptr) {
-        engine::GameObject* go = engine::GameObject::Create(name);
-        go->SetActive(false);
-        T* component = go->AddComponent<T>();
-        if (setUp) setUp(*component);
-        go->SetActive(true);
-        made.push_back(go);
-        return component;
+        return made.Make<T>(name, setUp);
     }
 
     // The services the login waits for, ready in their own order.
@@ -277,7 +271,7 @@ protected:
     TrackingManager* tracking = nullptr;
     SnsManager* sns = nullptr;
     std::shared_ptr<RecordingDestination> destination;
-    std::vector<engine::GameObject*> made;
+    test_support::MadeObjects made;
     prefs_test::PrefsFolder prefs;
 };
 
