@@ -20,6 +20,30 @@ bool ParseInt(const std::string& text, long min, long max, long& out) {
     return true;
 }
 
+bool ParseConsentRequired(const std::string& text, KitSettings::ConsentRequirement& out) {
+    if (text == "auto")
+        out = KitSettings::ConsentRequirement::Auto;
+    else if (text == "yes")
+        out = KitSettings::ConsentRequirement::Yes;
+    else if (text == "no")
+        out = KitSettings::ConsentRequirement::No;
+    else
+        return false;
+    return true;
+}
+
+bool ParseConsentAnswer(const std::string& text, std::optional<bool>& out) {
+    if (text == "accept")
+        out = true;
+    else if (text == "refuse")
+        out = false;
+    else if (text.empty() || text == "ask")
+        out.reset();
+    else
+        return false;
+    return true;
+}
+
 bool IsHttpsUrl(const std::string& url) {
     return url.rfind("https://", 0) == 0 && url.size() > 8;
 }
@@ -43,6 +67,20 @@ std::string GameSettings::HelpText() {
            "  --fps N             frames per second of the headless loop (default 60)\n"
            "  --exit-on-menu      exit with 0 once the menu scene is active (scripted runs)\n"
            "  --accept-terms      accept the terms box, as the player would (env FREEKICK_ACCEPT_TERMS=1)\n"
+           "  --consent-required auto|yes|no\n"
+           "                      whether the consent form is asked: by the device region (auto, the "
+           "default)\n"
+           "                      or always or never (env FREEKICK_CONSENT_REQUIRED)\n"
+           "  --consent-answer accept|refuse|ask\n"
+           "                      answer the consent form as the player would (scripted runs; default ask)\n"
+           "                      (env FREEKICK_CONSENT_ANSWER)\n"
+           "  --conversion-data PATH\n"
+           "                      a JSON object file that stands for the install's conversion data (env\n"
+           "                      FREEKICK_CONVERSION_DATA); without it the attribution kit reports none\n"
+           "  --attribution-dev-key KEY, --attribution-app-id ID, --social-app-id ID\n"
+           "                      the outside services' key and ids, empty by default and never logged (env\n"
+           "                      FREEKICK_ATTRIBUTION_DEV_KEY, FREEKICK_ATTRIBUTION_APP_ID,\n"
+           "                      FREEKICK_SOCIAL_APP_ID; the environment keeps a key out of process lists)\n"
            "  --help              this text\n";
 }
 
@@ -56,15 +94,31 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
     s.cacheDir = Env("FREEKICK_CACHE_DIR");
     s.logFile = Env("FREEKICK_LOG_FILE");
     s.acceptTerms = Env("FREEKICK_ACCEPT_TERMS") == "1";
+    std::string consentRequired = Env("FREEKICK_CONSENT_REQUIRED");
+    std::string consentAnswer = Env("FREEKICK_CONSENT_ANSWER");
+    s.kits.conversionDataFile = Env("FREEKICK_CONVERSION_DATA");
+    s.kits.attributionDevKey = Env("FREEKICK_ATTRIBUTION_DEV_KEY");
+    s.kits.attributionAppId = Env("FREEKICK_ATTRIBUTION_APP_ID");
+    s.kits.socialAppId = Env("FREEKICK_SOCIAL_APP_ID");
 
     auto fail = [&](const std::string& reason) -> std::optional<GameSettings> {
         if (error) *error = reason;
         return std::nullopt;
     };
     const std::map<std::string, std::string*> textOptions = {
-        {"--api-url", &s.apiBaseUrl},  {"--content-url", &s.contentBaseUrl}, {"--ca-file", &s.caFile},
-        {"--data-dir", &s.dataDir},    {"--cache-dir", &s.cacheDir},         {"--log-file", &s.logFile},
-        {"--menu-scene", &s.menuScene}};
+        {"--api-url", &s.apiBaseUrl},
+        {"--content-url", &s.contentBaseUrl},
+        {"--ca-file", &s.caFile},
+        {"--data-dir", &s.dataDir},
+        {"--cache-dir", &s.cacheDir},
+        {"--log-file", &s.logFile},
+        {"--menu-scene", &s.menuScene},
+        {"--consent-required", &consentRequired},
+        {"--consent-answer", &consentAnswer},
+        {"--conversion-data", &s.kits.conversionDataFile},
+        {"--attribution-dev-key", &s.kits.attributionDevKey},
+        {"--attribution-app-id", &s.kits.attributionAppId},
+        {"--social-app-id", &s.kits.socialAppId}};
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -104,5 +158,9 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
     if (!s.apiBaseUrl.empty() && (!IsHttpsUrl(s.apiBaseUrl) || !IsHttpsUrl(s.contentBaseUrl)))
         return fail("the backend URLs must be https:// addresses");
     if (s.menuScene.empty()) return fail("--menu-scene needs a name");
+    if (!consentRequired.empty() && !ParseConsentRequired(consentRequired, s.kits.consentRequired))
+        return fail("--consent-required takes auto, yes or no");
+    if (!ParseConsentAnswer(consentAnswer, s.kits.consentAnswer))
+        return fail("--consent-answer takes accept, refuse or ask");
     return s;
 }

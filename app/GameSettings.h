@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "services/kits/KitSettings.h"
+
 // What the executable is told on its command line and through the environment (the command line wins).
 struct GameSettings {
     std::string apiBaseUrl;      // game API base URL, ".../api/v1"; empty: start the stand-in in-process
@@ -18,6 +20,8 @@ struct GameSettings {
     bool exitOnMenu = false;
     bool acceptTerms = false;  // as if the player had accepted the terms box
     double targetFps = 60.0;
+    // The outside services' kits: consent, conversion data, keys and ids.
+    KitSettings kits;
 
     // Parses argv and the FREEKICK_* environment. On a bad argument returns nullopt with the reason in
     // *error; `--help` sets *helpRequested.

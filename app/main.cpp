@@ -24,6 +24,7 @@
 #include "online/AzureSdkEndpoints.h"
 #include "scenes/BootScene.h"
 #include "scenes/SceneCatalogue.h"
+#include "services/kits/Kits.h"
 #include "standin/Server.h"
 #include "standin/State.h"
 #include "standin/TestCertificates.h"
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
     AzureSdkEndpoints::SetUserEndpointBaseURL(settings.apiBaseUrl);
     AzureSdkEndpoints::SetCdnEndpointBaseUrl(settings.contentBaseUrl);
     if (settings.acceptTerms) engine::Preferences::SetInt("TOS", 1);
+    Kits::InstallDesktop(settings.kits);
 
     int frames = 0;
     bool reachedMenu = false;

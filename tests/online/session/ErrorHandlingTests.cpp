@@ -13,6 +13,7 @@
 #include "meta/GameplayManagerHost.h"
 #include "online/session/SessionTestSupport.h"
 #include "standin/Fixtures.h"
+#include "support/FakeKits.h"
 
 using namespace session_test;
 
@@ -290,22 +291,32 @@ TEST_F(SessionTest, ALoginThatNeverGetsAnAnswerEndsInTheConnectionPopup) {
     EXPECT_EQ(reboots, 1);
 }
 
-// The privacy checks may take as long as the player reads the terms; once they are accepted, a consent step
-// that never ends is bounded like the other waits.
-TEST_F(SessionTest, AConsentStepThatNeverEndsAfterTheTermsEndsInTheConnectionPopup) {
-    engine::Preferences::SetInt(ConsentManager::TosKey, 1);
-    consent = Make<ConsentManager>("ConsentManager", [](ConsentManager& c) { c.showConsentForm = true; });
-    tracking = Make<TrackingManager>("TrackingManager");
-    sns = Make<SnsManager>("SnsManager");
+// The privacy checks may take as long as the player reads the terms and the consent form; only the time
+// the consent form is not on screen counts towards the start-up's bound.
+TEST_F(SessionTest, AConsentFormOnScreenLongerThanTheStartUpBoundDoesNotEndInTheConnectionPopup) {
+    test_support::FakeKits kits;
+    kits.consent->statusAfterUpdate = IConsentFormKit::ConsentStatus::Required;
+    MakeServices();
     StartSession();
-    Frames(110, 1.0f);
-    EXPECT_TRUE(Popups().empty());
-    Frames(15, 1.0f);
+    Frames(150, 1.0f);  // the player reads the form for two and a half minutes
     Settle();
-    const std::vector<ShownPopup> shown = Popups();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown.front().description, "No connection");
+    EXPECT_TRUE(Popups().empty());
     EXPECT_EQ(Hits("/core/login"), 0u);
+    ASSERT_TRUE(kits.consent->IsFormShowing());
+
+    kits.consent->Answer(false);
+    EXPECT_TRUE(RunUntil([&] { return LoggedIn(); }));
+    EXPECT_TRUE(Popups().empty());
+}
+
+// A consent service that never answers does not hold the login: the gate opens after its own bound.
+TEST_F(SessionTest, AConsentServiceThatNeverAnswersStillLetsTheLoginThrough) {
+    test_support::FakeKits kits;
+    kits.consent->updateNeverAnswers = true;
+    MakeServices();
+    StartSession();
+    EXPECT_TRUE(RunUntil([&] { return LoggedIn(); }, 120, 0.5f));
+    EXPECT_TRUE(Popups().empty());
 }
 
 TEST_F(SessionTest, AConfigurationThatCannotBeDownloadedEndsInTheConnectionPopup) {
