@@ -289,15 +289,15 @@ TEST_F(PopupTest, EachPopupIsLoggedAsItShowsAndAsItIsAnswered) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::LogCapture log;
-        BasePopup* popup = c.show(*factory);
-        ASSERT_NE(popup, nullptr);
+        const engine::Ref<BasePopup> popup(c.show(*factory));
+        ASSERT_TRUE(popup);
         EXPECT_TRUE(log.Contains(c.shown)) << log.Text();
         EXPECT_FALSE(log.Contains(c.answered)) << log.Text();
         StepSeconds(1.0f);
-        c.press(popup);
+        c.press(popup.Get());
         EXPECT_TRUE(log.Contains(c.answered)) << log.Text();
         StepSeconds(0.5f);
-        if (engine::IsAlive(popup)) popup->DisableObject();
+        if (BasePopup* left = popup.Get()) left->DisableObject();  // the version popup stays up
         StepSeconds(0.5f);
     }
 }
