@@ -8,17 +8,16 @@
 #include <vector>
 
 #include "app/GameSettings.h"
+#include "app/ShutdownDrain.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
-#include "engine/core/MainThread.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/Preferences.h"
-#include "engine/tasks/ThreadPool.h"
 #include "frame/boot/RebootManager.h"
 #include "frame/spine/ContentPaths.h"
 #include "online/AzureSdkEndpoints.h"
@@ -149,13 +148,11 @@ int main(int argc, char** argv) {
         frames = engine::RunHeadless(runtime, options);
         engine::Log::Info("Ran " + std::to_string(frames) + " frames headless; exiting");
         if (!engine::Preferences::Save()) engine::Log::Warning("The preferences could not be saved");
-        // Replies still on the way (a fire-and-forget analytics call, say) land before the engine and its
-        // objects go, so no request is left half-done; bounded, so a stuck exchange cannot hold the exit.
-        for (int i = 0; i < kShutdownFrames; ++i) {
-            engine::ThreadPool::Shared().WaitIdle();
-            if (engine::MainThread::PendingCount() == 0) break;
-            runtime.Step();
-        }
+        ShutdownDrain::Options drain;
+        drain.maxFrames = kShutdownFrames;
+        if (settings.targetFps > 0.0)
+            drain.frameWait = std::chrono::milliseconds(static_cast<long long>(1000.0 / settings.targetFps));
+        ShutdownDrain::Run(runtime, drain);
     }
     if (standin) standin->Stop();
     if (settings.exitOnMenu && !reachedMenu && !stopRequested.load()) {

@@ -37,6 +37,11 @@ void ThreadPool::WaitIdle() {
     idle_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
 }
 
+bool ThreadPool::WaitIdleFor(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, timeout, [this] { return jobs_.empty() && busy_ == 0; });
+}
+
 void ThreadPool::Work() {
     for (;;) {
         std::function<void()> job;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -27,6 +28,8 @@ public:
     unsigned WorkerCount() const { return static_cast<unsigned>(threads_.size()); }
     // Blocks until every queued job has run; for tests and shutdown only.
     void WaitIdle();
+    // The same, for at most `timeout`; true when the pool is idle.
+    bool WaitIdleFor(std::chrono::milliseconds timeout);
 
 private:
     void Work();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/RichText.h"
 #include "frame/helpers/StoreURLHelper.h"
@@ -220,6 +221,7 @@ class LoginFailureTest : public SessionTest, public ::testing::WithParamInterfac
 // again, so no answer leaves the player on the splash screen with no way on.
 TEST_P(LoginFailureTest, EndsInAPopupAndStillReportsTheSession) {
     const LoginFailure& c = GetParam();
+    engine::LogCapture log;
     SetFault("/core/login", c.fault());
     MakeServices();
     StartSession();
@@ -234,11 +236,16 @@ TEST_P(LoginFailureTest, EndsInAPopupAndStillReportsTheSession) {
     EXPECT_FALSE(LoggedIn());
     EXPECT_FALSE(SpinnerShown());
     EXPECT_EQ(destination->Count("session_start"), 1);
+    // A headless run sees the popup only in its log: what it says, and later the answer taken.
+    EXPECT_TRUE(log.Contains("Popup shown [")) << log.Text();
+    EXPECT_TRUE(log.Contains("\"" + c.title + "\": " + c.descriptionStart)) << log.Text();
     if (c.rebootsOnOk < 0) {
         EXPECT_FALSE(shown.front().simple);
     } else {
         PressOk(shown.front());
         EXPECT_EQ(reboots, c.rebootsOnOk);
+        EXPECT_TRUE(log.Contains("Popup answered [")) << log.Text();
+        EXPECT_TRUE(log.Contains("\"" + c.title + "\": OK")) << log.Text();
     }
 }
 
@@ -325,9 +332,11 @@ TEST_F(SessionTest, AConfigurationThatCannotBeDownloadedEndsInTheConnectionPopup
     broken.count = 0;
     const std::string timestamp = std::to_string(standin::Fixtures::GameConfigTimestamp(folder / "content"));
     server->SetFault("/static-client/default/" + timestamp + "/config", broken);
+    engine::LogCapture log;
     MakeServices();
     StartSession();
     ASSERT_TRUE(RunUntil([&] { return !Popups().empty(); }, 300, 1.0f));
+    EXPECT_TRUE(log.Contains("Popup shown [message] \"Error\": No connection")) << log.Text();
     EXPECT_TRUE(LoggedIn());
     EXPECT_FALSE(Configured());
     const std::vector<ShownPopup> shown = Popups();
