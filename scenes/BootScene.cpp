@@ -132,8 +132,10 @@ void BuildSplash() {
     using build::Stretched;
 
     GameObject* canvas = build::ScreenCanvas("Splash");
-    Stretched("Backdrop", canvas->transform())->AddComponent<engine::Image>()->SetColor(Color{0.05f, 0.2f, 0.1f, 1.0f});
-    AddLabel(canvas->transform(), "Title", "FREE KICK DUEL", {900.0f, 160.0f}, {0.0f, 400.0f}, 96.0f);
+    Stretched("Backdrop", canvas->transform())
+        ->AddComponent<engine::Image>()
+        ->SetColor(Color{0.05f, 0.2f, 0.1f, 1.0f});
+    AddLabel(canvas->transform(), "Title", "FREE KICK DUEL", {900.0f, 160.0f}, {0.0f, 620.0f}, 96.0f);
     auto* splash = canvas->AddComponent<SplashScreenLoader>();
 
     GameObject* loading = Stretched("LoadingContainer", canvas->transform());
@@ -145,7 +147,8 @@ void BuildSplash() {
     fillImage->SetType(engine::Image::Type::Filled);
     fillImage->SetFillMethod(engine::Image::FillMethod::Horizontal);
     fillImage->SetFillAmount(0.0f);
-    engine::Label* step = AddLabel(loading->transform(), "LoadingText", "", {800.0f, 60.0f}, {0.0f, -680.0f}, 32.0f);
+    engine::Label* step =
+        AddLabel(loading->transform(), "LoadingText", "", {800.0f, 60.0f}, {0.0f, -680.0f}, 32.0f);
     splash->fillProgress = fillImage;
     splash->loadingTextLabel = step;
     splash->loadingContainer = loading;
@@ -155,7 +158,8 @@ void BuildSplash() {
     auto* terms = canvas->AddComponent<TosContainer>();
     terms->container = box;
     const engine::Ref<TosContainer> termsRef(terms);
-    AddLabel(box->transform(), "Text", "Please read and accept our terms to play.", {800.0f, 200.0f}, {0.0f, 180.0f});
+    AddLabel(box->transform(), "Text", "Please read and accept our terms to play.", {800.0f, 200.0f},
+             {0.0f, 180.0f});
     AddButton(box->transform(), "TermsOfService", "Terms of Service", {600.0f, 100.0f}, {0.0f, 20.0f},
               Color{0.16f, 0.45f, 0.9f, 1.0f}, [termsRef] {
                   if (TosContainer* t = termsRef.Get()) t->OnTosClick();
@@ -164,8 +168,8 @@ void BuildSplash() {
               Color{0.16f, 0.45f, 0.9f, 1.0f}, [termsRef] {
                   if (TosContainer* t = termsRef.Get()) t->OnPpClick();
               });
-    AddButton(box->transform(), "Accept", "Accept", {400.0f, 110.0f}, {0.0f, -250.0f}, Color{0.2f, 0.7f, 0.3f, 1.0f},
-              [termsRef] {
+    AddButton(box->transform(), "Accept", "Accept", {400.0f, 110.0f}, {0.0f, -250.0f},
+              Color{0.2f, 0.7f, 0.3f, 1.0f}, [termsRef] {
                   if (TosContainer* t = termsRef.Get()) t->OnClick();
               });
     box->SetActive(false);

@@ -56,7 +56,9 @@ RectTransform* Stretch(GameObject* go) {
 using build::AddLabel;
 using build::Node;
 
-GameObject* StretchNode(const std::string& name, engine::Transform* parent) { return build::Stretched(name, parent); }
+GameObject* StretchNode(const std::string& name, engine::Transform* parent) {
+    return build::Stretched(name, parent);
+}
 
 engine::Image* AddImage(GameObject* go, Color color) {
     auto* image = go->AddComponent<engine::Image>();
@@ -69,8 +71,8 @@ struct ButtonParts {
     engine::Label* caption = nullptr;
 };
 
-ButtonParts AddButton(engine::Transform* parent, const std::string& name, const std::string& caption, Vector2 size,
-                      Vector2 position, Color color) {
+ButtonParts AddButton(engine::Transform* parent, const std::string& name, const std::string& caption,
+                      Vector2 size, Vector2 position, Color color) {
     GameObject* go = Node(name, parent, size, position);
     engine::Image* background = AddImage(go, color);
     auto* button = go->AddComponent<engine::Button>();
@@ -107,12 +109,15 @@ void BuildSimple(GameObject& root, const char* name, bool withCloseButton) {
     popup->mainPanel = body;
     popup->title = AddLabel(body->transform(), "Title", "", {720.0f, 90.0f}, {0.0f, 180.0f}, 52.0f);
     popup->description = AddLabel(body->transform(), "Description", "", {720.0f, 220.0f}, {0.0f, 20.0f});
-    popup->okAction = AddButton(body->transform(), "OkButton", "OK", {320.0f, 110.0f}, {0.0f, -180.0f}, kGreen).button;
+    popup->okAction =
+        AddButton(body->transform(), "OkButton", "OK", {320.0f, 110.0f}, {0.0f, -180.0f}, kGreen).button;
     if (withCloseButton)
-        popup->closeButton = AddButton(body->transform(), "CloseButton", "X", {90.0f, 90.0f}, {370.0f, 230.0f}, kRed).button;
+        popup->closeButton =
+            AddButton(body->transform(), "CloseButton", "X", {90.0f, 90.0f}, {370.0f, 230.0f}, kRed).button;
 }
 
-void BuildGeneric(GameObject& root, const char* name, Vector2 bodySize, const char* yesCaption, Color yesColor) {
+void BuildGeneric(GameObject& root, const char* name, Vector2 bodySize, const char* yesCaption,
+                  Color yesColor) {
     root.SetName(name);
     Stretch(&root);
     auto* popup = root.AddComponent<GenericPopupBehavior>();
@@ -120,16 +125,21 @@ void BuildGeneric(GameObject& root, const char* name, Vector2 bodySize, const ch
     GameObject* body = AddBody(root, bodySize);
     popup->mainPanel = body;
     const float top = bodySize.y / 2.0f;
-    popup->titleRef = AddLabel(body->transform(), "Title", "", {bodySize.x - 80.0f, 90.0f}, {0.0f, top - 80.0f}, 52.0f);
-    popup->description = AddLabel(body->transform(), "Description", "", {bodySize.x - 80.0f, bodySize.y - 320.0f}, {});
-    ButtonParts yes = AddButton(body->transform(), "YesButton", yesCaption, {300.0f, 110.0f}, {170.0f, -top + 90.0f}, yesColor);
-    ButtonParts no = AddButton(body->transform(), "NoButton", "NO", {300.0f, 110.0f}, {-170.0f, -top + 90.0f}, kGrey);
+    popup->titleRef =
+        AddLabel(body->transform(), "Title", "", {bodySize.x - 80.0f, 90.0f}, {0.0f, top - 80.0f}, 52.0f);
+    popup->description =
+        AddLabel(body->transform(), "Description", "", {bodySize.x - 80.0f, bodySize.y - 320.0f}, {});
+    ButtonParts yes = AddButton(body->transform(), "YesButton", yesCaption, {300.0f, 110.0f},
+                                {170.0f, -top + 90.0f}, yesColor);
+    ButtonParts no =
+        AddButton(body->transform(), "NoButton", "NO", {300.0f, 110.0f}, {-170.0f, -top + 90.0f}, kGrey);
     popup->yesAction = yes.button;
     popup->yesTextRef = yes.caption;
     popup->noAction = no.button;
     popup->noTextRef = no.caption;
-    popup->closeButton =
-        AddButton(body->transform(), "CloseButton", "X", {90.0f, 90.0f}, {bodySize.x / 2.0f - 30.0f, top - 30.0f}, kRed).button;
+    popup->closeButton = AddButton(body->transform(), "CloseButton", "X", {90.0f, 90.0f},
+                                   {bodySize.x / 2.0f - 30.0f, top - 30.0f}, kRed)
+                             .button;
 }
 
 void BuildBlocking(GameObject& root) {
@@ -167,8 +177,10 @@ void BuildRateUs(GameObject& root) {
         star->emptyColor = Color{0.6f, 0.6f, 0.6f, 1.0f};
         popup->starButtons.emplace_back(star);
     }
-    ButtonParts rate = AddButton(body->transform(), "RateButton", "RATE", {300.0f, 110.0f}, {170.0f, -210.0f}, kGreen);
-    ButtonParts later = AddButton(body->transform(), "LaterButton", "LATER", {300.0f, 110.0f}, {-170.0f, -210.0f}, kGrey);
+    ButtonParts rate =
+        AddButton(body->transform(), "RateButton", "RATE", {300.0f, 110.0f}, {170.0f, -210.0f}, kGreen);
+    ButtonParts later =
+        AddButton(body->transform(), "LaterButton", "LATER", {300.0f, 110.0f}, {-170.0f, -210.0f}, kGrey);
     popup->yesAction = rate.button;
     popup->noAction = later.button;
     // The template's own bindings; the factory adds closing after them.
@@ -181,7 +193,8 @@ void BuildRateUs(GameObject& root) {
     });
 }
 
-engine::Slider* AddSlider(engine::Transform* parent, const std::string& name, Vector2 size, Vector2 position) {
+engine::Slider* AddSlider(engine::Transform* parent, const std::string& name, Vector2 size,
+                          Vector2 position) {
     GameObject* go = Node(name, parent, size, position);
     AddImage(go, kGrey);
     auto* slider = go->AddComponent<engine::Slider>();
@@ -251,7 +264,8 @@ void BuildCurtain(GameObject& root) {
     curtain->logo = AddImage(logo, Color::White());
     curtain->logo->SetSprite({"ui/logo", 420.0f, 420.0f});
     curtain->logo->SetRaycastTarget(false);
-    curtain->loadingText = AddLabel(container->transform(), "LoadingText", "", {900.0f, 80.0f}, {0.0f, -200.0f});
+    curtain->loadingText =
+        AddLabel(container->transform(), "LoadingText", "", {900.0f, 80.0f}, {0.0f, -200.0f});
     curtain->slider = AddSlider(container->transform(), "Progress", {700.0f, 40.0f}, {0.0f, -300.0f});
     curtain->container = container;
     container->SetActive(false);
@@ -285,8 +299,10 @@ void BuildDummyRewardedAd(GameObject& root) {
     GameObject* container = Node("Container", root.transform(), {800.0f, 520.0f});
     AddImage(container, kBody);
     AddLabel(container->transform(), "Title", "Rewarded ad", {720.0f, 90.0f}, {0.0f, 180.0f}, 52.0f);
-    ButtonParts watch = AddButton(container->transform(), "WatchButton", "WATCH", {300.0f, 110.0f}, {170.0f, -170.0f}, kGreen);
-    ButtonParts cancel = AddButton(container->transform(), "CancelButton", "CANCEL", {300.0f, 110.0f}, {-170.0f, -170.0f}, kGrey);
+    ButtonParts watch = AddButton(container->transform(), "WatchButton", "WATCH", {300.0f, 110.0f},
+                                  {170.0f, -170.0f}, kGreen);
+    ButtonParts cancel = AddButton(container->transform(), "CancelButton", "CANCEL", {300.0f, 110.0f},
+                                   {-170.0f, -170.0f}, kGrey);
     engine::Ref<DummyRewardedAdPopup> ref(panel);
     watch.button->onClick.AddPersistentListener([ref] {
         if (DummyRewardedAdPopup* p = ref.Get()) p->OnAdWatched();
@@ -306,7 +322,7 @@ void BuildPopupFactory(GameObject& root) {
     GameObject* canvasObject = GameObject::Create("PopupCanvas", root.transform());
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     canvas->SetSortingOrder(50);
-    canvasObject->AddComponent<engine::CanvasScaler>();
+    build::AddReferenceScaler(canvasObject);
     canvasObject->AddComponent<engine::GraphicRaycaster>();
     factory->canvas = canvas;
     factory->SimplePopupRef = kSimplePopupTemplate;
@@ -319,9 +335,11 @@ void BuildPopupFactory(GameObject& root) {
     factory->UpdatePopupRef = kUpdatePopupTemplate;
     factory->RateUsPopupRef = kRateUsPopupTemplate;
     factory->DownloaderPopupRef = kDownloaderPopupTemplate;
-    if (GameObject* loading = engine::Templates::Instantiate(kLoadingPanelTemplate, canvasObject->transform()))
+    if (GameObject* loading =
+            engine::Templates::Instantiate(kLoadingPanelTemplate, canvasObject->transform()))
         factory->loadingPanel = loading->GetComponent<LoadingPanel>();
-    if (GameObject* curtain = engine::Templates::Instantiate(kSceneTransitionTemplate, canvasObject->transform()))
+    if (GameObject* curtain =
+            engine::Templates::Instantiate(kSceneTransitionTemplate, canvasObject->transform()))
         factory->sceneTransitionPopup = curtain->GetComponent<SceneTransitionPopupBehaviour>();
 }
 
@@ -329,10 +347,12 @@ void BuildPopupFactory(GameObject& root) {
 
 void RegisterUiTemplates() {
     using engine::Templates;
-    Templates::Register(kSimplePopupTemplate, [](GameObject& root) { BuildSimple(root, "SimplePopup", true); });
+    Templates::Register(kSimplePopupTemplate,
+                        [](GameObject& root) { BuildSimple(root, "SimplePopup", true); });
     Templates::Register(kSimpleBlockingPopupTemplate,
                         [](GameObject& root) { BuildSimple(root, "SimpleBlockingPopup", false); });
-    Templates::Register(kUpdatePopupTemplate, [](GameObject& root) { BuildSimple(root, "UpdatePopup", false); });
+    Templates::Register(kUpdatePopupTemplate,
+                        [](GameObject& root) { BuildSimple(root, "UpdatePopup", false); });
     Templates::Register(kGenericPopupTemplate, [](GameObject& root) {
         BuildGeneric(root, "GenericPopup", {800.0f, 560.0f}, "YES", kGreen);
     });

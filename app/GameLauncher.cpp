@@ -1,0 +1,155 @@
+#include "app/GameLauncher.h"
+
+#include <optional>
+
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/Folders.h"
+#include "engine/platform/Preferences.h"
+#include "engine/tasks/ThreadPool.h"
+#include "frame/ContentPaths.h"
+#include "frame/RebootManager.h"
+#include "online/AzureSdkEndpoints.h"
+#include "scenes/BootScene.h"
+#include "scenes/SceneCatalogue.h"
+#include "standin/Server.h"
+#include "standin/State.h"
+#include "standin/TestCertificates.h"
+
+namespace {
+
+// Frames given to work still in flight at exit.
+constexpr int kShutdownFrames = 120;
+
+std::string Fps(double value) {
+    const long long tenths = static_cast<long long>(value * 10.0 + 0.5);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+}  // namespace
+
+GameLauncher::GameLauncher(GameSettings settings) : settings_(std::move(settings)) {}
+
+GameLauncher::~GameLauncher() {
+    if (standin_) standin_->Stop();
+}
+
+// The stand-in backend on loopback, for runs that name no backend. Its players are kept in the persistent
+// folder so a second run is a returning player.
+bool GameLauncher::StartStandin(std::string* error) {
+    const std::string certFolder = engine::Platform::TemporaryCachePath() + "/standin/certs";
+    std::optional<standin::CertificatePaths> certificates =
+        standin::TestCertificates::LoadOrCreate(certFolder);
+    if (!certificates) {
+        *error = "cannot make the stand-in's certificates in " + certFolder;
+        return false;
+    }
+    const std::string stateFile = engine::Platform::PersistentDataPath() + "/standin-state.json";
+    auto state = std::make_shared<standin::State>(stateFile);
+    if (state->loadFailed()) {
+        *error =
+            "the stand-in's state file " + stateFile + " is not a JSON object; move it away to start afresh";
+        return false;
+    }
+    standin::ServerOptions options;
+    options.certificates = *certificates;
+    auto server = std::make_unique<standin::Server>(options, state);
+    if (!server->Start()) {
+        *error = "the stand-in backend did not start";
+        return false;
+    }
+    settings_.apiBaseUrl = server->ApiBaseUrl();
+    settings_.contentBaseUrl = server->StaticBaseUrl();
+    if (settings_.caFile.empty()) settings_.caFile = certificates->caCertificateFile;
+    engine::Log::Info("Stand-in backend on " + server->BaseUrl());
+    standin_ = std::move(server);
+    return true;
+}
+
+bool GameLauncher::Prepare(std::string* error) {
+    std::string ignored;
+    if (!error) error = &ignored;
+    if (!settings_.dataDir.empty()) engine::Platform::SetPersistentDataPath(settings_.dataDir);
+    if (!settings_.cacheDir.empty()) engine::Platform::SetTemporaryCachePath(settings_.cacheDir);
+    if (!settings_.logFile.empty() && !engine::Log::SetFile(settings_.logFile)) {
+        *error = "cannot write the log file " + settings_.logFile;
+        return false;
+    }
+    // Made before the engine and stopped after it, so nothing the game still has in flight meets a closed
+    // port.
+    if (settings_.apiBaseUrl.empty() && !StartStandin(error)) return false;
+    engine::HttpClient::SetCaFile(settings_.caFile);
+    AzureSdkEndpoints::SetUserEndpointBaseURL(settings_.apiBaseUrl);
+    AzureSdkEndpoints::SetCdnEndpointBaseUrl(settings_.contentBaseUrl);
+    if (settings_.acceptTerms) engine::Preferences::SetInt("TOS", 1);
+    return true;
+}
+
+void GameLauncher::Boot() {
+    engine::AssetCatalogue& catalogue = engine::AssetCatalogue::Current();
+    catalogue.SetStaticContentBaseUrl(settings_.contentBaseUrl);
+    catalogue.SetCaFile(settings_.caFile);
+    catalogue.AddContentFolder(ContentPaths::Root());
+    scenes::SetMenuSceneName(settings_.menuScene);
+    scenes::RegisterAll();
+    started_ = Clock::now();
+    lastFrame_ = started_;
+    engine::SceneManager::LoadSceneAsync(scenes::kFirstScene);
+}
+
+bool GameLauncher::AtMenu() const {
+    if (RebootManager::isReboot) return false;
+    // The first scene goes once the start-up has handed over to the menu.
+    return engine::SceneManager::GetActiveScene().name() == settings_.menuScene &&
+           !engine::SceneManager::GetSceneByName(scenes::kFirstScene).isLoaded();
+}
+
+void GameLauncher::AfterFrame() {
+    lastFrame_ = Clock::now();
+    if (reachedMenu_) {
+        ++framesAtMenu_;
+        return;
+    }
+    ++splashFrames_;
+    if (!AtMenu()) return;
+    reachedMenu_ = true;
+    menuAt_ = lastFrame_;
+    const double ms = std::chrono::duration<double, std::milli>(menuAt_ - started_).count();
+    engine::Log::Info("Menu \"" + settings_.menuScene + "\" reached after " +
+                      std::to_string(engine::Time::frameCount()) + " frames, " +
+                      std::to_string(static_cast<long long>(ms)) + " ms");
+}
+
+double GameLauncher::splashFramesPerSecond() const {
+    const Clock::time_point end = reachedMenu_ ? menuAt_ : lastFrame_;
+    const double seconds = std::chrono::duration<double>(end - started_).count();
+    return seconds > 0.0 ? splashFrames_ / seconds : 0.0;
+}
+
+double GameLauncher::menuFramesPerSecond() const {
+    if (!reachedMenu_) return 0.0;
+    const double seconds = std::chrono::duration<double>(lastFrame_ - menuAt_).count();
+    return seconds > 0.0 ? framesAtMenu_ / seconds : 0.0;
+}
+
+void GameLauncher::Finish(engine::Runtime& runtime, int framesRun, const char* frontEnd) {
+    std::string rates =
+        "splash " + Fps(splashFramesPerSecond()) + " fps over " + std::to_string(splashFrames_) + " frames";
+    if (reachedMenu_)
+        rates +=
+            ", menu " + Fps(menuFramesPerSecond()) + " fps over " + std::to_string(framesAtMenu_) + " frames";
+    engine::Log::Info("Ran " + std::to_string(framesRun) + " frames " + frontEnd + " (" + rates +
+                      "); exiting");
+    if (!engine::Preferences::Save()) engine::Log::Warning("The preferences could not be saved");
+    // Replies still on the way (a fire-and-forget analytics call, say) land before the engine and its
+    // objects go, so no request is left half-done; bounded, so a stuck exchange cannot hold the exit.
+    for (int i = 0; i < kShutdownFrames; ++i) {
+        engine::ThreadPool::Shared().WaitIdle();
+        if (engine::MainThread::PendingCount() == 0) break;
+        runtime.Step();
+    }
+}
