@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/Preferences.h"
 #include "engine/tasks/ThreadPool.h"
@@ -75,6 +76,12 @@ bool GameLauncher::Prepare(std::string* error) {
     if (!error) error = &ignored;
     if (!settings_.dataDir.empty()) engine::Platform::SetPersistentDataPath(settings_.dataDir);
     if (!settings_.cacheDir.empty()) engine::Platform::SetTemporaryCachePath(settings_.cacheDir);
+    for (const std::string& folder :
+         {engine::Platform::PersistentDataPath(), engine::Platform::TemporaryCachePath()})
+        if (!engine::Files::CreateDirectories(folder)) {
+            *error = "cannot make the folder " + folder;
+            return false;
+        }
     if (!settings_.logFile.empty() && !engine::Log::SetFile(settings_.logFile)) {
         *error = "cannot write the log file " + settings_.logFile;
         return false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/desktop/WindowedRunner.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Folders.h"
 #include "frame/ContentPaths.h"
 
@@ -29,6 +30,8 @@ int RunGameInWindow(engine::Runtime& runtime, GameLauncher& launcher, std::atomi
     std::unique_ptr<engine::DesktopFrontEnd> front =
         engine::DesktopFrontEnd::Create(runtime, GameDesktopOptions(settings), error);
     if (!front) return -1;
+    // A player at a desktop gets the game's links in the browser (headless runs and tests only record them).
+    engine::Device::SetOpenURLLaunchAllowed(true);
 
     bool shotTaken = settings.screenshotFile.empty();
     bool shotFailed = false;
