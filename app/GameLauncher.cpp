@@ -12,6 +12,7 @@
 #include "engine/platform/Folders.h"
 #include "engine/platform/Preferences.h"
 #include "engine/tasks/ThreadPool.h"
+#include "engine/text/CompositeFormat.h"
 #include "frame/ContentPaths.h"
 #include "frame/RebootManager.h"
 #include "online/AzureSdkEndpoints.h"
@@ -25,11 +26,6 @@ namespace {
 
 // Frames given to work still in flight at exit.
 constexpr int kShutdownFrames = 120;
-
-std::string Fps(double value) {
-    const long long tenths = static_cast<long long>(value * 10.0 + 0.5);
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
-}
 
 }  // namespace
 
@@ -145,10 +141,9 @@ double GameLauncher::menuFramesPerSecond() const {
 
 void GameLauncher::Finish(engine::Runtime& runtime, int framesRun, const char* frontEnd) {
     std::string rates =
-        "splash " + Fps(splashFramesPerSecond()) + " fps over " + std::to_string(splashFrames_) + " frames";
+        engine::Format("splash {0:F1} fps over {1} frames", splashFramesPerSecond(), splashFrames_);
     if (reachedMenu_)
-        rates +=
-            ", menu " + Fps(menuFramesPerSecond()) + " fps over " + std::to_string(framesAtMenu_) + " frames";
+        rates += engine::Format(", menu {0:F1} fps over {1} frames", menuFramesPerSecond(), framesAtMenu_);
     engine::Log::Info("Ran " + std::to_string(framesRun) + " frames " + frontEnd + " (" + rates +
                       "); exiting");
     if (!engine::Preferences::Save()) engine::Log::Warning("The preferences could not be saved");

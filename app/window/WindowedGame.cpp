@@ -4,6 +4,7 @@
 #include "engine/desktop/WindowedRunner.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Folders.h"
+#include "engine/text/CompositeFormat.h"
 #include "frame/ContentPaths.h"
 
 namespace {
@@ -60,6 +61,9 @@ int RunGameInWindow(engine::Runtime& runtime, GameLauncher& launcher, std::atomi
         return settings.exitOnMenu && launcher.reachedMenu() && shotTaken;
     };
     const int frames = engine::RunWindowed(runtime, *front, options);
+    engine::Log::Info(engine::Format("Frames drawn: {0}, {1:F1} ms of rendering a frame on {2}",
+                                     front->framesDrawn(), front->averageRenderMilliseconds(),
+                                     front->window().rendererName()));
     if (front->closeRequested()) {
         engine::Log::Info("The window was closed");
         stopRequested.store(true);  // as SIGTERM would

@@ -1,6 +1,7 @@
 #include "engine/desktop/DesktopFrontEnd.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -163,6 +164,7 @@ void DesktopFrontEnd::PumpEvents() {
 
 void DesktopFrontEnd::Render() {
     if (minimized_) return;
+    const auto started = std::chrono::steady_clock::now();
     RenderSettings& settings = RenderSettings::Current();
     window_->SetVSync(settings.vSyncCount());
     const int width = window_->drawableWidth();
@@ -171,6 +173,7 @@ void DesktopFrontEnd::Render() {
     lastDrawList_ = builder_.Build();
     renderer_->Draw(lastDrawList_, width, height);
     ++framesDrawn_;
+    renderSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 void DesktopFrontEnd::Present() {

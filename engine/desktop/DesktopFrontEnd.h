@@ -61,6 +61,11 @@ public:
     SdlAudioBackend* audio() const { return audio_; }
     const UiDrawList& lastDrawList() const { return lastDrawList_; }
     int framesDrawn() const { return framesDrawn_; }
+    // Real time the render phase took (scene and UI, until the commands are handed to the driver), on
+    // average over the frames drawn.
+    double averageRenderMilliseconds() const {
+        return framesDrawn_ > 0 ? renderSeconds_ * 1000.0 / framesDrawn_ : 0.0;
+    }
     // The number of SDL events of that type seen so far (tests wait for what they sent).
     int eventsSeen(std::uint32_t sdlEventType) const;
 
@@ -84,6 +89,7 @@ private:
     UiDrawList lastDrawList_;
     std::vector<std::pair<std::uint32_t, int>> seen_;
     int framesDrawn_ = 0;
+    double renderSeconds_ = 0.0;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
     bool closeRequested_ = false;

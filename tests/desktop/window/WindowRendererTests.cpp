@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/window/WindowTestSupport.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
@@ -122,6 +124,52 @@ TEST_P(WindowRendererTest, MasksClipsAndText) {
     EXPECT_GT(white, 200);
     // Nothing was left open: a second frame draws the same.
     EXPECT_EQ(Draw().rgba, frame.rgba);
+}
+
+// What the window itself tells the engine, through SDL's own event queue: minimising pauses (and nothing is
+// drawn meanwhile), restoring resumes, closing asks the runner to stop; text input is on only while a field
+// is being edited.
+TEST_P(WindowRendererTest, WindowSignalsAndTextInput) {
+    std::vector<bool> pauses;
+    const engine::Device::ListenerToken token =
+        engine::Device::AddPauseListener([&](bool paused) { pauses.push_back(paused); });
+    const auto push = [](Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = windowEvent;
+        e.window.windowID = 0;
+        SDL_PushEvent(&e);
+    };
+    Draw();
+    const int drawn = front->framesDrawn();
+    push(SDL_WINDOWEVENT_MINIMIZED);
+    Draw();
+    EXPECT_TRUE(front->minimized());
+    EXPECT_EQ(front->framesDrawn(), drawn);
+    push(SDL_WINDOWEVENT_RESTORED);
+    Draw();
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(front->framesDrawn(), drawn + 1);
+
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    GameObject* go = test_support::Element("Field", canvas->transform());
+    auto* field = go->AddComponent<engine::InputField>();
+    Draw();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    field->ActivateInputField();
+    Draw();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    field->DeactivateInputField();
+    Draw();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+
+    EXPECT_FALSE(front->closeRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    front->PumpEvents();
+    EXPECT_TRUE(front->closeRequested());
 }
 
 INSTANTIATE_TEST_SUITE_P(Context, WindowRendererTest,
