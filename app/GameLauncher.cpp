@@ -142,7 +142,7 @@ double GameLauncher::menuFramesPerSecond() const {
 void GameLauncher::Finish(engine::Runtime& runtime, int framesRun, const char* frontEnd) {
     std::string rates =
         engine::Format("splash {0:F1} fps over {1} frames", splashFramesPerSecond(), splashFrames_);
-    if (reachedMenu_)
+    if (framesAtMenu_ > 0)
         rates += engine::Format(", menu {0:F1} fps over {1} frames", menuFramesPerSecond(), framesAtMenu_);
     engine::Log::Info("Ran " + std::to_string(framesRun) + " frames " + frontEnd + " (" + rates +
                       "); exiting");

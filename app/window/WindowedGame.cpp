@@ -60,10 +60,14 @@ int RunGameInWindow(engine::Runtime& runtime, GameLauncher& launcher, std::atomi
         // With a screenshot still to take, the run waits for it (or for the frame limit).
         return settings.exitOnMenu && launcher.reachedMenu() && shotTaken;
     };
+    double busySeconds = 0.0;
+    options.busySeconds = &busySeconds;
     const int frames = engine::RunWindowed(runtime, *front, options);
-    engine::Log::Info(engine::Format("Frames drawn: {0}, {1:F1} ms of rendering a frame on {2}",
-                                     front->framesDrawn(), front->averageRenderMilliseconds(),
-                                     front->window().rendererName()));
+    engine::Log::Info(engine::Format(
+        "Frames drawn: {0} on {1}; {2:F1} ms of work a frame (unpaced {3:F0} fps), {4:F1} ms of it rendering",
+        front->framesDrawn(), front->window().rendererName(),
+        frames > 0 ? busySeconds * 1000.0 / frames : 0.0, busySeconds > 0.0 ? frames / busySeconds : 0.0,
+        front->averageRenderMilliseconds()));
     if (front->closeRequested()) {
         engine::Log::Info("The window was closed");
         stopRequested.store(true);  // as SIGTERM would

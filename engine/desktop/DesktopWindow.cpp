@@ -29,6 +29,15 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
         return nullptr;
     }
     std::unique_ptr<DesktopWindow> window(new DesktopWindow());
+    // Without a display SDL falls back to drivers that show nothing; a window nobody sees is no window,
+    // unless one was asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+        !(requested && driver == requested)) {
+        if (error) *error = "no display (SDL found only its " + driver + " video driver; is DISPLAY set?)";
+        return nullptr;
+    }
     const ContextKind kinds[] = {{false, 3, 3, "OpenGL 3.3 core"}, {true, 3, 0, "OpenGL ES 3.0"}};
     std::string failures;
     for (const ContextKind& kind : kinds) {
@@ -55,8 +64,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
             window->gl_.Load(kind.gles, &missing)) {
             window->renderer_ = window->gl_.String(GL_RENDERER);
             window->version_ = window->gl_.String(GL_VERSION);
-            Log::Info(std::string("Window: ") + kind.name + " context, " + window->version_ + " on " +
-                      window->renderer_);
+            Log::Info(std::string("Window: ") + kind.name + " context through " + driver + ", " +
+                      window->version_ + " on " + window->renderer_);
             window->RefreshSizes();
             return window;
         }

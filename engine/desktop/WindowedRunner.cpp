@@ -30,12 +30,15 @@ int RunWindowed(Runtime& runtime, DesktopFrontEnd& frontEnd, const WindowedOptio
     int frames = 0;
     auto next = clock::now();
     while (options.frameLimit <= 0 || frames < options.frameLimit) {
+        const auto started = clock::now();
         frontEnd.PumpEvents();
         if (frontEnd.closeRequested()) break;
         runtime.Step();
         ++frames;
         if (options.afterFrame) options.afterFrame(frames);
         frontEnd.Present();
+        if (options.busySeconds)
+            *options.busySeconds += std::chrono::duration<double>(clock::now() - started).count();
         if (options.shouldExit && options.shouldExit()) break;
         const double fps = FramesPerSecond(frontEnd, options.defaultFramesPerSecond);
         if (fps > 0.0) {

@@ -13,6 +13,9 @@ struct WindowedOptions {
     std::function<bool()> shouldExit;      // checked after every frame
     // After each frame is drawn and before it is shown (screenshots read it back here).
     std::function<void(int frame)> afterFrame;
+    // Real time spent in frames (events, the engine's frame, the swap), without the waits of the pacing:
+    // what the machine could do unpaced. Optional.
+    double* busySeconds = nullptr;
 };
 
 // The desktop's frame loop, beside RunHeadless: SDL events, one engine frame, the swap, then pacing to the
