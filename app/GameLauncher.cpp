@@ -67,7 +67,7 @@ bool GameLauncher::StartStandin(std::string* error) {
     return true;
 }
 
-bool GameLauncher::Prepare(std::string* error) {
+int GameLauncher::Prepare(std::string* error) {
     std::string ignored;
     if (!error) error = &ignored;
     if (!settings_.dataDir.empty()) engine::Platform::SetPersistentDataPath(settings_.dataDir);
@@ -76,20 +76,20 @@ bool GameLauncher::Prepare(std::string* error) {
          {engine::Platform::PersistentDataPath(), engine::Platform::TemporaryCachePath()})
         if (!engine::Files::CreateDirectories(folder)) {
             *error = "cannot make the folder " + folder;
-            return false;
+            return 2;
         }
     if (!settings_.logFile.empty() && !engine::Log::SetFile(settings_.logFile)) {
         *error = "cannot write the log file " + settings_.logFile;
-        return false;
+        return 2;
     }
     // Made before the engine and stopped after it, so nothing the game still has in flight meets a closed
     // port.
-    if (settings_.apiBaseUrl.empty() && !StartStandin(error)) return false;
+    if (settings_.apiBaseUrl.empty() && !StartStandin(error)) return 1;
     engine::HttpClient::SetCaFile(settings_.caFile);
     AzureSdkEndpoints::SetUserEndpointBaseURL(settings_.apiBaseUrl);
     AzureSdkEndpoints::SetCdnEndpointBaseUrl(settings_.contentBaseUrl);
     if (settings_.acceptTerms) engine::Preferences::SetInt("TOS", 1);
-    return true;
+    return 0;
 }
 
 void GameLauncher::Boot() {

@@ -23,8 +23,10 @@ public:
     GameLauncher(const GameLauncher&) = delete;
     GameLauncher& operator=(const GameLauncher&) = delete;
 
-    // Before the engine is made. False, with the reason, when the game cannot start.
-    bool Prepare(std::string* error);
+    // Before the engine is made. 0 when the game can start; otherwise the exit code, with the reason in
+    // *error: 2 for a setting that cannot be used (a folder or log file that cannot be written), 1 when the
+    // stand-in does not start.
+    int Prepare(std::string* error);
     // With the engine running: registers the scenes and starts loading the first one.
     void Boot();
     // After every frame: notes the arrival at the menu (logged once) and the frame times.

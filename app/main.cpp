@@ -35,9 +35,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     GameLauncher launcher(*parsed);
-    if (!launcher.Prepare(&error)) {
+    if (const int failed = launcher.Prepare(&error); failed != 0) {
         std::cerr << "freekick: " << error << "\n";
-        return error.rfind("cannot write the log file", 0) == 0 ? 2 : 1;
+        return failed;
     }
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);

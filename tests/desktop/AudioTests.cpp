@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/desktop/ClipBank.h"
 #include "engine/desktop/ClipSynth.h"
 #include "engine/platform/Files.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -135,6 +137,39 @@ TEST(ClipSynthTest, GeneratedClipsMatchTheSoundTable) {
     EXPECT_EQ(bank.Get("sfx_neutral_click", 99.0)->samples.size(),
               static_cast<std::size_t>(std::llround(0.15 * engine::ClipBank::kSynthRate)))
         << "a clip is made once";
+}
+
+// A mono 16-bit PCM WAV file of the given samples.
+std::string Wav(const std::vector<std::int16_t>& samples, int rate) {
+    const auto u32 = [](std::uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
+    const auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    const std::uint32_t bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::string wav = "RIFF" + u32(36 + bytes) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
+                      u32(rate * 2) + u16(2) + u16(16) + "data" + u32(bytes);
+    for (std::int16_t v : samples) wav += u16(static_cast<std::uint16_t>(v));
+    return wav;
+}
+
+TEST(ClipBankTest, SoundFilesReplaceGeneratedClips) {
+    test_support::TempFolder folder;
+    test_support::WriteFile(folder / "clips/sfx_file.wav", Wav({16384, -16384, 8192, 0}, 8000));
+    test_support::WriteFile(folder / "clips/sfx_broken.wav", "RIFF but not really");
+    test_support::WriteFile(folder / "x.wav", Wav({16384}, 8000));
+    engine::ClipBank bank(folder.Path(), ClipSynth{});
+
+    const auto file = bank.Get("sfx_file", 3.0);
+    ASSERT_EQ(file->samples.size(), 4u);  // the file's own length
+    EXPECT_EQ(file->sampleRate, 8000);
+    EXPECT_NEAR(file->samples[0], 0.5f, 1e-4f);
+    EXPECT_NEAR(file->samples[1], -0.5f, 1e-4f);
+    // A file that does not decode, and an id that is not a plain name, are generated instead.
+    EXPECT_EQ(bank.Get("sfx_broken", 0.5)->samples.size(),
+              static_cast<std::size_t>(engine::ClipBank::kSynthRate / 2));
+    EXPECT_EQ(bank.Get("../x", 0.5)->samples.size(),
+              static_cast<std::size_t>(engine::ClipBank::kSynthRate / 2));
+    EXPECT_EQ(bank.size(), 3u);
 }
 
 TEST(ClipSynthTest, RecipesAreDeterministicAndBadOnesAreSkipped) {

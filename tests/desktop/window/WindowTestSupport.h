@@ -114,7 +114,7 @@ protected:
         settings.cacheDir = folder / "cache";
         launcher = std::make_unique<GameLauncher>(settings);
         std::string error;
-        ASSERT_TRUE(launcher->Prepare(&error)) << error;
+        ASSERT_EQ(launcher->Prepare(&error), 0) << error;
         harness = std::make_unique<engine::testing::Harness>(kFrame);
         front = engine::DesktopFrontEnd::Create(harness->runtime(), GameDesktopOptions(launcher->settings()),
                                                 &error);
