@@ -44,6 +44,9 @@ bool ParseConsentAnswer(const std::string& text, std::optional<bool>& out) {
     return true;
 }
 
+constexpr long kMinWindowSide = 64;
+constexpr long kMaxWindowSide = 16384;
+
 bool IsHttpsUrl(const std::string& url) {
     return url.rfind("https://", 0) == 0 && url.size() > 8;
 }
@@ -62,7 +65,14 @@ std::string GameSettings::HelpText() {
            "  --cache-dir DIR     cache folder (env FREEKICK_CACHE_DIR; default ~/.cache/freekick)\n"
            "  --log-file PATH     also write the log to this file (env FREEKICK_LOG_FILE)\n"
            "  --menu-scene NAME   name of the menu scene (default MainMenu)\n"
-           "  --headless          run without a window (the only mode for now)\n"
+           "  --headless          run without a window (the default)\n"
+           "  --window            run in a desktop window (env FREEKICK_WINDOW=1)\n"
+           "  --window-size WxH   window size in screen units (default 540x960)\n"
+           "  --fullscreen        fill the screen\n"
+           "  --gles              use OpenGL ES 3.0 over EGL rather than OpenGL 3.3 core\n"
+           "  --screenshot FILE   write a PNG of the window, with one of:\n"
+           "    --screenshot-on-menu   once the menu is on screen\n"
+           "    --screenshot-frame N   after frame N\n"
            "  --frames N          stop after N frames (0: no limit; default 0)\n"
            "  --fps N             frames per second of the headless loop (default 60)\n"
            "  --exit-on-menu      exit with 0 once the menu scene is active (scripted runs)\n"
@@ -100,6 +110,7 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
     s.kits.attributionDevKey = Env("FREEKICK_ATTRIBUTION_DEV_KEY");
     s.kits.attributionAppId = Env("FREEKICK_ATTRIBUTION_APP_ID");
     s.kits.socialAppId = Env("FREEKICK_SOCIAL_APP_ID");
+    s.headless = Env("FREEKICK_WINDOW") != "1";
 
     auto fail = [&](const std::string& reason) -> std::optional<GameSettings> {
         if (error) *error = reason;
@@ -118,7 +129,8 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
         {"--conversion-data", &s.kits.conversionDataFile},
         {"--attribution-dev-key", &s.kits.attributionDevKey},
         {"--attribution-app-id", &s.kits.attributionAppId},
-        {"--social-app-id", &s.kits.socialAppId}};
+        {"--social-app-id", &s.kits.socialAppId},
+        {"--screenshot", &s.screenshotFile}};
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -130,6 +142,26 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
         if (auto it = textOptions.find(arg); it != textOptions.end()) {
             if (!hasValue) return fail(arg + " needs a value");
             *it->second = args[++i];
+            continue;
+        }
+        if (arg == "--window-size") {
+            long width = 0, height = 0;
+            const std::string value = hasValue ? args[++i] : "";
+            const std::size_t x = value.find('x');
+            if (x == std::string::npos ||
+                !ParseInt(value.substr(0, x), kMinWindowSide, kMaxWindowSide, width) ||
+                !ParseInt(value.substr(x + 1), kMinWindowSide, kMaxWindowSide, height))
+                return fail("--window-size takes WIDTHxHEIGHT, each " + std::to_string(kMinWindowSide) +
+                            " to " + std::to_string(kMaxWindowSide));
+            s.windowWidth = static_cast<int>(width);
+            s.windowHeight = static_cast<int>(height);
+            continue;
+        }
+        if (arg == "--screenshot-frame") {
+            long value = 0;
+            if (!hasValue || !ParseInt(args[++i], 1, 100000000, value))
+                return fail("--screenshot-frame takes a frame number from 1");
+            s.screenshotFrame = static_cast<int>(value);
             continue;
         }
         if (arg == "--frames" || arg == "--fps") {
@@ -144,6 +176,14 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
         }
         if (arg == "--headless") {
             s.headless = true;
+        } else if (arg == "--window") {
+            s.headless = false;
+        } else if (arg == "--fullscreen") {
+            s.fullscreen = true;
+        } else if (arg == "--gles") {
+            s.gles = true;
+        } else if (arg == "--screenshot-on-menu") {
+            s.screenshotOnMenu = true;
         } else if (arg == "--exit-on-menu") {
             s.exitOnMenu = true;
         } else if (arg == "--accept-terms") {
@@ -162,5 +202,14 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
         return fail("--consent-required takes auto, yes or no");
     if (!ParseConsentAnswer(consentAnswer, s.kits.consentAnswer))
         return fail("--consent-answer takes accept, refuse or ask");
+    const bool shotWhen = s.screenshotOnMenu || s.screenshotFrame > 0;
+    if (!s.screenshotFile.empty() && !shotWhen)
+        return fail("--screenshot needs --screenshot-on-menu or --screenshot-frame N");
+    if (s.screenshotFile.empty() && shotWhen)
+        return fail("--screenshot-on-menu and --screenshot-frame need --screenshot FILE");
+    if (s.screenshotOnMenu && s.screenshotFrame > 0)
+        return fail("take the screenshot on the menu or at a frame, not both");
+    if (!s.screenshotFile.empty() && s.headless)
+        return fail("--screenshot needs --window (headless runs draw nothing)");
     return s;
 }

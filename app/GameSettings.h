@@ -15,8 +15,15 @@ struct GameSettings {
     std::string cacheDir;        // cache folder
     std::string logFile;
     std::string menuScene = "MainMenu";
-    bool headless = true;  // the only front end for now
-    int frameLimit = 0;    // 0: no limit
+    bool headless = true;   // false: the desktop window
+    int windowWidth = 540;  // screen units, portrait
+    int windowHeight = 960;
+    bool fullscreen = false;
+    bool gles = false;           // OpenGL ES 3.0 over EGL instead of OpenGL 3.3 core
+    std::string screenshotFile;  // PNG written from the window
+    bool screenshotOnMenu = false;
+    int screenshotFrame = 0;  // 0: none
+    int frameLimit = 0;       // 0: no limit
     bool exitOnMenu = false;
     bool acceptTerms = false;  // as if the player had accepted the terms box
     double targetFps = 60.0;

@@ -139,7 +139,7 @@ void BuildSplash() {
     Stretched("Backdrop", canvas->transform())
         ->AddComponent<engine::Image>()
         ->SetColor(Color{0.05f, 0.2f, 0.1f, 1.0f});
-    AddLabel(canvas->transform(), "Title", "FREE KICK DUEL", {900.0f, 160.0f}, {0.0f, 400.0f}, 96.0f);
+    AddLabel(canvas->transform(), "Title", "FREE KICK DUEL", {900.0f, 160.0f}, {0.0f, 620.0f}, 96.0f);
     auto* splash = canvas->AddComponent<SplashScreenLoader>();
 
     GameObject* loading = Stretched("LoadingContainer", canvas->transform());
