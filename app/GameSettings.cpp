@@ -20,6 +20,33 @@ bool ParseInt(const std::string& text, long min, long max, long& out) {
     return true;
 }
 
+bool ParseConsentRequired(const std::string& text, KitSettings::ConsentRequirement& out) {
+    if (text == "auto")
+        out = KitSettings::ConsentRequirement::Auto;
+    else if (text == "yes")
+        out = KitSettings::ConsentRequirement::Yes;
+    else if (text == "no")
+        out = KitSettings::ConsentRequirement::No;
+    else
+        return false;
+    return true;
+}
+
+bool ParseConsentAnswer(const std::string& text, std::optional<bool>& out) {
+    if (text == "accept")
+        out = true;
+    else if (text == "refuse")
+        out = false;
+    else if (text.empty() || text == "ask")
+        out.reset();
+    else
+        return false;
+    return true;
+}
+
+constexpr long kMinWindowSide = 64;
+constexpr long kMaxWindowSide = 16384;
+
 bool IsHttpsUrl(const std::string& url) {
     return url.rfind("https://", 0) == 0 && url.size() > 8;
 }
@@ -38,11 +65,32 @@ std::string GameSettings::HelpText() {
            "  --cache-dir DIR     cache folder (env FREEKICK_CACHE_DIR; default ~/.cache/freekick)\n"
            "  --log-file PATH     also write the log to this file (env FREEKICK_LOG_FILE)\n"
            "  --menu-scene NAME   name of the menu scene (default MainMenu)\n"
-           "  --headless          run without a window (the only mode for now)\n"
+           "  --headless          run without a window (the default)\n"
+           "  --window            run in a desktop window (env FREEKICK_WINDOW=1)\n"
+           "  --window-size WxH   window size in screen units (default 540x960)\n"
+           "  --fullscreen        fill the screen\n"
+           "  --gles              use OpenGL ES 3.0 over EGL rather than OpenGL 3.3 core\n"
+           "  --screenshot FILE   write a PNG of the window, with one of:\n"
+           "    --screenshot-on-menu   once the menu is on screen\n"
+           "    --screenshot-frame N   after frame N\n"
            "  --frames N          stop after N frames (0: no limit; default 0)\n"
            "  --fps N             frames per second of the headless loop (default 60)\n"
            "  --exit-on-menu      exit with 0 once the menu scene is active (scripted runs)\n"
            "  --accept-terms      accept the terms box, as the player would (env FREEKICK_ACCEPT_TERMS=1)\n"
+           "  --consent-required auto|yes|no\n"
+           "                      whether the consent form is asked: by the device region (auto, the "
+           "default)\n"
+           "                      or always or never (env FREEKICK_CONSENT_REQUIRED)\n"
+           "  --consent-answer accept|refuse|ask\n"
+           "                      answer the consent form as the player would (scripted runs; default ask)\n"
+           "                      (env FREEKICK_CONSENT_ANSWER)\n"
+           "  --conversion-data PATH\n"
+           "                      a JSON object file that stands for the install's conversion data (env\n"
+           "                      FREEKICK_CONVERSION_DATA); without it the attribution kit reports none\n"
+           "  --attribution-dev-key KEY, --attribution-app-id ID, --social-app-id ID\n"
+           "                      the outside services' key and ids, empty by default and never logged (env\n"
+           "                      FREEKICK_ATTRIBUTION_DEV_KEY, FREEKICK_ATTRIBUTION_APP_ID,\n"
+           "                      FREEKICK_SOCIAL_APP_ID; the environment keeps a key out of process lists)\n"
            "  --returning-player  the in-process stand-in's new accounts start as a player well into the\n"
            "                      game, not as a new player whose intro match is due\n"
            "  --help              this text\n";
@@ -58,15 +106,33 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
     s.cacheDir = Env("FREEKICK_CACHE_DIR");
     s.logFile = Env("FREEKICK_LOG_FILE");
     s.acceptTerms = Env("FREEKICK_ACCEPT_TERMS") == "1";
+    std::string consentRequired = Env("FREEKICK_CONSENT_REQUIRED");
+    std::string consentAnswer = Env("FREEKICK_CONSENT_ANSWER");
+    s.kits.conversionDataFile = Env("FREEKICK_CONVERSION_DATA");
+    s.kits.attributionDevKey = Env("FREEKICK_ATTRIBUTION_DEV_KEY");
+    s.kits.attributionAppId = Env("FREEKICK_ATTRIBUTION_APP_ID");
+    s.kits.socialAppId = Env("FREEKICK_SOCIAL_APP_ID");
+    s.headless = Env("FREEKICK_WINDOW") != "1";
 
     auto fail = [&](const std::string& reason) -> std::optional<GameSettings> {
         if (error) *error = reason;
         return std::nullopt;
     };
     const std::map<std::string, std::string*> textOptions = {
-        {"--api-url", &s.apiBaseUrl},  {"--content-url", &s.contentBaseUrl}, {"--ca-file", &s.caFile},
-        {"--data-dir", &s.dataDir},    {"--cache-dir", &s.cacheDir},         {"--log-file", &s.logFile},
-        {"--menu-scene", &s.menuScene}};
+        {"--api-url", &s.apiBaseUrl},
+        {"--content-url", &s.contentBaseUrl},
+        {"--ca-file", &s.caFile},
+        {"--data-dir", &s.dataDir},
+        {"--cache-dir", &s.cacheDir},
+        {"--log-file", &s.logFile},
+        {"--menu-scene", &s.menuScene},
+        {"--consent-required", &consentRequired},
+        {"--consent-answer", &consentAnswer},
+        {"--conversion-data", &s.kits.conversionDataFile},
+        {"--attribution-dev-key", &s.kits.attributionDevKey},
+        {"--attribution-app-id", &s.kits.attributionAppId},
+        {"--social-app-id", &s.kits.socialAppId},
+        {"--screenshot", &s.screenshotFile}};
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -78,6 +144,26 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
         if (auto it = textOptions.find(arg); it != textOptions.end()) {
             if (!hasValue) return fail(arg + " needs a value");
             *it->second = args[++i];
+            continue;
+        }
+        if (arg == "--window-size") {
+            long width = 0, height = 0;
+            const std::string value = hasValue ? args[++i] : "";
+            const std::size_t x = value.find('x');
+            if (x == std::string::npos ||
+                !ParseInt(value.substr(0, x), kMinWindowSide, kMaxWindowSide, width) ||
+                !ParseInt(value.substr(x + 1), kMinWindowSide, kMaxWindowSide, height))
+                return fail("--window-size takes WIDTHxHEIGHT, each " + std::to_string(kMinWindowSide) +
+                            " to " + std::to_string(kMaxWindowSide));
+            s.windowWidth = static_cast<int>(width);
+            s.windowHeight = static_cast<int>(height);
+            continue;
+        }
+        if (arg == "--screenshot-frame") {
+            long value = 0;
+            if (!hasValue || !ParseInt(args[++i], 1, 100000000, value))
+                return fail("--screenshot-frame takes a frame number from 1");
+            s.screenshotFrame = static_cast<int>(value);
             continue;
         }
         if (arg == "--frames" || arg == "--fps") {
@@ -92,6 +178,14 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
         }
         if (arg == "--headless") {
             s.headless = true;
+        } else if (arg == "--window") {
+            s.headless = false;
+        } else if (arg == "--fullscreen") {
+            s.fullscreen = true;
+        } else if (arg == "--gles") {
+            s.gles = true;
+        } else if (arg == "--screenshot-on-menu") {
+            s.screenshotOnMenu = true;
         } else if (arg == "--exit-on-menu") {
             s.exitOnMenu = true;
         } else if (arg == "--accept-terms") {
@@ -108,5 +202,18 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
     if (!s.apiBaseUrl.empty() && (!IsHttpsUrl(s.apiBaseUrl) || !IsHttpsUrl(s.contentBaseUrl)))
         return fail("the backend URLs must be https:// addresses");
     if (s.menuScene.empty()) return fail("--menu-scene needs a name");
+    if (!consentRequired.empty() && !ParseConsentRequired(consentRequired, s.kits.consentRequired))
+        return fail("--consent-required takes auto, yes or no");
+    if (!ParseConsentAnswer(consentAnswer, s.kits.consentAnswer))
+        return fail("--consent-answer takes accept, refuse or ask");
+    const bool shotWhen = s.screenshotOnMenu || s.screenshotFrame > 0;
+    if (!s.screenshotFile.empty() && !shotWhen)
+        return fail("--screenshot needs --screenshot-on-menu or --screenshot-frame N");
+    if (s.screenshotFile.empty() && shotWhen)
+        return fail("--screenshot-on-menu and --screenshot-frame need --screenshot FILE");
+    if (s.screenshotOnMenu && s.screenshotFrame > 0)
+        return fail("take the screenshot on the menu or at a frame, not both");
+    if (!s.screenshotFile.empty() && s.headless)
+        return fail("--screenshot needs --window (headless runs draw nothing)");
     return s;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "services/kits/KitSettings.h"
+
 // What the executable is told on its command line and through the environment (the command line wins).
 struct GameSettings {
     std::string apiBaseUrl;      // game API base URL, ".../api/v1"; empty: start the stand-in in-process
@@ -13,12 +15,21 @@ struct GameSettings {
     std::string cacheDir;        // cache folder
     std::string logFile;
     std::string menuScene = "MainMenu";
-    bool headless = true;  // the only front end for now
-    int frameLimit = 0;    // 0: no limit
+    bool headless = true;   // false: the desktop window
+    int windowWidth = 540;  // screen units, portrait
+    int windowHeight = 960;
+    bool fullscreen = false;
+    bool gles = false;           // OpenGL ES 3.0 over EGL instead of OpenGL 3.3 core
+    std::string screenshotFile;  // PNG written from the window
+    bool screenshotOnMenu = false;
+    int screenshotFrame = 0;  // 0: none
+    int frameLimit = 0;       // 0: no limit
     bool exitOnMenu = false;
     bool acceptTerms = false;      // as if the player had accepted the terms box
     bool returningPlayer = false;  // the in-process stand-in's new accounts start as the returning player
     double targetFps = 60.0;
+    // The outside services' kits: consent, conversion data, keys and ids.
+    KitSettings kits;
 
     // Parses argv and the FREEKICK_* environment. On a bad argument returns nullopt with the reason in
     // *error; `--help` sets *helpRequested.

@@ -49,7 +49,9 @@
 #include "services/ConsentManager.h"
 #include "services/LocalNotificationsManager.h"
 #include "services/SnsManager.h"
+#include "services/SocialSdkManager.h"
 #include "services/TrackingManager.h"
+#include "services/UniqueEventsTracker.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -107,7 +109,9 @@ GameObject* BuildCoreManagers() {
 
     AddManager<ConsentManager>(core, "ConsentManager");
     AddManager<TrackingManager>(core, "TrackingManager");
+    AddManager<UniqueEventsTracker>(core, "UniqueEventsTracker");
     AddManager<AttributionManager>(core, "AttributionManager");
+    AddManager<SocialSdkManager>(core, "SocialSdkManager");
     AddManager<SnsManager>(core, "SnsManager");
     AddManager<AdsManager>(core, "AdsManager");
     AddManager<LocalNotificationsManager>(core, "LocalNotificationsManager");
@@ -135,7 +139,7 @@ void BuildSplash() {
     Stretched("Backdrop", canvas->transform())
         ->AddComponent<engine::Image>()
         ->SetColor(Color{0.05f, 0.2f, 0.1f, 1.0f});
-    AddLabel(canvas->transform(), "Title", "FREE KICK DUEL", {900.0f, 160.0f}, {0.0f, 400.0f}, 96.0f);
+    AddLabel(canvas->transform(), "Title", "FREE KICK DUEL", {900.0f, 160.0f}, {0.0f, 620.0f}, 96.0f);
     auto* splash = canvas->AddComponent<SplashScreenLoader>();
 
     GameObject* loading = Stretched("LoadingContainer", canvas->transform());
@@ -181,9 +185,10 @@ void BuildBoot(engine::Scene) {
     ConfigureContentCatalogue();
 
     build::MainCamera();
-    GameObject* core = BuildCoreManagers();
     // Outside the container: the factory lives for the whole run, so a reboot's curtain stays on screen.
+    // It comes before the managers, whose start (the consent form among them) may already show a popup.
     engine::Templates::Instantiate(kPopupFactoryTemplate);
+    GameObject* core = BuildCoreManagers();
     GameObject* reboot = GameObject::Create("RebootManager");
     reboot->AddComponent<RebootManager>()->coreManagersContainer = core;
     BuildSplash();

@@ -13,9 +13,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "frame/sound/ButtonSound.h"
 
-// Helpers the game's own scene builders share: stretched and sized UI nodes, labels, buttons, a
-// screen canvas and the main camera object.
+// Helpers the game's own scene builders share: stretched and sized UI nodes, labels, buttons (with their
+// click sound), a screen canvas and the main camera object.
 namespace scenes::build {
 
 inline engine::GameObject* Stretched(const std::string& name, engine::Transform* parent) {
@@ -53,15 +54,26 @@ inline engine::Button* AddButton(engine::Transform* parent, const std::string& n
     auto* button = go->AddComponent<engine::Button>();
     button->SetTargetGraphic(background);
     if (onClick) button->onClick.AddListener(std::move(onClick));
+    go->AddComponent<ButtonSound>();
     AddLabel(go->transform(), "Caption", caption, size, {});
     return button;
+}
+
+// The game's screens are laid out on 1080 x 1920 reference pixels; the canvas scales that to the screen
+// and keeps all of it visible on any shape of window.
+inline engine::CanvasScaler* AddReferenceScaler(engine::GameObject* canvas) {
+    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+    scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1080.0f, 1920.0f});
+    scaler->SetScreenMatchMode(engine::CanvasScaler::ScreenMatchMode::Expand);
+    return scaler;
 }
 
 // A screen canvas of 1080 x 1920 reference pixels with its hit test.
 inline engine::GameObject* ScreenCanvas(const std::string& name) {
     engine::GameObject* root = engine::GameObject::Create(name);
     root->AddComponent<engine::Canvas>();
-    root->AddComponent<engine::CanvasScaler>();
+    AddReferenceScaler(root);
     root->AddComponent<engine::GraphicRaycaster>();
     return root;
 }

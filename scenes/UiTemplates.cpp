@@ -322,7 +322,7 @@ void BuildPopupFactory(GameObject& root) {
     GameObject* canvasObject = GameObject::Create("PopupCanvas", root.transform());
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     canvas->SetSortingOrder(50);
-    canvasObject->AddComponent<engine::CanvasScaler>();
+    build::AddReferenceScaler(canvasObject);
     canvasObject->AddComponent<engine::GraphicRaycaster>();
     factory->canvas = canvas;
     factory->SimplePopupRef = kSimplePopupTemplate;

@@ -7,6 +7,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcurl4-openssl-dev libssl-dev zlib1g-dev libcpp-httplib-dev
   python3
+  # The desktop front end, and what its window tests run on (a virtual display, Mesa's software driver,
+  # xdotool for real clicks).
+  libsdl2-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core libgl-dev libegl-dev
+  xvfb xauth xdotool libgl1-mesa-dri
 )
 
 missing=()

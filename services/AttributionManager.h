@@ -1,51 +1,49 @@
 #pragma once
 
-#include <array>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "engine/core/Routine.h"
+#include "frame/services/IAttributionSource.h"
 #include "frame/spine/PersistentSingleton.h"
 
-// Stand-in until the attribution glue lands; it replaces this file with the real attribution manager.
-// What the attribution service said about where the player came from. This platform has no attribution
-// service, so the manager reports a failed look-up as soon as it wakes, unless conversion data arrived first.
-//
-// The session owner (online, built before this folder) calls the members defined here in the header, so
-// they must stay inline: the online library cannot link against code of this one.
-class AttributionManager : public PersistentSingleton<AttributionManager> {
+// The attribution service's glue. Once analytics has the device id, a player is logged in and the privacy
+// checks are done, it starts the kit (once per process) with the account id and the player's consent, takes
+// the install's conversion data, reports them as "conversion_data", and derives the attribution source the
+// user properties carry. It is also a channel of the one-shot events. The kit calls back on the main thread;
+// what it says is kept for the whole process, so a soft reboot neither starts the kit again nor loses it.
+class AttributionManager : public PersistentSingleton<AttributionManager>, public IAttributionSource {
 public:
-    // False until the attribution service has answered, with data or with a failure; true from then on.
+    // The kit has answered the conversion-data request, with data or with a failure.
     static inline bool CheckedConversionData = false;
 
-    // The conversion data's first present key of the list below, as text; empty before the answer, without
-    // data, without any of the keys, or when the data are not a JSON object.
-    std::string GetAttributionSource() const {
-        if (!CheckedConversionData || !conversionData_) return {};
-        static constexpr std::array<std::string_view, 6> keys{"campaign",   "campaign_id", "media_source",
-                                                              "adgroup_id", "adset",       "adset_id"};
-        const nlohmann::json data = nlohmann::json::parse(*conversionData_, nullptr, false);
-        if (!data.is_object()) return {};
-        for (std::string_view key : keys) {
-            auto it = data.find(key);
-            if (it == data.end() || it->is_null()) continue;
-            return it->is_string() ? it->get<std::string>() : it->dump();
-        }
-        return {};
-    }
+    bool HasCheckedConversionData() const override { return CheckedConversionData; }
+    // The text of the first present (not null) key of "campaign", "campaign_id", "media_source",
+    // "adgroup_id", "adset", "adset_id"; none before the answer, without data or without any of them.
+    std::optional<std::string> GetAttributionSource() const override;
 
-    // The attribution service's two answers.
-    void OnConversionDataSuccess(std::string conversionData) {
-        conversionData_ = std::move(conversionData);
-        CheckedConversionData = true;
-    }
-    void OnConversionDataFail(const std::string& error);
+    // The one-shot event to the attribution service, with {"af_content_type": "unique"}.
+    static void TrackAttributionEvent(const std::string& name);
+
+    // The kit's conversion callbacks.
+    static void onConversionDataSuccess(const std::string& conversionData);
+    static void onConversionDataFail(const std::string& error);
+    static void onAppOpenAttribution(const std::string& attributionData);
+    static void onAppOpenAttributionFailure(const std::string& error);
+
+    // The kit has been started in this process.
+    static bool SdkInitialized() { return sdkInitialized_; }
+    // Forgets the process-wide state, as a new process would.
+    static void ResetProcessStateForTesting();
 
 protected:
     void OnAwake() override;
     void ResetInstance() override {}
+    void OnSingletonDestroy() override;
 
 private:
-    std::optional<std::string> conversionData_;
+    engine::Routine StartUp();
+
+    static inline bool sdkInitialized_ = false;
+    static inline std::optional<std::string> sessionConversionData_;
 };

@@ -1,35 +1,75 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Routine.h"
+#include "frame/services/IPrivacyGate.h"
 #include "frame/spine/PersistentSingleton.h"
+#include "services/kits/IConsentFormKit.h"
 
-// Stand-in until the consent glue lands; it replaces this file with the real consent manager.
-// The privacy checks: once the terms are accepted (preference "TOS" exists), the consent step runs until its
-// form has been shown or skipped, then the checks count as done for the rest of the run. There is no consent
-// service here, so the form is skipped unless the scene asks for one (then FinishConsentForm ends it).
+// The privacy gate. Once the player has accepted the terms (preference "TOS" exists), the consent-form
+// service brings its consent information up to date and shows its form when it requires one; then the
+// tracking-authorisation step (none on this platform) and the advertising id; then HasCompletedPrivacyChecks
+// is raised, once, for the rest of the run. Nothing that talks to an outside service starts before it.
 //
-// The session owner (online, built before this folder) reads HasCompletedPrivacyChecks, which must stay
-// inline: the online library cannot link against code of this one.
-class ConsentManager : public PersistentSingleton<ConsentManager> {
+// The gate always opens: a failed update or form is tried once more, and a consent service that keeps
+// failing or never answers is given up on after consentGiveUpSeconds (time the form spends on screen, which
+// is the player's, does not count); the checks then go on with the consent status unknown, so partners get
+// no consent data. Main thread only.
+class ConsentManager : public PersistentSingleton<ConsentManager>, public IPrivacyGate {
 public:
-    static constexpr std::string_view TosKey = "TOS";
+    using ConsentStatus = IConsentFormKit::ConsentStatus;
 
-    // Scene data: a consent form is shown and waits for the player.
-    bool showConsentForm = false;
+    static constexpr std::string_view TosKey = IPrivacyGate::TosKey;
+    static constexpr int MaxConsentAttempts = 2;
 
-    bool HasCompletedPrivacyChecks() const { return hasCompletedPrivacyChecks_; }
-    // The player has answered the consent form.
-    void FinishConsentForm() { consentFormFinished_ = true; }
+    // Scene data; the shipped value unless the scene says otherwise.
+    float consentGiveUpSeconds;
+
+    ConsentManager();
+
+    // The consent-form step is done (the form was shown and dismissed, or none was required).
+    bool HasShownCmp() const { return hasShownCmp_; }
+    // The tracking-authorisation step is done.
+    bool HasShownATT() const { return hasShownAtt_; }
+    bool HasCompletedPrivacyChecks() const override { return hasCompletedPrivacyChecks_; }
+    bool IsWaitingForPlayer() const override;
+    // Empty when the device has none or it cannot be read.
+    const std::string& AdvertisingId() const { return advertisingId_; }
+
+    // The consent as partners may use it: unknown when the consent step was given up on.
+    ConsentStatus GetConsentStatus() const;
+    // With an obtained consent, the player's answer (true consents, false refuses); none otherwise.
+    std::optional<bool> GetConsentAnswer() const;
+
+    // Opens the privacy-options form, where the player reviews or changes the consent. Its outcome changes
+    // nothing here.
+    void ShowConsentForm();
 
 protected:
     void OnAwake() override;
     void ResetInstance() override {}
+    void OnSingletonDestroy() override;
 
 private:
-    engine::Routine RunPrivacyChecks();
+    engine::Routine Init();
+    engine::Routine GetAdvertiserId();
+    void StartConsent();
+    // The kit's completion for this attempt, handed to `handler` while the manager lives.
+    IConsentFormKit::Completion Answer(void (ConsentManager::*handler)(std::optional<std::string>));
+    void OnConsentInfoUpdated(std::optional<std::string> error);
+    void OnConsentFormDismissed(std::optional<std::string> error);
+    void ShowAttIfNeeded();
 
+    bool hasShownCmp_ = false;
+    bool hasShownAtt_ = false;
     bool hasCompletedPrivacyChecks_ = false;
-    bool consentFormFinished_ = false;
+    std::string advertisingId_;
+
+    int consentAttempts_ = 0;
+    bool consentAttemptFailed_ = false;
+    bool formRequested_ = false;
+    bool gaveUpOnConsent_ = false;
 };

@@ -2,6 +2,7 @@
 #include "services/SnsManager.h"
 
 void SnsManager::OnAwake() {
+    ISnsSignIn::SetInstance(this);
     StartRoutine(Initialize());
 }
 

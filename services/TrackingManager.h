@@ -1,77 +1,107 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/platform/Device.h"
 #include "frame/spine/PersistentSingleton.h"
+#include "frame/tracking/CenversionDataEvent.h"
 #include "frame/tracking/EventObject.h"
 #include "frame/tracking/EventType.h"
 #include "frame/tracking/ITrackingSink.h"
-#include "online/AzureSdk.h"
-#include "online/IOnlineSession.h"
+#include "online/models/ArenaRecords.h"
+#include "online/models/InboxRecords.h"
 #include "online/models/ProfileRecords.h"
-#include "services/TrackingDestination.h"
+#include "services/ITrackingDestination.h"
+#include "services/TrackingInputs.h"
 
-// Stand-in until the analytics fan-out lands; it replaces this file with the real tracking manager.
-// The analytics fan-out: every event goes to every registered destination. Holds the device id the login
-// presents once its start routine has waited for the privacy checks.
+class BaseUIPanel;
+class UIPanelOptions;
+
+// The single entry point of analytics: every event gets its shared fields (account and session ids) from
+// the cached profile and goes to every registered destination, in registration order, as the same record.
+// Analytics never fails its caller: a destination that throws loses that event and the others still get it.
+//
+// Once the privacy checks are complete the manager takes the device id as `userId` (the anonymous id the
+// attribution and event-stream glue wait for; never written into events) and turns application
+// notifications into events of its own: opened screens, matches, tournaments, rewards, upgrades, inbox
+// claims, tutorial steps, shop purchases while the shop is open, and pause and resume (the first resume after
+// the manager was made is not reported). A soft reboot clears the id and the destinations, which register
+// again when they restart. Main thread only.
+class FtueTextDescription;  // a tutorial step shown with its text (meta/progress/)
+
 class TrackingManager : public PersistentSingleton<TrackingManager>, public ITrackingSink {
 public:
-    // The device id; empty until the start routine's wait is over, and again after a reset.
+    using FtueStep = Online::Server::Models::FtueStep;
+
+    // The device id; empty until the privacy checks are complete, and again after a soft reboot.
     std::string userId;
 
-    // A null payload becomes an empty one; unset ids come from the cached profile when there is one. A
-    // destination that throws loses that event; the others still get it.
+    bool isInitialized() const { return !userId.empty(); }
+    // The next resume is the first one and goes unreported.
+    bool firstAppResume() const { return firstAppResume_; }
+
+    // A null record becomes a plain one; unset ids come from the cached profile.
     void AddEvent(const std::string& eventName, EventType eventType,
-                  std::shared_ptr<EventObject> data) override {
-        if (!data) data = std::make_shared<EventObject>();
-        if (const IOnlineSession* online = IOnlineSession::Instance()) {
-            if (auto profile = online->UserProfile()) {
-                if (data->user_id.empty()) data->user_id = profile->azure_id;
-                if (data->session_id.empty()) data->session_id = profile->sessionProfile.sessionId;
-            }
-        }
-        for (const std::shared_ptr<TrackingDestination>& destination : Destinations()) {
-            try {
-                destination->SendEvent(eventName, eventType, *data);
-            } catch (const std::exception& e) {
-                engine::Log::Warning("An analytics destination dropped the event '" + eventName +
-                                     "': " + e.what());
-            } catch (...) {
-                engine::Log::Warning("An analytics destination dropped the event '" + eventName + "'");
-            }
-        }
-    }
+                  std::shared_ptr<EventObject> data) override;
+    // Appends the destination unless it is already registered.
+    void RegisterDestination(std::shared_ptr<ITrackingDestination> destination);
+    // The account id after login, to every destination; the manager does not keep it.
+    void SetUserIdOnLogin(const std::string& id);
+    // "conversion_data" (monetization).
+    void TrackConversionData(std::shared_ptr<CenversionDataEvent> record);
 
-    // Every destination in order; one that throws does not keep the others from the id.
-    void SetUserIdOnLogin(const std::string& id) {
-        for (const std::shared_ptr<TrackingDestination>& destination : Destinations()) {
-            try {
-                destination->SetUserId(id);
-            } catch (...) {
-                engine::Log::Warning("An analytics destination refused the user id");
-            }
-        }
-    }
+    // ---- Notifications turned into events; the hub's are registered once the privacy checks are done ----
+    void OnPanelOpened(BaseUIPanel* panel, UIPanelOptions* options);
+    void OnGameStarted();
+    void OnGameFinished();
+    void OnLeagueGameFinishedAndReceivedResults();
+    void OnJoinedTournament();
+    void OnShopOpened();
+    void OnShopClosed();
+    void OnCharacterUpgraded(std::string characterId);
+    void OnGearUpgraded(std::string gearId);
+    void OnClaimCareerReward(Online::Server::Models::CareerReward* reward);
+    void OnMessageClaimed(Online::Server::Models::Message* message);
+    // The tutorial manager's step events.
+    void OnShowFtueStep(FtueStep step);
+    void OnShowFtueStepWithText(const FtueTextDescription* description);
+    void OnStepCompleted(FtueStep step);
+    void OnGameplayFtueStep(std::int32_t step);
+    // The purchase manager's outcome; reported only while the shop is open.
+    void OnShopItemPurchasedFinished(const TrackedPurchaseOutcome& outcome);
+    // The rewards reveal's rewards; one event per reward item.
+    void OnBundleItemsReceived(const TrackedRewardsShown& rewards);
+    void OnBagUnlockedWithCurrency(const TrackedBagSpeedUp& bag);
+    // The platform's notification: true when the game goes to the background.
+    void OnApplicationPause(bool paused);
 
-    void RegisterDestination(std::shared_ptr<TrackingDestination> destination) {
-        if (destination) destinations_.push_back(std::move(destination));
-    }
+    bool IsShopOpen() const { return shopOpen_; }
+    bool HubListenersRegistered() const { return hubListenersRegistered_; }
 
 protected:
     void OnAwake() override;
-    void ResetInstance() override { userId.clear(); }
+    void ResetInstance() override;
     void OnSingletonDestroy() override;
 
 private:
+    // Analytics never fails its caller: what throws is logged and dropped.
+    static void Safely(const std::string& what, const std::function<void()>& action);
+
+    engine::Routine StartUp();
+    void RegisterHubListeners();
+    void RemoveHubListeners();
+    void LinkHubListeners(bool add);
     // A copy: a destination may register another while an event is on its way.
-    std::vector<std::shared_ptr<TrackingDestination>> Destinations() const { return destinations_; }
+    std::vector<std::shared_ptr<ITrackingDestination>> Destinations() const { return destinations_; }
 
-    engine::Routine WaitForPrivacyChecks();
-
-    std::vector<std::shared_ptr<TrackingDestination>> destinations_;
+    std::vector<std::shared_ptr<ITrackingDestination>> destinations_;
+    bool firstAppResume_ = true;
+    bool shopOpen_ = false;
+    bool hubListenersRegistered_ = false;
+    engine::Device::ListenerToken pauseListener_;
 };

@@ -1,53 +1,34 @@
 #pragma once
 
-#include <algorithm>
-#include <cstdint>
-#include <memory>
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/tasks/Task.h"
-#include "frame/tracking/EventType.h"
-#include "online/AzureSdk.h"
-#include "online/IOnlineSession.h"
-#include "online/models/ProfileRecords.h"
-#include "services/TrackingManager.h"
+#include "engine/core/Routine.h"
+#include "frame/services/IUniqueEvents.h"
+#include "frame/spine/PersistentSingleton.h"
 
-// Stand-in until the analytics fan-out lands; it replaces this file with the real tracker.
-// One-shot attribution events: each is reported once per account, as the cached attribution profile's sent
-// list tells. This platform has no social platform or attribution kit to tell, so the event goes to
-// analytics and to the backend only.
-class UniqueEventsTracker {
+// One-shot attribution events: each milestone goes to every channel (the social platform, the attribution
+// service, analytics) once per account, and the backend records it in the account's attribution profile,
+// whose sent list the login brings. Nothing is stored on the device. Until a login has brought that profile
+// there is nothing to record against, so an event then goes nowhere and counts as not sent.
+class UniqueEventsTracker : public PersistentSingleton<UniqueEventsTracker>, public IUniqueEvents {
 public:
-    using Events = Online::Server::Models::AttributionProfile::Events;
+    // True when the event went out now; false when it had gone out before, or without an attribution
+    // profile. The id enters the sent list at once, so a second call in this session answers false even if
+    // the backend never hears of the first.
+    bool TrackUniqueEvent(Events event) override;
 
-    // False at once without a cached attribution profile (no login yet) or for an event already sent;
-    // otherwise the event goes out and true comes back.
-    static bool TrackUniqueEvent(Events event) {
-        IOnlineSession* online = IOnlineSession::Instance();
-        const std::shared_ptr<AzureSdk> sdk = online ? online->SDK() : nullptr;
-        if (!sdk || !sdk->attributionProfileCache()) return false;
-        const std::vector<std::int32_t>& sent = sdk->attributionProfileCache()->attributionEventsSentList;
-        if (std::find(sent.begin(), sent.end(), static_cast<std::int32_t>(event)) != sent.end()) return false;
+    // After a won league match: the lowest career-points threshold (10 to 200 in steps of 10) the player
+    // has reached and not yet reported goes out; at most one per check, none above 200 points.
+    static void CheckCareerThresholds();
 
-        const std::string name = NameOf(event);
-        if (TrackingManager* tracking = TrackingManager::instance())
-            tracking->AddEvent(name, EventType::attribution, nullptr);
-        // Not awaited: the client puts the event in the sent list before the request, whatever its outcome.
-        try {
-            engine::Task<AsyncResponse<EmptyResultCommon>> recording = sdk->SendAttributionEventAsync(event);
-            (void)recording;
-        } catch (...) {
-            engine::Log::Warning("The attribution event '" + name + "' could not be recorded");
-        }
-        return true;
-    }
+    // The name every channel knows the event by: its member name, or its id in digits.
+    static std::string EventName(Events event);
+
+protected:
+    void OnAwake() override;
+    void ResetInstance() override {}
+    void OnSingletonDestroy() override;
 
 private:
-    // Analytics knows the events by their member names; an unnamed one goes by its number.
-    static std::string NameOf(Events event) {
-        for (const auto& [member, name] : json::EnumNames<Events>::names)
-            if (member == event) return std::string(name);
-        return std::to_string(static_cast<std::int32_t>(event));
-    }
+    engine::Routine StartUp();
 };

@@ -1,6 +1,7 @@
 #include "engine/assets/ContentBundle.h"
 
 #include "engine/text/Ascii.h"
+#include "engine/text/JsonDepth.h"
 
 namespace engine {
 namespace {
@@ -35,7 +36,12 @@ const char* AssetKindName(AssetKind kind) {
 }
 
 std::optional<ContentBundle> ContentBundle::Parse(std::string_view bytes, std::string& error) {
-    const json document = json::parse(bytes, nullptr, false);
+    // Checked on the text, before the parser builds anything that a copy or a comparison would walk.
+    if (!JsonDepth::Within(bytes)) {
+        error = "the bundle is nested deeper than " + std::to_string(JsonDepth::Max) + " levels";
+        return std::nullopt;
+    }
+    json document = json::parse(bytes, nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
         error = "the bundle is not a JSON object";
         return std::nullopt;
@@ -48,7 +54,7 @@ std::optional<ContentBundle> ContentBundle::Parse(std::string_view bytes, std::s
     ContentBundle bundle;
     for (auto it = entries->begin(); it != entries->end(); ++it) {
         const std::string& address = it.key();
-        const json& value = it.value();
+        json& value = it.value();
         const std::string where = "entry \"" + Shown(address) + "\"";
         if (address.empty()) {
             error = "an entry has an empty address";
@@ -67,7 +73,7 @@ std::optional<ContentBundle> ContentBundle::Parse(std::string_view bytes, std::s
                 return std::nullopt;
             }
             entry.kind = AssetKind::Text;
-            entry.text = text->get<std::string>();
+            entry.text = std::move(text->get_ref<std::string&>());
         } else if (type == "data") {
             auto data = value.find("data");
             if (data == value.end()) {
@@ -75,7 +81,7 @@ std::optional<ContentBundle> ContentBundle::Parse(std::string_view bytes, std::s
                 return std::nullopt;
             }
             entry.kind = AssetKind::Data;
-            entry.data = *data;
+            entry.data = std::move(*data);  // the document is dropped after this: take, do not copy
         } else if (type == "template") {
             entry.kind = AssetKind::Template;
             if (!NonEmptyText(value, "template", entry.builder)) {
@@ -88,7 +94,7 @@ std::optional<ContentBundle> ContentBundle::Parse(std::string_view bytes, std::s
                 error = where + ": a scene entry needs the \"scene\" builder name";
                 return std::nullopt;
             }
-            if (auto data = value.find("data"); data != value.end()) entry.data = *data;
+            if (auto data = value.find("data"); data != value.end()) entry.data = std::move(*data);
         } else {
             error = where + " has an unknown type \"" + Shown(type) + "\"";
             return std::nullopt;

@@ -13,7 +13,9 @@ struct HeadlessOptions {
     std::function<bool()> shouldExit;  // checked after every frame
 };
 
-// Runs frames without a window until the frame limit or the exit condition. Returns the frames run.
+// Runs frames without a window until the frame limit or the exit condition. Returns the frames run. Raises
+// the platform's resume notification after the frame that built the first scene, and its pause when it
+// stops, as an application's start and exit do on the mobile platforms.
 int RunHeadless(Runtime& runtime, const HeadlessOptions& options);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/net/CurlTransfer.h"
 
+#include <atomic>
 #include <cctype>
 #include <mutex>
 #include <new>
@@ -17,6 +18,11 @@ void EnsureCurlInitialised() {
         if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
             throw std::runtime_error("libcurl could not be initialised");
     });
+}
+
+std::atomic<unsigned long>& CancelGeneration() {
+    static std::atomic<unsigned long> generation{0};
+    return generation;
 }
 
 std::string Trim(std::string_view text) {
@@ -62,6 +68,7 @@ bool CurlTransfer::Prepare(const std::string& url, const std::string& caFile, co
     }
     headers_.reset(list);
     cancellation_ = &cancellation;
+    generation_ = CancelGeneration().load();
 
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -108,7 +115,13 @@ size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* user)
 
 int CurlTransfer::OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* transfer = static_cast<CurlTransfer*>(user);
-    return transfer->cancellation_->IsCancellationRequested() ? 1 : 0;
+    const bool cancelled = transfer->cancellation_->IsCancellationRequested() ||
+                           CancelGeneration().load() != transfer->generation_;
+    return cancelled ? 1 : 0;
+}
+
+void CurlTransfer::CancelAllInFlight() {
+    CancelGeneration().fetch_add(1);
 }
 
 }  // namespace engine

@@ -33,8 +33,12 @@ public:
     bool Prepare(const std::string& url, const std::string& caFile, const Headers& headers,
                  const CancellationToken& cancellation);
 
-    // CURLE_ABORTED_BY_CALLBACK when the token was cancelled.
+    // CURLE_ABORTED_BY_CALLBACK when the token was cancelled, or CancelAllInFlight was called meanwhile.
     CURLcode Perform();
+    // Aborts every transfer in flight now, as if its token were cancelled (noticed about once a second while
+    // waiting, more often while data moves); transfers prepared afterwards are not affected. For an exit
+    // whose wait for outstanding replies has run out.
+    static void CancelAllInFlight();
     // 0 when no reply arrived.
     long ResponseCode() const;
     // The final reply's status line ("HTTP/1.1 503 Service Unavailable"), trimmed; empty without a reply.
@@ -56,6 +60,7 @@ private:
     std::unique_ptr<CURL, EasyDeleter> easy_;
     std::unique_ptr<curl_slist, ListDeleter> headers_;
     const CancellationToken* cancellation_ = nullptr;
+    unsigned long generation_ = 0;  // CancelAllInFlight calls seen when prepared
     std::string statusLine_;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
 };

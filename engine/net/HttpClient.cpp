@@ -73,6 +73,10 @@ std::string HttpClient::CaFile() {
     return SharedCaFile();
 }
 
+void HttpClient::CancelAllInFlight() {
+    CurlTransfer::CancelAllInFlight();
+}
+
 Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken cancellation) const {
     std::string caFile = caFile_.empty() ? CaFile() : caFile_;
     // Everything the job needs is copied in: the client may be gone before the exchange ends.

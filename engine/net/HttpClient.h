@@ -53,6 +53,10 @@ public:
     // data moves) and the response is a Connection error "Request cancelled".
     Task<HttpResponse> Send(HttpRequest request, CancellationToken cancellation = {}) const;
 
+    // Aborts every exchange in flight now (bundle downloads too): each ends as if its token were cancelled,
+    // within about a second. Later exchanges are not affected.
+    static void CancelAllInFlight();
+
     // The blocking exchange behind Send, for code that already runs on a worker.
     static HttpResponse Perform(const HttpRequest& request, const std::string& caFile,
                                 const CancellationToken& cancellation = {});

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int kDefaultScreenWidth = 1080;  // a portrait phone screen, the shape the game is laid out for
 constexpr int kDefaultScreenHeight = 1920;
+constexpr float kDefaultScreenDpi = 96.0f;
 
 using PauseListener = std::function<void(bool)>;
 using LowMemoryListener = std::function<void()>;
@@ -40,6 +42,7 @@ struct DeviceState {
     std::string graphicsDevice;
     int screenWidth = kDefaultScreenWidth;
     int screenHeight = kDefaultScreenHeight;
+    float screenDpi = kDefaultScreenDpi;
     std::string appVersion;
     std::string lastUrl;
     bool launchAllowed = false;
@@ -264,6 +267,12 @@ int Device::ScreenHeight() {
     return s.screenHeight;
 }
 
+float Device::ScreenDpi() {
+    DeviceState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.screenDpi;
+}
+
 std::string Device::AppVersion() {
     DeviceState& s = State();
     std::lock_guard lock(s.mutex);
@@ -293,6 +302,12 @@ void Device::SetScreenSize(int width, int height) {
     std::lock_guard lock(s.mutex);
     s.screenWidth = width;
     s.screenHeight = height;
+}
+
+void Device::SetScreenDpi(float dpi) {
+    DeviceState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.screenDpi = std::isfinite(dpi) && dpi > 0.0f ? dpi : kDefaultScreenDpi;
 }
 
 void Device::SetAppVersion(std::string version) {
@@ -404,6 +419,7 @@ void Device::ResetForTesting() {
     s.graphicsDevice.clear();
     s.screenWidth = kDefaultScreenWidth;
     s.screenHeight = kDefaultScreenHeight;
+    s.screenDpi = kDefaultScreenDpi;
     s.appVersion.clear();
     s.lastUrl.clear();
     s.launchAllowed = false;

@@ -27,6 +27,8 @@ public:
     static std::string GraphicsDeviceName();  // "Null Device" in headless runs
     static int ScreenWidth();
     static int ScreenHeight();
+    // Dots per inch of the screen; 96 (the desktop convention) when the platform does not say.
+    static float ScreenDpi();
     static std::string AppVersion();  // "1.0.0" unless set
     static std::string PlatformName() { return "Linux"; }
     // The platform's own stable device id. Linux has none, so this is always nullopt and the game makes and
@@ -37,6 +39,7 @@ public:
     static void SetOperatingSystem(std::string text);
     static void SetGraphicsDeviceName(std::string name);
     static void SetScreenSize(int width, int height);
+    static void SetScreenDpi(float dpi);  // not positive or not finite: back to the default
     static void SetAppVersion(std::string version);
 
     // ---- Opening web pages ----

@@ -28,7 +28,7 @@ public:
     unsigned WorkerCount() const { return static_cast<unsigned>(threads_.size()); }
     // Blocks until every queued job has run; for tests and shutdown only.
     void WaitIdle();
-    // The same for at most `timeout`; false when jobs were still running then (tests that hold one back).
+    // The same, for at most `timeout`; true when the pool is idle.
     bool WaitIdleFor(std::chrono::milliseconds timeout);
 
 private:

@@ -15,17 +15,22 @@ struct Glyph {
     float size = 0.0f;
     bool space = false;
     bool lineBreak = false;
+    const TextRun* run = nullptr;
+    int character = 0;
 };
 
 std::vector<Glyph> ToGlyphs(const ParsedText& parsed) {
     const TextMeasurer& m = TextMetrics::measurer();
     std::vector<Glyph> glyphs;
+    int character = 0;
     for (const TextRun& run : parsed.runs) {
         switch (run.kind) {
             case TextRun::Kind::LineBreak: {
                 Glyph g;
                 g.size = run.style.size;
                 g.lineBreak = true;
+                g.run = &run;
+                g.character = character++;
                 glyphs.push_back(g);
                 break;
             }
@@ -33,6 +38,8 @@ std::vector<Glyph> ToGlyphs(const ParsedText& parsed) {
                 Glyph g;
                 g.size = run.style.size;
                 g.advance = m.SpriteAdvance(run.style);
+                g.run = &run;
+                g.character = character++;
                 glyphs.push_back(g);
                 break;
             }
@@ -45,6 +52,8 @@ std::vector<Glyph> ToGlyphs(const ParsedText& parsed) {
                     g.size = run.style.size;
                     g.advance = m.Advance(cp, run.style);
                     g.space = cp == U' ' || cp == U'\t';
+                    g.run = &run;
+                    g.character = character++;
                     glyphs.push_back(std::move(g));
                 }
                 break;
@@ -70,12 +79,26 @@ TextLayout LayOut(const std::vector<Glyph>& glyphs, float maxWidth, float baseSi
     auto finish = [&](float emptySize) {
         TextLayout::Line line;
         float size = 0.0f;
+        float x = 0.0f;
+        line.glyphs.reserve(current.size());
         for (const Glyph& g : current) {
             line.text += g.utf8;
             if (g.size > size) size = g.size;
+            TextLayout::Glyph placed;
+            placed.utf8 = g.utf8;
+            placed.style = g.run->style;
+            placed.x = x;
+            placed.advance = g.advance;
+            placed.character = g.character;
+            placed.sprite = g.run->kind == TextRun::Kind::Sprite;
+            placed.spriteIndex = g.run->spriteIndex;
+            placed.spriteName = g.run->spriteName;
+            line.glyphs.push_back(std::move(placed));
+            x += g.advance;
         }
         line.width = WidthOf(current, false);
-        line.height = m.LineHeight(current.empty() ? emptySize : size);
+        line.size = current.empty() ? emptySize : size;
+        line.height = m.LineHeight(line.size);
         layout.width = std::max(layout.width, line.width);
         layout.height += line.height;
         layout.lines.push_back(std::move(line));

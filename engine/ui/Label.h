@@ -10,10 +10,23 @@ namespace engine {
 
 // The lines a label's text falls into at some width.
 struct TextLayout {
+    // One character or inline sprite as placed on its line; renderers draw from these.
+    struct Glyph {
+        std::string utf8;  // empty for an inline sprite
+        TextStyle style;
+        float x = 0.0f;  // pen position from the start of the line
+        float advance = 0.0f;
+        int character = 0;  // index as maxVisibleCharacters counts characters
+        bool sprite = false;
+        int spriteIndex = -1;
+        std::string spriteName;
+    };
     struct Line {
         std::string text;  // plain text of the line (sprites left out)
         float width = 0.0f;
         float height = 0.0f;
+        float size = 0.0f;  // the largest size on the line (the label's size when it is empty)
+        std::vector<Glyph> glyphs;
     };
     std::vector<Line> lines;
     float width = 0.0f;   // the widest line

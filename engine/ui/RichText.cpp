@@ -58,12 +58,16 @@ public:
     Parser(std::string_view markup, const TextStyle& base) : markup_(markup), base_(base) {}
 
     ParsedText Run() {
+        // The next '>' at or after a position only moves forward, so it is looked up again only once the
+        // parser has passed it: a run of unclosed '<' costs one scan of the text, not one per '<'.
+        std::size_t close = 0;
         std::size_t i = 0;
         while (i < markup_.size()) {
             char c = markup_[i];
             if (c == '<') {
-                std::size_t close = markup_.find('>', i + 1);
-                std::size_t nextOpen = markup_.find('<', i + 1);
+                if (close != std::string_view::npos && close <= i) close = markup_.find('>', i + 1);
+                // This search ends at the next '<', so all of them together read the text once.
+                const std::size_t nextOpen = markup_.find('<', i + 1);
                 if (close != std::string_view::npos &&
                     (nextOpen == std::string_view::npos || nextOpen > close) &&
                     ApplyTag(markup_.substr(i + 1, close - i - 1))) {

@@ -37,10 +37,11 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> DecipherSave(const std::vector<std::uint8_t>& file, std::string_view passPhrase) {
-    // A bare gzip stream is an unenciphered compressed file, not ours.
-    if (file.size() >= 3 && file[0] == 0x1f && file[1] == 0x8b && file[2] == 0x08) return std::nullopt;
+bool StartsLikeGzip(const std::vector<std::uint8_t>& file) {
+    return file.size() >= 3 && file[0] == 0x1f && file[1] == 0x8b && file[2] == 0x08;
+}
 
+std::optional<std::string> Decipher(const std::vector<std::uint8_t>& file, std::string_view passPhrase) {
     const std::optional<std::vector<std::uint8_t>> payload = StringCipher::DecryptStream(file, passPhrase);
     if (!payload || payload->size() < 4) return std::nullopt;
     const std::vector<std::uint8_t>& p = *payload;
@@ -55,6 +56,16 @@ std::optional<std::string> DecipherSave(const std::vector<std::uint8_t>& file, s
         engine::Gzip::Decompress(std::span(p).subspan(4), static_cast<std::size_t>(length));
     if (!text.Ok() || text.bytes.size() != static_cast<std::size_t>(length)) return std::nullopt;
     return std::string(text.bytes.begin(), text.bytes.end());
+}
+
+// The format is decided by deciphering, not by the first bytes: the salt is random, and about one save in
+// 16.8 million begins with the gzip signature. A file that does not decipher is refused either way; one
+// that also starts like a bare gzip stream is named so in the log, as that is the likely mix-up.
+std::optional<std::string> DecipherSave(const std::vector<std::uint8_t>& file, std::string_view passPhrase) {
+    std::optional<std::string> text = Decipher(file, passPhrase);
+    if (!text && StartsLikeGzip(file))
+        engine::Log::Warning("LoadFile: a bare gzip file where an enciphered save was expected; dropped");
+    return text;
 }
 
 }  // namespace

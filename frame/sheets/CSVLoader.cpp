@@ -7,15 +7,20 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/SafePath.h"
+#include "engine/text/Ascii.h"
+#include "engine/text/JsonDepth.h"
 #include "frame/spine/ContentPaths.h"
 
 namespace {
 
-std::vector<std::string_view> SplitAt(std::string_view text, std::string_view separator) {
+// At most `limit` parts: whatever follows the last wanted separator is not split further (it is ignored).
+std::vector<std::string_view> SplitAt(std::string_view text, std::string_view separator,
+                                      std::size_t limit = static_cast<std::size_t>(-1)) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
     while (true) {
-        const std::size_t at = text.find(separator, start);
+        const std::size_t at =
+            parts.size() + 1 >= limit ? std::string_view::npos : text.find(separator, start);
         if (at == std::string_view::npos) {
             parts.push_back(text.substr(start));
             return parts;
@@ -60,9 +65,18 @@ bool IsPlainFileName(const std::string& name) {
 
 std::vector<CSVData> CSVLoader::LoadFromBinary(std::string_view text) {
     std::vector<CSVData> rows;
+    auto refuse = [&](const std::string& why) {
+        engine::Log::Error("CSVLoader: sheet refused (" + why + "); nothing of it is loaded");
+        rows.clear();
+        return rows;
+    };
+    if (text.size() > MaxSheetBytes)
+        return refuse(std::to_string(text.size()) + " bytes, more than " + std::to_string(MaxSheetBytes) +
+                      " bytes");
     const std::vector<std::string_view> lines = SplitAt(text, LineSeparator);
     if (lines.empty()) return rows;
-    const std::vector<std::string_view> names = SplitAt(lines[0], EntrySeparator);
+    const std::vector<std::string_view> names = SplitAt(lines[0], EntrySeparator, MaxColumns + 1);
+    if (names.size() > MaxColumns) return refuse("more than " + std::to_string(MaxColumns) + " columns");
 
     bool warned = false;
     auto warn = [&](const std::string& what) {
@@ -81,27 +95,33 @@ std::vector<CSVData> CSVLoader::LoadFromBinary(std::string_view text) {
         used[j] = true;
     }
 
+    // A row keeps only the cells its line holds, so the work and the memory follow the text, not rows times
+    // columns. The value a repeat mark takes is the cell of the row just above, when that row had one.
     std::vector<std::string> previous(names.size());
-    bool hasPrevious = false;
+    std::vector<std::size_t> previousRow(names.size(), 0);  // 1 + the row that set previous[j]; 0 for none
+    std::size_t cellCount = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (lines[i].empty() || IsBlankLine(lines[i])) continue;
-        const std::vector<std::string_view> cells = SplitAt(lines[i], EntrySeparator);
+        // Cells past the last column are ignored (the line's own final separator leaves one such piece).
+        std::vector<std::string_view> cells = SplitAt(lines[i], EntrySeparator, names.size() + 1);
+        if (cells.size() > names.size()) cells.resize(names.size());
+        if (cells.size() < names.size()) warn("a row has fewer cells than columns");
+        const std::size_t rowNumber = rows.size() + 1;
         CSVData row;
-        for (std::size_t j = 0; j < names.size(); ++j) {
+        for (std::size_t j = 0; j < cells.size(); ++j) {
             if (!used[j]) continue;
+            if (++cellCount > MaxCells) return refuse("more than " + std::to_string(MaxCells) + " cells");
             std::string value;
-            if (j >= cells.size()) {
-                warn("a row has fewer cells than columns");
-            } else if (cells[j] == RepeatString) {
-                if (!hasPrevious) warn("a repeat mark has no row above");
-                value = previous[j];
+            if (cells[j] == RepeatString) {
+                if (rows.empty()) warn("a repeat mark has no row above");
+                if (previousRow[j] == rowNumber - 1 && rowNumber > 1) value = previous[j];
             } else {
                 value = std::string(cells[j]);
             }
             previous[j] = value;
+            previousRow[j] = rowNumber;
             row.Set(std::string(names[j]), std::move(value));
         }
-        hasPrevious = true;
         rows.push_back(std::move(row));
     }
     return rows;
@@ -144,6 +164,7 @@ std::string CSVLoader::Trim(std::string_view text) {
 }
 
 std::optional<std::vector<std::string>> CSVLoader::ToStringArray(std::string_view jsonArray) {
+    if (!engine::JsonDepth::Within(jsonArray)) return std::nullopt;  // writing each element back recurses
     nlohmann::json parsed = nlohmann::json::parse(jsonArray, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_array()) return std::nullopt;
     std::vector<std::string> out;
@@ -154,6 +175,11 @@ std::optional<std::vector<std::string>> CSVLoader::ToStringArray(std::string_vie
 
 std::optional<std::vector<CSVData>> CSVLoader::ProcessJsonData(std::string_view rawData,
                                                                bool skipCompression) {
+    // Each row is written back as JSON text, which recurses once per level of nesting.
+    if (!engine::JsonDepth::Within(rawData)) {
+        engine::Log::Warning("CSVLoader: the sheet export is nested too deeply");
+        return std::nullopt;
+    }
     nlohmann::json parsed = nlohmann::json::parse(rawData, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         engine::Log::Warning("CSVLoader: the sheet export is not a JSON object");
@@ -221,15 +247,30 @@ std::vector<CSVData::Map> CSVLoader::ParseWebRequestResponseIntoDictionaryList(
 std::string CSVLoader::GetSaveString(const std::vector<CSVData>& rows) {
     std::string out;
     if (rows.empty()) return out;
+    // The format has no escape: a text holding a separator would read back as other cells or lines.
+    auto holdsSeparator = [](std::string_view text) {
+        return text.find(EntrySeparator) != std::string_view::npos ||
+               text.find(LineSeparator) != std::string_view::npos;
+    };
+    auto refuse = [&](const std::string& what) {
+        engine::Log::Error("CSVLoader: cannot write the sheet: " + what + " holds a field or line separator");
+        out.clear();
+        return out;
+    };
     const std::vector<std::string> names = rows.front().GetKeys();
     for (std::size_t j = 0; j < names.size(); ++j) {
+        if (holdsSeparator(names[j])) return refuse("a column name");
         if (j != 0) out += EntrySeparator;
         out += names[j];
     }
     out += LineSeparator;
-    for (const CSVData& row : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         for (const std::string& name : names) {
-            out += row[name];
+            const std::string& cell = rows[i][name];
+            if (holdsSeparator(cell))
+                return refuse("row " + std::to_string(i + 1) + ", column \"" +
+                              engine::Ascii::Printable(name, 40) + "\",");
+            out += cell;
             out += EntrySeparator;
         }
         out += LineSeparator;
@@ -255,9 +296,11 @@ void CSVLoader::SaveToBinary(const std::string& fileName, const std::vector<CSVD
         engine::Log::Error("CSVLoader: refused sheet file name");
         return;
     }
+    const std::string text = GetSaveString(rows);
+    if (text.empty() && !rows.empty()) return;  // refused (logged); the sheet already there stays
     const std::string folder = DataFolder() + "/BinarySheets";
     if (engine::Files::CreateDirectories(folder))
-        engine::Files::WriteAllTextAtomic(folder + "/" + fileName + ".bytes", GetSaveString(rows));
+        engine::Files::WriteAllTextAtomic(folder + "/" + fileName + ".bytes", text);
     SaveToTxt(fileName, rows);
 }
 

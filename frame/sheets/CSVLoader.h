@@ -28,12 +28,18 @@ public:
     // A comma outside double quotes (followed by an even number of quotes up to the end of the text).
     static constexpr std::string_view FieldSplitRegex = ",(?=(?:[^\"]*\"[^\"]*\")*(?![^\"]*\"))";
 
+    // Bounds of a sheet text: a larger one is refused as a whole (logged) rather than loaded in part.
+    static constexpr std::size_t MaxSheetBytes = 8 * 1024 * 1024;
+    static constexpr std::size_t MaxColumns = 1024;
+    static constexpr std::size_t MaxCells = 500000;
+
     using OnLoadedCsv = std::function<void(const std::vector<CSVData>&)>;
 
     // Rows of a sheet text, in line order. Empty lines are skipped; columns with an empty name are left out;
-    // cells past the last column are ignored. Malformed texts still load: a missing cell reads as the empty
-    // text, a "≈" with no row above reads as the empty text, and of two columns with one name the first
-    // wins (both logged).
+    // cells past the last column are ignored. A row holds only the cells its line holds. Malformed texts
+    // still load: a missing cell is absent (the indexer reads it as the empty text), a "≈" with no cell above
+    // reads as the empty text, and of two columns with one name the first wins (all logged). A text past
+    // MaxSheetBytes, MaxColumns or MaxCells gives no rows and an error in the log.
     static std::vector<CSVData> LoadFromBinary(std::string_view text);
     // The sheet file's rows; nullopt when the file cannot be read.
     static std::optional<std::vector<CSVData>> LoadFromFile(const std::string& path);
@@ -52,11 +58,12 @@ public:
     static void ParseWebRequestResponse(const SheetResponse& response);
     // Processes without compression; the rows' maps.
     static std::vector<CSVData::Map> ParseWebRequestResponseIntoDictionaryList(const SheetResponse& response);
-    // The sheet text of the rows (columns of the first row); empty for no rows.
+    // The sheet text of the rows (columns of the first row); empty for no rows. The format has no escape, so
+    // rows whose column names or cells hold a separator are refused: empty text and an error in the log.
     static std::string GetSaveString(const std::vector<CSVData>& rows);
     // Write <data folder>/BinarySheets/<fileName>.bytes, then the dump; and the readable dump
     // <data folder>/LocalSheetCache/<fileName>.txt. I/O errors are swallowed; a file name that is not one
-    // plain path segment is refused with an error.
+    // plain path segment is refused with an error, and rows that GetSaveString refuses write nothing.
     static void SaveToBinary(const std::string& fileName, const std::vector<CSVData>& rows);
     static void SaveToTxt(const std::string& fileName, const std::vector<CSVData>& rows);
     // The JSON text of each element of a JSON array text; nullopt for "null" or text that is not an array.

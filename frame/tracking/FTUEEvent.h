@@ -1,13 +1,16 @@
 #pragma once
 
-#include <string>
-
 #include "frame/tracking/EventObject.h"
 
-// Stand-in until the analytics fan-out lands; it replaces this file with its own tutorial event.
-// A tutorial step reached, as analytics reports it.
+// A tutorial step shown ("discovered") or done ("completed"), or one of the session's tutorial milestones.
 class FTUEEvent : public EventObject {
 public:
-    std::string ftue_step_id;
-    std::string state;
+    NullableText ftue_step_id;
+    NullableText state;
+
+    void WriteJson(nlohmann::ordered_json& out) const override {
+        EventObject::WriteJson(out);
+        event_json::PutText(out, "ftue_step_id", ftue_step_id);
+        event_json::PutText(out, "state", state);
+    }
 };

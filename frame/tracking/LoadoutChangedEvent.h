@@ -1,17 +1,26 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "frame/tracking/EventObject.h"
 
-// A saved change of the equipped character, ball or shoe, with the level of each ("loadout_changed").
+// The server accepted a new loadout: the selected items and each one's saved level (0 when unknown).
 class LoadoutChangedEvent : public EventObject {
 public:
-    std::string character_id;
+    NullableText character_id;
     std::int32_t character_level = 0;
-    std::string football_id;
+    NullableText football_id;
     std::int32_t football_level = 0;
-    std::string shoe_id;
+    NullableText shoe_id;
     std::int32_t shoe_level = 0;
+
+    void WriteJson(nlohmann::ordered_json& out) const override {
+        EventObject::WriteJson(out);
+        event_json::PutText(out, "character_id", character_id);
+        out["character_level"] = character_level;
+        event_json::PutText(out, "football_id", football_id);
+        out["football_level"] = football_level;
+        event_json::PutText(out, "shoe_id", shoe_id);
+        out["shoe_level"] = shoe_level;
+    }
 };

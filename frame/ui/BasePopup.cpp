@@ -11,6 +11,7 @@
 #include "frame/coroutines/CoroutineUtils.h"
 #include "frame/ui/PopupQueueManager.h"
 #include "frame/ui/UIInputBlocker.h"
+#include "frame/ui/UiLog.h"
 
 int BasePopup::Screen::width() {
     return engine::Device::ScreenWidth();
@@ -74,8 +75,19 @@ void BasePopup::ShowAfterInitialize() {
         ReleaseInputBlock();
         return;
     }
+    if (!logKind_.empty()) UiLog::PopupShown(logKind_, logTitle_, logMessage_);
     StartRoutine(OverlaySetUp());
     StartRoutine(ShowRoutine());
+}
+
+void BasePopup::DescribeForLog(std::string kind, std::string_view title, std::string_view message) {
+    logKind_ = std::move(kind);
+    logTitle_ = UiLog::PlainText(title);
+    logMessage_ = UiLog::PlainText(message);
+}
+
+void BasePopup::LogAnswer(std::string_view answer) const {
+    if (!logKind_.empty()) UiLog::PopupAnswered(logKind_, logTitle_, answer);
 }
 
 engine::Routine BasePopup::OverlaySetUp() {
@@ -165,6 +177,7 @@ void BasePopup::DisableObject() {
     if (engine::Button* close = closeButton.Get()) close->onClick.RemoveAllListeners();
     if (engine::Button* o = overlay.Get()) o->onClick.RemoveAllListeners();
     if (!answered_) {
+        if (!logKind_.empty()) UiLog::PopupDismissed(logKind_, logTitle_);
         Callback dismiss = std::exchange(dismissAction, nullptr);
         if (dismiss) dismiss();
         if (!engine::IsAlive(this)) return;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
@@ -76,6 +78,12 @@ public:
 
     State state() const { return state_; }
 
+    // What the log says of this popup (UiLog): its kind and its title and message, given as markup. Set by
+    // the factory before Initialize; each show, each answer and a close without an answer are then logged.
+    void DescribeForLog(std::string kind, std::string_view title, std::string_view message);
+    // The answer button the player took ("OK", "yes", ...), logged before its action runs.
+    void LogAnswer(std::string_view answer) const;
+
 protected:
     void OnEnable() override;
     void OnDestroy() override;
@@ -98,4 +106,7 @@ private:
     engine::Ref<UIInputBlocker> heldBlocker_;
     engine::Ref<engine::Component> heldSource_;
     bool holdsBlock_ = false;
+    std::string logKind_;  // empty: not described, nothing logged
+    std::string logTitle_;
+    std::string logMessage_;
 };

@@ -10,6 +10,7 @@
 #include "frame/ui/PopupQueueManager.h"
 #include "frame/ui/UIContainerOverlay.h"
 #include "frame/ui/UIInputBlocker.h"
+#include "frame/ui/UiLog.h"
 
 void BaseUIContainer::OnAwake() {
     if (!overlayContainer && !overlays.empty())
@@ -56,6 +57,7 @@ void BaseUIContainer::ShowPanel(UIPanel panel, UIPanelOptionsPtr options, bool s
     for (const auto& ref : activePanels)
         if (ref.Get() == panelObject) return;
     activePanels.emplace_back(panelObject);
+    UiLog::PanelOpened(panel);
 
     if (skipAnimation) {
         OnPanelOpened.Invoke(panel, panelObject);
@@ -91,6 +93,7 @@ void BaseUIContainer::ClosePanel(UIPanel panel, bool skipAnimation) {
     if (it == activePanels.end()) return;
     BaseUIPanel* existing = it->Get();
     activePanels.erase(it);
+    UiLog::PanelClosed(panel);
 
     // The nearest main-screen panel below learns that something above it went.
     std::vector<BaseUIPanel*> remaining = LivePanels();

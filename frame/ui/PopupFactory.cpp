@@ -1,5 +1,6 @@
 #include "frame/ui/PopupFactory.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -18,6 +19,7 @@
 #include "frame/ui/SimplePopupBehaviour.h"
 #include "frame/ui/SimpleTemporaryPopupBehaviour.h"
 #include "frame/ui/UIInputBlocker.h"
+#include "frame/ui/UiLog.h"
 
 namespace {
 
@@ -30,13 +32,14 @@ void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
     if (engine::Label* l = label.Get()) l->SetText(text);
 }
 
-// A listener that runs the caller's action (when there is one), then closes the popup as an answer and
-// releases what the popup holds. The close is added even without an action, so the button never leaves
-// the player stuck in front of a popup that cannot be closed.
+// A listener that logs the answer, runs the caller's action (when there is one), then closes the popup as an
+// answer and releases what the popup holds. The close is added even without an action, so the button never
+// leaves the player stuck in front of a popup that cannot be closed.
 template <class Popup>
-std::function<void()> AnswerThenClose(Popup* popup, std::function<void()> action) {
+std::function<void()> AnswerThenClose(Popup* popup, const char* answer, std::function<void()> action) {
     engine::Ref<Popup> ref(popup);
-    return [ref, action = std::move(action)] {
+    return [ref, answer, action = std::move(action)] {
+        if (Popup* p = ref.Get()) p->LogAnswer(answer);
         if (action) action();
         if (Popup* p = ref.Get()) {
             p->CloseFromAnswer();
@@ -94,6 +97,7 @@ SimplePopupBehaviour* PopupFactory::ShowSimplePopup(const std::string& title, co
     SimplePopupBehaviour* popup = Build<SimplePopupBehaviour>(SimplePopupRef);
     if (popup == nullptr) return nullptr;
     TakeBlockFor(popup);
+    popup->DescribeForLog("message", title, description);
     engine::Ref<SimplePopupBehaviour> ref(popup);
     popup->Initialize(
         canvas.Get(),
@@ -105,7 +109,7 @@ SimplePopupBehaviour* PopupFactory::ShowSimplePopup(const std::string& title, co
     SetText(popup->title, title);
     SetText(popup->description, description);
     if (engine::Button* ok = popup->okAction.Get())
-        ok->onClick.AddListener(AnswerThenClose(popup, onOkAction));
+        ok->onClick.AddListener(AnswerThenClose(popup, "OK", onOkAction));
     return popup;
 }
 
@@ -119,12 +123,13 @@ SimplePopupBehaviour* PopupFactory::ShowBlockingSimplePopup(const std::string& t
                                                             Callback onOkAction) {
     SimplePopupBehaviour* popup = Build<SimplePopupBehaviour>(SimpleBlockingPopupRef);
     if (popup == nullptr) return nullptr;
+    popup->DescribeForLog("blocking message", title, description);
     TakeBlockFor(popup);
     popup->Initialize(canvas.Get(), nullptr, false);
     SetText(popup->title, title);
     SetText(popup->description, description);
     if (engine::Button* ok = popup->okAction.Get())
-        ok->onClick.AddListener(AnswerThenClose(popup, onOkAction));
+        ok->onClick.AddListener(AnswerThenClose(popup, "OK", onOkAction));
     return popup;
 }
 
@@ -133,6 +138,7 @@ SimplePopupBehaviour* PopupFactory::ShowVersionUpdatePopup(const std::string& ti
                                                            Callback onOkAction) {
     SimplePopupBehaviour* popup = Build<SimplePopupBehaviour>(UpdatePopupRef);
     if (popup == nullptr) return nullptr;
+    popup->DescribeForLog("version update", title, description);
     TakeBlockFor(popup);
     popup->Initialize(canvas.Get(), onOkAction, false);
     SetText(popup->title, title);
@@ -140,6 +146,7 @@ SimplePopupBehaviour* PopupFactory::ShowVersionUpdatePopup(const std::string& ti
     if (engine::Button* ok = popup->okAction.Get()) {
         engine::Ref<SimplePopupBehaviour> ref(popup);
         ok->onClick.AddListener([ref, onOkAction] {
+            if (SimplePopupBehaviour* p = ref.Get()) p->LogAnswer("OK");
             if (onOkAction) onOkAction();
             if (SimplePopupBehaviour* p = ref.Get()) p->ReleaseInputBlock();
         });
@@ -152,13 +159,14 @@ GenericPopupBehavior* PopupFactory::ShowGeneric(const std::string& templateName,
                                                 Callback onNoAction) {
     GenericPopupBehavior* popup = Build<GenericPopupBehavior>(templateName);
     if (popup == nullptr) return nullptr;
+    popup->DescribeForLog("question", title, description);
     popup->Initialize(canvas.Get(), onNoAction, false);
     SetText(popup->titleRef, title);
     SetText(popup->description, description);
     if (engine::Button* yes = popup->yesAction.Get())
-        yes->onClick.AddListener(AnswerThenClose(popup, onYesAction));
+        yes->onClick.AddListener(AnswerThenClose(popup, "yes", onYesAction));
     if (engine::Button* no = popup->noAction.Get())
-        no->onClick.AddListener(AnswerThenClose(popup, onNoAction));
+        no->onClick.AddListener(AnswerThenClose(popup, "no", onNoAction));
     return popup;
 }
 
@@ -185,6 +193,7 @@ BlockingPopupBehaviour* PopupFactory::ShowBlockingPopup(const std::string& title
                                                         const std::string& description) {
     BlockingPopupBehaviour* popup = Build<BlockingPopupBehaviour>(BlockingPopupRef);
     if (popup == nullptr) return nullptr;
+    popup->DescribeForLog("blocking", title, description);
     // Over every other popup of the canvas.
     engine::Transform* top = popup->transform();
     engine::Canvas* parent = canvas.Get();
@@ -205,19 +214,22 @@ BlockingPopupBehaviour* PopupFactory::ShowErrorBlockingPopup(const std::string& 
 RateUsPopupBehaviour* PopupFactory::ShowRateUs(IntCallback onFinished) {
     RateUsPopupBehaviour* popup = Build<RateUsPopupBehaviour>(RateUsPopupRef);
     if (popup == nullptr) return nullptr;
+    popup->DescribeForLog("rate us", "", "");
     TakeBlockFor(popup);
     popup->Initialize(canvas.Get(), nullptr, false);
     popup->InitRate(std::move(onFinished));
     // After the template's own bindings of RateAction and LaterAction.
     if (engine::Button* yes = popup->yesAction.Get())
-        yes->onClick.AddListener(AnswerThenClose(popup, nullptr));
-    if (engine::Button* no = popup->noAction.Get()) no->onClick.AddListener(AnswerThenClose(popup, nullptr));
+        yes->onClick.AddListener(AnswerThenClose(popup, "rate", nullptr));
+    if (engine::Button* no = popup->noAction.Get())
+        no->onClick.AddListener(AnswerThenClose(popup, "later", nullptr));
     return popup;
 }
 
 DownloaderPopupBehaviour* PopupFactory::ShowDownloader(std::int64_t totalBytes) {
     DownloaderPopupBehaviour* popup = Build<DownloaderPopupBehaviour>(DownloaderPopupRef);
     if (popup == nullptr) return nullptr;
+    popup->DescribeForLog("download", "", std::to_string(totalBytes) + " bytes");
     TakeBlockFor(popup);
     popup->Initialize(canvas.Get(), nullptr, false);
     popup->SetTotalBytes(totalBytes);
@@ -229,6 +241,7 @@ MainMenuTriggeredBundlePopup* PopupFactory::ShowMainMenuTriggeredPopup(BaseShopI
                                                                        const std::string& popupTemplate) {
     MainMenuTriggeredBundlePopup* popup = Build<MainMenuTriggeredBundlePopup>(popupTemplate);
     if (popup == nullptr) return nullptr;
+    popup->DescribeForLog("offer", popupTemplate, "");
     TakeBlockFor(popup);
     engine::Ref<MainMenuTriggeredBundlePopup> ref(popup);
     popup->Initialize(
@@ -246,11 +259,12 @@ SimplePopupBehaviour* PopupFactory::GetSimplePopup(const std::string& title, con
     SimplePopupBehaviour* popup = Build<SimplePopupBehaviour>(SimplePopupRef);
     if (popup == nullptr) return nullptr;
     popup->SetShowOnInitialize(false);
+    popup->DescribeForLog("message", title, description);
     popup->Initialize(canvas.Get(), onOkAction, false);
     SetText(popup->title, title);
     SetText(popup->description, description);
     if (engine::Button* ok = popup->okAction.Get())
-        ok->onClick.AddListener(AnswerThenClose(popup, onOkAction));
+        ok->onClick.AddListener(AnswerThenClose(popup, "OK", onOkAction));
     return popup;
 }
 
@@ -259,19 +273,23 @@ GenericPopupBehavior* PopupFactory::GetGenericPopup(const std::string& title, co
     GenericPopupBehavior* popup = Build<GenericPopupBehavior>(GenericPopupRef);
     if (popup == nullptr) return nullptr;
     popup->SetShowOnInitialize(false);
+    popup->DescribeForLog("question", title, description);
     popup->Initialize(canvas.Get(), onNoAction, false);
     SetText(popup->titleRef, title);
     SetText(popup->description, description);
     if (engine::Button* yes = popup->yesAction.Get())
-        yes->onClick.AddListener(AnswerThenClose(popup, onYesAction));
+        yes->onClick.AddListener(AnswerThenClose(popup, "yes", onYesAction));
     if (engine::Button* no = popup->noAction.Get())
-        no->onClick.AddListener(AnswerThenClose(popup, onNoAction));
+        no->onClick.AddListener(AnswerThenClose(popup, "no", onNoAction));
     return popup;
 }
 
 void PopupFactory::ShowSimpleTemporaryPopup(const std::string& message) {
-    if (SimpleTemporaryPopupBehaviour* popup = Build<SimpleTemporaryPopupBehaviour>(SimpleTemporaryPopupRef))
+    if (SimpleTemporaryPopupBehaviour* popup =
+            Build<SimpleTemporaryPopupBehaviour>(SimpleTemporaryPopupRef)) {
+        UiLog::PopupShown("short message", "", UiLog::PlainText(message));
         popup->Show(message);
+    }
 }
 
 void PopupFactory::ShowServerCallSpinner(bool showInstant) {

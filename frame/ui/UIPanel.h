@@ -64,3 +64,6 @@ enum class UIPanel : int {
     InboxMenu2 = 666,
     None = 999,
 };
+
+// The id's name as written above, for logs; "unknown" for a number that is not an id.
+const char* UIPanelName(UIPanel panel);

@@ -3,6 +3,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "engine/text/JsonDepth.h"
+
 namespace json {
 
 namespace {
@@ -200,7 +202,8 @@ namespace {
 // value, as with the stock parser.
 class DomBuilder {
 public:
-    static constexpr std::size_t kMaxDepth = 512;  // deeper documents are refused rather than risk the stack
+    // Deeper documents are refused rather than risk the stack; the limit of all outside JSON.
+    static constexpr std::size_t kMaxDepth = engine::JsonDepth::Max;
 
     explicit DomBuilder(Dom& root) : root_(root) {}
 

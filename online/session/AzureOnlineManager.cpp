@@ -14,6 +14,10 @@
 #include "frame/helpers/StoreURLHelper.h"
 #include "frame/localization/LocalizationManager.h"
 #include "frame/prefs/DeviceLocaleHelper.h"
+#include "frame/services/IAttributionSource.h"
+#include "frame/services/IPrivacyGate.h"
+#include "frame/services/ISnsSignIn.h"
+#include "frame/services/IUniqueEvents.h"
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/tracking/EventType.h"
 #include "frame/tracking/FTUEEvent.h"
@@ -27,11 +31,7 @@
 #include "meta/economy/BagsManager.h"
 #include "meta/hub/GameplayManagerHost.h"
 #include "online/ProfileHelpers/CurrenciesConfigExtensions.h"
-#include "services/AttributionManager.h"
-#include "services/ConsentManager.h"
-#include "services/SnsManager.h"
 #include "services/TrackingManager.h"
-#include "services/UniqueEventsTracker.h"
 
 namespace {
 
@@ -284,11 +284,14 @@ const AsyncResponseHandler& AzureOnlineManager::DefaultErrorHandler() {
 
 engine::Routine AzureOnlineManager::WaitForStartupStep(std::string step, std::function<bool()> done,
                                                        std::function<bool()> counting, bool& timedOut) {
-    std::optional<double> since;
+    // Only the frames in which the step counts add to its time.
+    double waited = 0.0;
+    std::optional<double> last;
     while (!done()) {
         const double now = engine::Time::unscaledTimeAsDouble();
-        if (!since && (!counting || counting())) since = now;
-        if (since && now - *since >= static_cast<double>(startupStepTimeoutSeconds)) {
+        if (last && (!counting || counting())) waited += now - *last;
+        last = now;
+        if (waited >= static_cast<double>(startupStepTimeoutSeconds)) {
             engine::Log::Error("Start-up gave up waiting for " + step);
             timedOut = true;
             co_return;
@@ -308,15 +311,15 @@ engine::Routine AzureOnlineManager::InitializeWithDeviceId() {
         std::function<bool()> done;
         std::function<bool()> counting;  // empty: the bound counts from the start
     };
-    // The privacy checks wait for the player to accept the terms, which takes as long as it takes; only
-    // what follows the acceptance is bounded.
+    // The privacy checks wait for the player to accept the terms and to answer the consent form, which
+    // takes as long as it takes; only the rest is bounded.
     const std::vector<Step> steps{
-        {"the privacy checks",
+        {"the privacy checks", [] { return IPrivacyGate::IsOpen(); },
          [] {
-             const ConsentManager* consent = ConsentManager::instance();
-             return consent != nullptr && consent->HasCompletedPrivacyChecks();
-         },
-         [] { return engine::Preferences::HasKey(ConsentManager::TosKey); }},
+             const IPrivacyGate* gate = IPrivacyGate::Instance();
+             return engine::Preferences::HasKey(IPrivacyGate::TosKey) &&
+                    !(gate != nullptr && gate->IsWaitingForPlayer());
+         }},
         {"the device id",
          [] {
              const TrackingManager* tracking = TrackingManager::instance();
@@ -325,7 +328,7 @@ engine::Routine AzureOnlineManager::InitializeWithDeviceId() {
          nullptr},
         {"the sign-in manager",
          [] {
-             const SnsManager* sns = SnsManager::instance();
+             const ISnsSignIn* sns = ISnsSignIn::Instance();
              return sns != nullptr && sns->IsInitialized();
          },
          nullptr},
@@ -354,7 +357,7 @@ engine::Routine AzureOnlineManager::DoLogin() {
         engine::Log::Warning("Login skipped: the device id went away");
         co_return;
     }
-    if (SnsManager* sns = SnsManager::instance(); sns != nullptr && sns->IsSnsSignedIn()) {
+    if (ISnsSignIn* sns = ISnsSignIn::Instance(); sns != nullptr && sns->IsSnsSignedIn()) {
         std::string snsId = sns->GetSnsId();
         if (!snsId.empty()) {
             request->snsLoginRequest = std::make_shared<LoginSnsRequest>();
@@ -394,7 +397,7 @@ engine::Routine AzureOnlineManager::DoLogin() {
     spinner.reset();
     if (TrackingManager* tracking = TrackingManager::instance())
         tracking->AddEvent("session_start", EventType::stats, nullptr);
-    UniqueEventsTracker::TrackUniqueEvent(Models::AttributionProfile::Events::first_launch_android);
+    IUniqueEvents::Track(Models::AttributionProfile::Events::first_launch_android);
 }
 
 void AzureOnlineManager::OnLoginSuccess(const LoginResponse& response) {
@@ -435,12 +438,14 @@ engine::Routine AzureOnlineManager::SetUserProperties() {
     properties.insert_or_assign("Device_Locale", AzureSdk::PropertyValue(DeviceLocaleHelper::GetLocale()));
     properties.insert_or_assign("Device_Platform", AzureSdk::PropertyValue("Android"));
 
-    co_await engine::WaitUntil{
-        [] { return AttributionManager::exists() && AttributionManager::CheckedConversionData; }};
-    if (const AttributionManager* attribution = AttributionManager::instance()) {
-        std::string source = attribution->GetAttributionSource();
-        if (!source.empty())
-            properties.insert_or_assign("Attribution", AzureSdk::PropertyValue(std::move(source)));
+    co_await engine::WaitUntil{[] {
+        const IAttributionSource* attribution = IAttributionSource::Instance();
+        return attribution != nullptr && attribution->HasCheckedConversionData();
+    }};
+    if (const IAttributionSource* attribution = IAttributionSource::Instance()) {
+        std::optional<std::string> source = attribution->GetAttributionSource();
+        if (source && !source->empty())
+            properties.insert_or_assign("Attribution", AzureSdk::PropertyValue(std::move(*source)));
     }
 
     engine::Task<AsyncResponse<UserProperties>> sending = RequireSdk()->SetUserPropertiesAsync(properties);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,18 @@ TEST(GameSettingsTest, ArgumentTable) {
         {{"--log-file"}, false, "needs a value"},
         {{"--menu-scene", ""}, false, "needs a name"},
         {{"--bogus"}, false, "unknown argument"},
+        {{"--window", "--window-size", "720x1280", "--fullscreen", "--gles"}, true, ""},
+        {{"--window", "--screenshot", "m.png", "--screenshot-on-menu", "--exit-on-menu"}, true, ""},
+        {{"--window-size", "720"}, false, "WIDTHxHEIGHT"},
+        {{"--window-size", "10x10"}, false, "WIDTHxHEIGHT"},
+        {{"--window-size", "720x"}, false, "WIDTHxHEIGHT"},
+        {{"--window", "--screenshot", "m.png"}, false, "needs --screenshot-on-menu"},
+        {{"--window", "--screenshot-on-menu"}, false, "need --screenshot FILE"},
+        {{"--screenshot", "m.png", "--screenshot-frame", "5"}, false, "needs --window"},
+        {{"--window", "--screenshot", "m.png", "--screenshot-frame", "0"}, false, "frame number"},
+        {{"--window", "--screenshot", "m.png", "--screenshot-frame", "5", "--screenshot-on-menu"},
+         false,
+         "not both"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -58,4 +71,22 @@ TEST(GameSettingsTest, ValuesAndHelp) {
     ASSERT_TRUE(GameSettings::Parse({"--help"}, &error, &help).has_value());
     EXPECT_TRUE(help);
     EXPECT_NE(GameSettings::HelpText().find("--exit-on-menu"), std::string::npos);
+}
+
+TEST(GameSettingsTest, WindowValues) {
+    std::string error;
+    auto s = GameSettings::Parse(
+        {"--window", "--window-size", "720x1280", "--screenshot", "/tmp/m.png", "--screenshot-frame", "12"},
+        &error, nullptr);
+    ASSERT_TRUE(s.has_value()) << error;
+    EXPECT_FALSE(s->headless);
+    EXPECT_EQ(s->windowWidth, 720);
+    EXPECT_EQ(s->windowHeight, 1280);
+    EXPECT_EQ(s->screenshotFile, "/tmp/m.png");
+    EXPECT_EQ(s->screenshotFrame, 12);
+    EXPECT_TRUE(GameSettings::Parse({}, &error, nullptr)->headless) << "headless stays the default";
+    setenv("FREEKICK_WINDOW", "1", 1);
+    EXPECT_FALSE(GameSettings::Parse({}, &error, nullptr)->headless);
+    EXPECT_TRUE(GameSettings::Parse({"--headless"}, &error, nullptr)->headless) << "the command line wins";
+    unsetenv("FREEKICK_WINDOW");
 }

@@ -35,6 +35,9 @@
 #include "online/session/AzureOnlineManager.h"
 #include "scenes/SceneCatalogue.h"
 #include "scenes/SplashScreenLoader.h"
+#include "services/AttributionManager.h"
+#include "services/kits/KitEventLog.h"
+#include "services/kits/Kits.h"
 #include "support/OpenPopups.h"
 
 namespace boot_e2e {
@@ -60,6 +63,11 @@ protected:
         catalogue_test::CatalogueClientTest::SetUp();
 
         engine::Device::ResetForTesting();
+        // Whatever this machine's region, no consent form unless a test asks for one; the kits start afresh.
+        AttributionManager::ResetProcessStateForTesting();
+        KitSettings kits;
+        kits.consentRequired = KitSettings::ConsentRequirement::No;
+        Kits::InstallDesktop(kits);
         engine::Random::SetShared(std::make_shared<engine::RandomSource>(20240501u));
         RebootManager::isReboot = false;
         GameplayCheats::Arena::SelectedArena = -1;
@@ -80,6 +88,8 @@ protected:
             engine::DestroyImmediate(online->gameObject());
         catalogue_test::CatalogueClientTest::TearDown();
         GameFlowLinks::Install(nullptr);
+        Kits::ResetForTesting();
+        AttributionManager::ResetProcessStateForTesting();
         engine::Random::SetShared(nullptr);
         engine::Device::ResetForTesting();
         RebootManager::isReboot = false;

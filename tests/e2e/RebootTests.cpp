@@ -146,9 +146,13 @@ TEST_F(RebootE2E, ADeadCatalogueDoesNotHoldTheStartUpForEver) {
     ASSERT_TRUE(RunUntil([] { return Splash() != nullptr && Splash()->currentStep() == "DLCManager"; }, 600));
     engine::Ref<SplashScreenLoader> splash(Splash());
 
+    // The step's wait is bounded at 120 s: nothing at 110 s, the connection popup by 125 s.
     const std::string connection = LocalizationManager::instance()->GetString("STRING_SERVER_CONNECTION");
-    ASSERT_TRUE(RunUntil([&] { return !SimplePopups(connection).empty(); }, 1000, 0.25f))
-        << "the bounded wait ends in the connection popup";
+    for (int i = 0; i < 440; ++i) Run(0.25f);
+    EXPECT_TRUE(SimplePopups(connection).empty()) << "given up before 120 s";
+    EXPECT_FALSE(splash->HasGivenUp());
+    for (int i = 0; i < 60; ++i) Run(0.25f);
+    ASSERT_FALSE(SimplePopups(connection).empty()) << "the bounded wait ends in the connection popup";
     EXPECT_TRUE(splash->HasGivenUp());
     EXPECT_FALSE(Loaded("MainMenu"));
 

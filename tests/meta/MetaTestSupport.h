@@ -18,7 +18,7 @@
 #include "meta/hub/GameplayManagerHost.h"
 #include "online/AzureSdk.h"
 #include "online/models/ProfileRecords.h"
-#include "services/TrackingDestination.h"
+#include "services/ITrackingDestination.h"
 #include "services/TrackingManager.h"
 #include "standin/PlayerData.h"
 #include "support/OpenPopups.h"
@@ -26,13 +26,14 @@
 namespace meta_test {
 
 // What analytics received, with the loadout payloads kept whole.
-class RecordingDestination : public TrackingDestination {
+class RecordingDestination : public ITrackingDestination {
 public:
     void SetUserId(const std::string&) override {}
-    void SendEvent(const std::string& eventName, EventType eventType, const EventObject& data) override {
+    void AddEvent(const std::string& eventName, EventType eventType,
+                  const std::shared_ptr<EventObject>& data) override {
         names.push_back(eventName);
         types.push_back(eventType);
-        if (const auto* loadout = dynamic_cast<const LoadoutChangedEvent*>(&data))
+        if (const auto* loadout = dynamic_cast<const LoadoutChangedEvent*>(data.get()))
             loadouts.push_back(*loadout);
     }
     int Count(const std::string& name) const {

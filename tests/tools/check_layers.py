@@ -17,7 +17,7 @@ LAYERS = [
     ("frame/performance/", 20), ("frame/tracking/", 20),
     ("online/", 30),
     ("standin/", 35),
-    ("frame/boot/", 40), ("frame/ui/", 40),
+    ("frame/boot/", 40), ("frame/ui/", 40), ("frame/services/", 40),
     ("match/", 50),
     ("minigames/", 60),
     ("meta/", 70),

@@ -6,7 +6,9 @@ The key is PBKDF2-HMAC-SHA1(pass phrase as UTF-8, salt, 1000 iterations, 32 byte
 an int32 little-endian byte count of the UTF-8 text followed by the gzip of that text.
 
 Usage:
-  savefile.py encrypt PASS IN OUT   IN holds the UTF-8 text; OUT receives the save file
+  savefile.py encrypt PASS IN OUT [SALT]
+                                    IN holds the UTF-8 text; OUT receives the save file; SALT (64 hex
+                                    digits) replaces the random salt, to make files with a chosen one
   savefile.py decrypt PASS IN OUT   IN is a save file; OUT receives the UTF-8 text
   savefile.py selftest              checks the cipher against published known answers
 
@@ -165,12 +167,13 @@ def _derive_key(pass_phrase, salt):
     return hashlib.pbkdf2_hmac("sha1", pass_phrase.encode("utf-8"), salt, ITERATIONS, 32)
 
 
-def encrypt(pass_phrase, text):
+def encrypt(pass_phrase, text, salt=None):
     data = text.encode("utf-8")
     payload = struct.pack("<i", len(data)) + gzip.compress(data)
     pad = BLOCK - len(payload) % BLOCK
     payload += bytes([pad]) * pad
-    salt = os.urandom(SALT_SIZE)
+    if salt is None:
+        salt = os.urandom(SALT_SIZE)
     iv = os.urandom(IV_SIZE)
     cipher = Rijndael(_derive_key(pass_phrase, salt), BLOCK)
     out = bytearray(salt + iv)
@@ -183,8 +186,17 @@ def encrypt(pass_phrase, text):
 
 
 def decrypt(pass_phrase, blob):
-    if blob[:3] == b"\x1f\x8b\x08":
-        raise NotASaveFile("a bare gzip stream, not enciphered")
+    # The salt is random and may itself begin with the gzip signature: only deciphering tells the formats
+    # apart, so a file that starts like gzip is called that only once it fails to decipher.
+    try:
+        return _decipher(pass_phrase, blob)
+    except NotASaveFile as error:
+        if blob[:3] == b"\x1f\x8b\x08":
+            raise NotASaveFile("a bare gzip stream, not enciphered")
+        raise error
+
+
+def _decipher(pass_phrase, blob):
     body = blob[SALT_SIZE + IV_SIZE:]
     if len(blob) < SALT_SIZE + IV_SIZE or not body or len(body) % BLOCK:
         raise NotASaveFile("not a whole number of cipher blocks")
@@ -238,6 +250,10 @@ def selftest():
         if decrypt("pass", encrypt("pass", text)) != text:
             print("round trip failed", file=sys.stderr)
             return 1
+    gzip_salt = b"\x1f\x8b\x08" + os.urandom(SALT_SIZE - 3)
+    if decrypt("pass", encrypt("pass", "x", gzip_salt)) != "x":
+        print("a salt that begins like gzip was refused", file=sys.stderr)
+        return 1
     print("ok")
     return 0
 
@@ -245,6 +261,16 @@ def selftest():
 def main(argv):
     if len(argv) == 2 and argv[1] == "selftest":
         return selftest()
+    salt = None
+    if len(argv) == 6 and argv[1] == "encrypt":
+        try:
+            salt = bytes.fromhex(argv[5])
+        except ValueError:
+            salt = b""
+        if len(salt) != SALT_SIZE:
+            print(__doc__, file=sys.stderr)
+            return 2
+        argv = argv[:5]
     if len(argv) != 5 or argv[1] not in ("encrypt", "decrypt"):
         print(__doc__, file=sys.stderr)
         return 2
@@ -252,7 +278,7 @@ def main(argv):
     if command == "encrypt":
         with open(source, "rb") as f:
             text = f.read().decode("utf-8")
-        result = encrypt(pass_phrase, text)
+        result = encrypt(pass_phrase, text, salt)
     else:
         with open(source, "rb") as f:
             blob = f.read()

@@ -5,6 +5,7 @@
 
 #include "engine/assets/ContentBundle.h"
 #include "engine/assets/RemoteCatalogue.h"
+#include "engine/text/JsonDepth.h"
 
 using engine::ContentBundle;
 using engine::RemoteCatalogue;
@@ -127,5 +128,36 @@ TEST(ContentBundleTest, ReadsEveryEntryKindAndRejectsMalformedOnes) {
     for (const Json& document : bad) {
         SCOPED_TRACE(document.dump());
         EXPECT_FALSE(ContentBundle::Parse(document.dump(), error));
+    }
+}
+
+// A bundle comes from the same server as the catalogue that names its hash, so its hash proves nothing: a
+// document nested tens of thousands of levels deep must be refused before anything walks it.
+TEST(ContentBundleTest, RefusesNestingDeeperThanTheLimitBeforeWalkingIt) {
+    // The entry's data sits three levels down: the document, "entries" and the entry.
+    auto withData = [](const std::string& data) {
+        return R"({"entries":{"d":{"type":"data","data":)" + data + "}}}";
+    };
+    auto nested = [](std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+    const std::size_t limit = engine::JsonDepth::Max;
+    struct Case {
+        const char* name;
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"80,000 levels (a 160 KB file)", withData(nested(80000)), false},
+        {"one level past the limit", withData(nested(limit - 3 + 1)), false},
+        {"exactly the limit", withData(nested(limit - 3)), true},
+        {"brackets inside texts do not count", withData("\"" + std::string(4000, '[') + "\\\"]\""), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const std::optional<ContentBundle> bundle = ContentBundle::Parse(c.text, error);
+        EXPECT_EQ(bundle.has_value(), c.accepted) << error;
+        if (!c.accepted) {
+            EXPECT_NE(error.find("nested deeper than 512 levels"), std::string::npos) << error;
+        }
     }
 }

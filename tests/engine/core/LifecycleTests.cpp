@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Templates.h"
 #include "engine/testing/Harness.h"
 
@@ -31,6 +32,37 @@ protected:
     void LateUpdate() override { Note(id + ".LateUpdate"); }
     void OnDisable() override { Note(id + ".OnDisable"); }
     void OnDestroy() override { Note(id + ".OnDestroy"); }
+};
+
+// Destroys its target from Update, once armed.
+class Destroyer : public Behaviour {
+public:
+    Ref<GameObject> target;
+    bool armed = false;
+
+protected:
+    void Update() override {
+        if (!armed) return;
+        armed = false;
+        Note("destroy in Update");
+        Destroy(target.Get());
+    }
+};
+
+// Says whether its target is still there in LateUpdate and at the end of each frame.
+class Watcher : public Behaviour {
+public:
+    Ref<GameObject> target;
+
+    Routine WatchEndsOfFrames() {
+        for (;;) {
+            co_await EndOfFrame{};
+            Note(std::string("end of frame: ") + (target ? "alive" : "gone"));
+        }
+    }
+
+protected:
+    void LateUpdate() override { Note(std::string("LateUpdate: ") + (target ? "alive" : "gone")); }
 };
 
 // No per-frame hooks at all: it must not stay in the update lists.
@@ -112,6 +144,29 @@ TEST_F(LifecycleTest, DestroyedObjectStaysAliveUntilTheEndOfTheFrame) {
     EXPECT_EQ(rRef.Get(), nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}))
         << "no Update after the Destroy call, then teardown";
+}
+
+// Destroys wait for the very end of the frame: LateUpdate and the end-of-frame routines still reach an object
+// destroyed in Update; the next frame does not.
+TEST_F(LifecycleTest, DestroyedInUpdateIsReachableUntilTheEndOfTheFrameAndGoneTheNext) {
+    auto* destroyer = GameObject::Create("destroyer")->AddComponent<Destroyer>();
+    GameObject* target = GameObject::Create("target");
+    target->AddComponent<Recorder>()->id = "target";
+    auto* watcher = GameObject::Create("watcher")->AddComponent<Watcher>();
+    destroyer->target = target;
+    watcher->target = target;
+    watcher->StartRoutine(watcher->WatchEndsOfFrames());
+    harness.Step();
+    log.clear();
+
+    destroyer->armed = true;
+    harness.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"target.FixedUpdate", "destroy in Update", "LateUpdate: alive",
+                                             "end of frame: alive", "target.OnDisable", "target.OnDestroy"}))
+        << "no hook of the target after the call, and its teardown last in the frame";
+    log.clear();
+    harness.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"LateUpdate: gone", "end of frame: gone"}));
 }
 
 TEST_F(LifecycleTest, DestroyImmediateTearsDownAtOnceWithChildren) {

@@ -299,6 +299,8 @@ TEST_F(HttpClientTest, HeadersThatWouldSplitTheRequestAreRefusedBeforeSending) {
     const std::vector<std::pair<std::string, std::string>> bad[] = {
         {{"auth", secret}},
         {{"auth", "line\nbreak"}},
+        {{"auth", "lone\rreturn"}},
+        {{"lone\rreturn", "v"}},
         {{"auth", std::string("nul\0byte", 8)}},
         {{"bad\r\nname", "v"}},
         {{std::string("n\0ul", 4), "v"}},

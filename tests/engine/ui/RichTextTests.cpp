@@ -92,6 +92,17 @@ TEST(RichTextTest, MalformedAndUnknownTagsStayLiteral) {
     }
 }
 
+// Server texts reach labels: a text of unclosed '<' must cost one pass, not one scan of the rest per '<'.
+// Quadratic parsing took seconds per megabyte; this size would run for minutes, past the suite's time-out.
+TEST(RichTextTest, UnclosedOpenersParseInOnePass) {
+    const std::size_t size = 8 * 1024 * 1024;
+    const std::string openers(size, '<');
+    EXPECT_EQ(RichText::Parse(openers, Base()).plainText(), openers);
+    // A '>' at the very end closes none of them: each '<' up to it is followed by another '<'.
+    const std::string closedAtTheEnd = openers + "b>x";
+    EXPECT_EQ(Describe(RichText::Parse(closedAtTheEnd, Base())), std::string(size - 1, '<') + "|B:x");
+}
+
 TEST(RichTextTest, ColourSizeAndAlphaValues) {
     ParsedText p = RichText::Parse(
         "<color=#FF000080>r<color=\"blue\">b</color>r</color><size=20>s<size=25%>h</size></size><alpha=#33>a",

@@ -20,6 +20,8 @@
 #include "frame/save/ThreadedJob.h"
 
 using FilePath = LocalFilePathAssistant::FilePath;
+using save_test::EncipheredWithSalt;
+using save_test::GzipLookingSalt;
 using save_test::ReadRaw;
 using save_test::SaveAndWait;
 using save_test::SaveFolders;
@@ -104,6 +106,13 @@ TEST(LocalFilePathAssistant, LoadsWhatWasSavedAndDropsWhatCannotBeRead) {
          FilePath::CacheFolder, std::string("another"), std::nullopt, false},
         {"bare gzip signature", [](Env& e) { WriteRaw(e.CacheFile("slot"), Text(GzipOf(kText))); }, "slot",
          FilePath::CacheFolder, kPass, std::nullopt, false},
+        // The format is decided by deciphering: a save whose random salt starts like a gzip stream is ours.
+        {"salt that begins with the gzip signature",
+         [](Env& e) { WriteRaw(e.CacheFile("slot"), EncipheredWithSalt(GzipLookingSalt(), kText, kPass)); },
+         "slot", FilePath::CacheFolder, kPass, kText, true},
+        {"the same file read with another pass phrase",
+         [](Env& e) { WriteRaw(e.CacheFile("slot"), EncipheredWithSalt(GzipLookingSalt(), kText, kPass)); },
+         "slot", FilePath::CacheFolder, std::string("another"), std::nullopt, false},
         {"shorter than the 64-byte header",
          [](Env& e) { WriteRaw(e.CacheFile("slot"), Text(StringCipher::Generate256BitsOfRandomEntropy())); },
          "slot", FilePath::CacheFolder, kPass, std::nullopt, false},

@@ -113,3 +113,35 @@ TEST(SaveFileInterop, TheIndependentToolReadsOurFilesAndWeReadItsFiles) {
         RunTool(*python, {"encrypt", pass, plain.string(), (folders.Cache() / "from_tool.dat").string()}), 0);
     EXPECT_EQ(LocalFilePathAssistant::LoadFile("from_tool", FilePath::CacheFolder, pass), text);
 }
+
+// Both readers decide the format by deciphering, so a save whose random salt begins with the gzip signature
+// reads on either side, while a bare gzip file is refused by both.
+TEST(SaveFileInterop, BothSidesReadASaltThatBeginsLikeGzip) {
+    const std::optional<std::string> python = FindOnPath("python3");
+    if (!python) GTEST_SKIP() << "python3 is not on PATH";
+    SaveFolders folders;
+    const std::string text = LongText();
+    const std::string pass = "p@ss wörd";
+
+    // Ours -> the tool.
+    const fs::path ours = folders.Root() / "ours.dat";
+    WriteRaw(ours, save_test::EncipheredWithSalt(save_test::GzipLookingSalt(), text, pass));
+    const fs::path decrypted = folders.Root() / "decrypted.txt";
+    ASSERT_EQ(RunTool(*python, {"decrypt", pass, ours.string(), decrypted.string()}), 0);
+    EXPECT_EQ(ReadRaw(decrypted), text);
+
+    // The tool -> ours.
+    const fs::path plain = folders.Root() / "plain.txt";
+    WriteRaw(plain, text);
+    const std::string salt = "1f8b08" + std::string(58, '5');
+    ASSERT_EQ(RunTool(*python,
+                      {"encrypt", pass, plain.string(), (folders.Cache() / "from_tool.dat").string(), salt}),
+              0);
+    ASSERT_EQ(ReadRaw(folders.Cache() / "from_tool.dat").substr(0, 3), "\x1f\x8b\x08");
+    EXPECT_EQ(LocalFilePathAssistant::LoadFile("from_tool", FilePath::CacheFolder, pass), text);
+
+    // A file that only starts like gzip and does not decipher is refused by the tool too.
+    const fs::path bare = folders.Root() / "bare.dat";
+    WriteRaw(bare, std::string("\x1f\x8b\x08\x00", 4) + std::string(124, '\0'));
+    EXPECT_EQ(RunTool(*python, {"decrypt", pass, bare.string(), decrypted.string()}), 1);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,10 @@
 #include <vector>
 
 #include "engine/crypto/Guid.h"
+#include "engine/crypto/Gzip.h"
+#include "engine/crypto/Pbkdf2.h"
+#include "engine/crypto/Rijndael.h"
+#include "engine/crypto/SecureRandom.h"
 #include "engine/platform/Folders.h"
 #include "engine/tasks/ThreadPool.h"
 #include "frame/save/LocalFilePathAssistant.h"
@@ -70,6 +75,35 @@ inline bool SaveAndWait(std::string_view name, std::string_view text, LocalFileP
     LocalFilePathAssistant::SaveFile(name, text, folder, pass, [&done] { done = true; });
     engine::ThreadPool::Shared().WaitIdle();
     return done;
+}
+
+// A well-formed enciphered save of the text under a salt of the caller's choosing (the game's writer always
+// draws a random one), built from the cipher's parts.
+inline std::string EncipheredWithSalt(const std::vector<std::uint8_t>& salt, const std::string& text,
+                                      const std::string& pass) {
+    const auto n = static_cast<std::uint32_t>(text.size());
+    std::vector<std::uint8_t> payload = {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
+                                         static_cast<std::uint8_t>(n >> 16),
+                                         static_cast<std::uint8_t>(n >> 24)};
+    const std::vector<std::uint8_t> gz =
+        engine::Gzip::Compress(std::vector<std::uint8_t>(text.begin(), text.end()));
+    payload.insert(payload.end(), gz.begin(), gz.end());
+    const std::vector<std::uint8_t> iv = engine::SecureRandom::Bytes(32);
+    const std::vector<std::uint8_t> key = engine::Pbkdf2::DeriveHmacSha1(pass, salt, 1000, 32);
+    const std::vector<std::uint8_t> cipher = engine::Rijndael256Cbc::Encrypt(key, iv, payload);
+    std::string file(salt.begin(), salt.end());
+    file.append(iv.begin(), iv.end());
+    file.append(cipher.begin(), cipher.end());
+    return file;
+}
+
+// A random salt that begins as a gzip stream does (1F 8B 08), as one save in about 16.8 million does.
+inline std::vector<std::uint8_t> GzipLookingSalt() {
+    std::vector<std::uint8_t> salt = engine::SecureRandom::Bytes(32);
+    salt[0] = 0x1f;
+    salt[1] = 0x8b;
+    salt[2] = 0x08;
+    return salt;
 }
 
 }  // namespace save_test

@@ -85,6 +85,24 @@ TEST(SheetFormat, RepeatMarkSurvivesAWriteAsItsMeaning) {
     EXPECT_EQ(back[1]["t"], "same");
 }
 
+// The format has no escape: a cell or a name holding a separator would read back as other cells or rows, so
+// such rows are refused on write rather than stored wrong.
+TEST(SheetFormat, WriterRefusesTextsHoldingTheSeparators) {
+    const std::vector<CSVData> cases[] = {
+        {Row({{"id", "a"}, {"t", "one" + F + "two"}})},
+        {Row({{"id", "a"}, {"t", "ok"}}), Row({{"id", "b"}, {"t", "line" + L + "break"}})},
+        {Row({{"i" + F + "d", "a"}})},
+        {Row({{"id" + L, "a"}})},
+    };
+    for (const std::vector<CSVData>& rows : cases) {
+        SCOPED_TRACE(rows.back().GetKeys().back());
+        engine::LogCapture capture;
+        EXPECT_EQ(CSVLoader::GetSaveString(rows), "");
+        EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(capture.Contains("separator")) << capture.Text();
+    }
+}
+
 TEST(SheetFormat, HeaderOnlyGivesNoRows) {
     EXPECT_TRUE(CSVLoader::LoadFromBinary(Header({"Language", "EN-US"})).empty());
     EXPECT_TRUE(CSVLoader::LoadFromBinary("").empty());
@@ -122,6 +140,68 @@ TEST(SheetFormat, MalformedSheetStillLoadsAndSaysSo) {
     EXPECT_EQ(rows[1]["id"], "b");
     EXPECT_EQ(rows[1].GetData("text"), std::optional<std::string>(""));
     EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 1);
+}
+
+TEST(SheetFormat, RowsHoldOnlyTheCellsTheirLineHolds) {
+    engine::LogCapture capture;
+    const std::string text =
+        Header({"id", "a", "b"}) + Line({"x", "1", "2"}) + Line({"y"}) + Line({"z", R, R});
+    const std::vector<CSVData> rows = CSVLoader::LoadFromBinary(text);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].GetKeys(), (std::vector<std::string>{"id", "a"}));  // "y" + F: its "a" is there, empty
+    EXPECT_EQ(rows[1].GetData("b"), std::nullopt);
+    EXPECT_EQ(rows[1]["b"], "");
+    // A repeat mark under a missing cell repeats what the row above reads: the empty text.
+    EXPECT_EQ(rows[2]["a"], "");
+    EXPECT_EQ(rows[2]["b"], "");
+}
+
+// Sheets also come from the server (the remote texts): one that would take unbounded memory is refused as a
+// whole, with the reason in the log, and nothing of it is loaded.
+TEST(SheetFormat, OversizedSheetsAreRefusedWithTheReason) {
+    auto names = [](std::size_t count) {
+        std::string out;
+        for (std::size_t j = 0; j < count; ++j) out += (j ? F : "") + "c" + std::to_string(j);
+        return out + L;
+    };
+    auto repeated = [](const std::string& line, std::size_t count) {
+        std::string out;
+        out.reserve(line.size() * count);
+        for (std::size_t i = 0; i < count; ++i) out += line;
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;  // empty: the sheet loads
+    };
+    const Case cases[] = {
+        {"4,000 columns and 4,000 one-cell rows", names(4000) + repeated("x" + F + L, 4000), "columns"},
+        {"one column past the limit", names(CSVLoader::MaxColumns + 1) + Line({"x"}), "columns"},
+        {"exactly the column limit", names(CSVLoader::MaxColumns) + Line({"x"}), ""},
+        {"one cell past the limit",
+         Header({"id", "v"}) + repeated(Line({"a", "b"}), CSVLoader::MaxCells / 2) + Line({"c"}), "cells"},
+        {"exactly the cell limit", Header({"id", "v"}) + repeated(Line({"a", "b"}), CSVLoader::MaxCells / 2),
+         ""},
+        // The header and the line's separators take 11 bytes.
+        {"one byte past the limit", Header({"id"}) + Line({std::string(CSVLoader::MaxSheetBytes - 10, 'x')}),
+         "bytes"},
+        {"exactly the byte limit", Header({"id"}) + Line({std::string(CSVLoader::MaxSheetBytes - 11, 'x')}),
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture capture;
+        const std::vector<CSVData> rows = CSVLoader::LoadFromBinary(c.text);
+        if (std::string(c.reason).empty()) {
+            EXPECT_FALSE(rows.empty());
+            EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
+            continue;
+        }
+        EXPECT_TRUE(rows.empty());
+        ASSERT_EQ(capture.Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(capture.Contains(c.reason)) << capture.Text();
+    }
 }
 
 TEST(SheetFormat, FileThatCannotBeReadGivesNull) {
@@ -179,6 +259,10 @@ TEST(SheetImport, ShortRowsAndUnreadableExports) {
     EXPECT_EQ(CSVLoader::ProcessJsonData(Values(R"(["id","v"])"), true), std::nullopt);
     EXPECT_EQ(CSVLoader::ProcessJsonData("not json", true), std::nullopt);
     EXPECT_EQ(CSVLoader::ProcessJsonData("{\"values\":3}", true), std::nullopt);
+    // Rows are written back as JSON text: nesting that would exhaust the stack is refused first.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_EQ(CSVLoader::ProcessJsonData(Values(R"(["id"],)" + deep), true), std::nullopt);
+    EXPECT_EQ(CSVLoader::ToStringArray("[" + deep + "]"), std::nullopt);
 }
 
 TEST(SheetImport, FieldSplitMatchesTheRegularExpression) {
@@ -226,6 +310,15 @@ TEST_F(SheetFiles, ImportWritesTheSheetAndTheReadableDump) {
     const std::string rule(68, '-');
     EXPECT_EQ(dump, "id: a\n\tv:x\n" + rule + "\nid: b\n\tv:" + R + "\n" + rule + "\nid: c\n\tv:NULL\n" +
                         rule + "\n");
+}
+
+TEST_F(SheetFiles, AnImportThatCannotBeWrittenKeepsTheOldSheet) {
+    CSVLoader::ParseWebRequestResponse({"Texts", Values(R"(["id","v"],["a","x"])")});
+    const std::string before = Read(root_ / "BinarySheets" / "Texts.bytes");
+    engine::LogCapture capture;
+    CSVLoader::ParseWebRequestResponse({"Texts", Values("[\"id\",\"v\"],[\"a\",\"x" + F + "y\"]")});
+    EXPECT_EQ(Read(root_ / "BinarySheets" / "Texts.bytes"), before);
+    EXPECT_TRUE(capture.Contains("separator")) << capture.Text();
 }
 
 TEST_F(SheetFiles, WorksheetNameCannotChooseTheFolder) {

@@ -6,6 +6,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/CanvasGroup.h"
 #include "frame/ui/BaseUIContainer.h"
@@ -40,9 +41,12 @@ TEST_P(EventOrderTest, OpenAndCloseRaiseHooksAndEventsInOrder) {
     engine::GameObject* root = panel->container.Get();
     ASSERT_FALSE(root->activeSelf()) << "a new panel starts hidden";
     TakeLog();
+    engine::LogCapture log;  // the run's own log, which names each panel as it opens and closes
 
     container->ShowPanel(UIPanel::ShopMenu, nullptr, c.skipAnimation);
     EXPECT_EQ(TakeLog(), c.openDuringCall);
+    EXPECT_TRUE(log.Contains("Panel opened: ShopMenu (3)")) << log.Text();
+    EXPECT_FALSE(log.Contains("Panel closed")) << log.Text();
     EXPECT_TRUE(container->IsOpen(UIPanel::ShopMenu)) << "listed as open during the in-animation";
     StepSeconds(0.5f);
     EXPECT_EQ(TakeLog(), c.openAfterFrames);
@@ -50,6 +54,7 @@ TEST_P(EventOrderTest, OpenAndCloseRaiseHooksAndEventsInOrder) {
 
     container->ClosePanel(UIPanel::ShopMenu, c.skipAnimation);
     EXPECT_EQ(TakeLog(), c.closeDuringCall);
+    EXPECT_TRUE(log.Contains("Panel closed: ShopMenu (3)")) << log.Text();
     EXPECT_FALSE(container->IsOpen(UIPanel::ShopMenu)) << "not open from the moment the close starts";
     StepSeconds(0.5f);
     EXPECT_EQ(TakeLog(), c.closeAfterFrames);

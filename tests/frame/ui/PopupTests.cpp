@@ -8,6 +8,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/crypto/Guid.h"
 #include "engine/platform/Device.h"
@@ -30,6 +31,7 @@
 #include "frame/ui/SimplePopupBehaviour.h"
 #include "frame/ui/SimpleTemporaryPopupBehaviour.h"
 #include "frame/ui/StarButton.h"
+#include "frame/ui/UiLog.h"
 
 using namespace uitest;
 
@@ -236,6 +238,89 @@ INSTANTIATE_TEST_SUITE_P(
                    true},
         ActionCase{"SimpleClosedByCallerRunsDismiss", Simple, 1, Answer::CallerClose, 1, 0, 0, {}, true}),
     [](const ::testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
+
+// A headless run sees popups only in its log: each is logged as it shows, with its title and message as
+// plain text on one line, and so is the answer taken (or a close without one).
+TEST_F(PopupTest, EachPopupIsLoggedAsItShowsAndAsItIsAnswered) {
+    using Button = std::function<void(BasePopup*)>;
+    const Button ok = [](BasePopup* p) { static_cast<SimplePopupBehaviour*>(p)->okAction->onClick.Invoke(); };
+    const Button yes = [](BasePopup* p) {
+        static_cast<GenericPopupBehavior*>(p)->yesAction->onClick.Invoke();
+    };
+    const Button no = [](BasePopup* p) { static_cast<GenericPopupBehavior*>(p)->noAction->onClick.Invoke(); };
+    const Button closeButton = [](BasePopup* p) { p->closeButton->onClick.Invoke(); };
+    const Button caller = [](BasePopup* p) { p->DisableObject(); };
+    const Button rate = [](BasePopup* p) {
+        static_cast<RateUsPopupBehaviour*>(p)->noAction->onClick.Invoke();
+    };
+    struct Case {
+        const char* name;
+        std::function<BasePopup*(PopupFactory&)> show;
+        Button press;
+        const char* shown;
+        const char* answered;
+    };
+    const std::string markup = "Code 500:\n<color=#ff0000>bad</color> &lt;html&gt;\r\nreply";
+    const Case cases[] = {
+        {"message", [&](PopupFactory& f) { return f.ShowSimplePopup("<b>Server</b>", markup, nullptr); }, ok,
+         "Popup shown [message] \"Server\": Code 500: bad <html> reply",
+         "Popup answered [message] \"Server\": OK"},
+        {"message closed by its close button",
+         [](PopupFactory& f) { return f.ShowSimplePopup("T", "D", nullptr); }, closeButton,
+         "Popup shown [message] \"T\": D", "Popup closed without an answer [message] \"T\""},
+        {"question, yes",
+         [](PopupFactory& f) { return f.ShowGenericPopup("Quit?", "Sure", nullptr, nullptr); }, yes,
+         "Popup shown [question] \"Quit?\": Sure", "Popup answered [question] \"Quit?\": yes"},
+        {"question, no",
+         [](PopupFactory& f) { return f.ShowGenericExpandedPopup("Quit?", "Sure", nullptr, nullptr); }, no,
+         "Popup shown [question] \"Quit?\": Sure", "Popup answered [question] \"Quit?\": no"},
+        {"blocking message", [](PopupFactory& f) { return f.ShowBlockingSimplePopup("T", "D", nullptr); }, ok,
+         "Popup shown [blocking message] \"T\": D", "Popup answered [blocking message] \"T\": OK"},
+        {"version update", [](PopupFactory& f) { return f.ShowVersionUpdatePopup("New", "Get it", nullptr); },
+         ok, "Popup shown [version update] \"New\": Get it", "Popup answered [version update] \"New\": OK"},
+        {"blocking, closed by the caller",
+         [](PopupFactory& f) { return f.ShowBlockingPopup("Flagged", "Bye"); }, caller,
+         "Popup shown [blocking] \"Flagged\": Bye", "Popup closed without an answer [blocking] \"Flagged\""},
+        {"rate us", [](PopupFactory& f) { return f.ShowRateUs(nullptr); }, rate, "Popup shown [rate us]",
+         "Popup answered [rate us]: later"},
+        {"download", [](PopupFactory& f) { return f.ShowDownloader(2048); }, caller,
+         "Popup shown [download]: 2048 bytes", "Popup closed without an answer [download]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        const engine::Ref<BasePopup> popup(c.show(*factory));
+        ASSERT_TRUE(popup);
+        EXPECT_TRUE(log.Contains(c.shown)) << log.Text();
+        EXPECT_FALSE(log.Contains(c.answered)) << log.Text();
+        StepSeconds(1.0f);
+        c.press(popup.Get());
+        EXPECT_TRUE(log.Contains(c.answered)) << log.Text();
+        StepSeconds(0.5f);
+        if (BasePopup* left = popup.Get()) left->DisableObject();  // the version popup stays up
+        StepSeconds(0.5f);
+    }
+}
+
+TEST_F(PopupTest, APopupBuiltHiddenIsLoggedWhenItShows) {
+    engine::LogCapture log;
+    auto* popup = factory->GetSimplePopup("Reward", "A bag", nullptr);
+    StepSeconds(0.5f);
+    EXPECT_FALSE(log.Contains("Popup shown")) << log.Text();
+    popup->ShowAfterInitialize();
+    EXPECT_TRUE(log.Contains("Popup shown [message] \"Reward\": A bag")) << log.Text();
+}
+
+TEST(UiLogTest, PlainTextIsOneLineOfBoundedLength) {
+    EXPECT_EQ(UiLog::PlainText("<b>a</b>\tb\x01"
+                               "c"),
+              "a b?c");
+    const std::string longText(400, 'x');
+    EXPECT_EQ(UiLog::PlainText(longText), std::string(300, 'x') + "...");
+    // The cut never splits a character.
+    const std::string accents = std::string(299, 'x') + "\xc3\xa9\xc3\xa9";
+    EXPECT_EQ(UiLog::PlainText(accents), std::string(299, 'x') + "\xc3\xa9...");
+}
 
 TEST_F(PopupTest, TwoOkPopupsAddUpAndClosingOneLeavesTheOther) {
     auto* first = factory->ShowSimplePopup("A", "a", nullptr);

@@ -185,12 +185,28 @@ TEST_F(RecurrenceTest, DailySeriesFindsTheOccurrenceThatHoldsNow) {
 }
 
 TEST_F(RecurrenceTest, OccurrenceStartingExactlyNowIsNotYetTheCurrentOne) {
-    // The walk stops at the first start that is not before now, and the occurrence before it counts.
-    const auto instance =
-        RecurrentDataInstance::LoadRecurrentDataStatic(Series(Utc(2025, 3, 1, 12), 1, TimeUnit::Day, 1));
-    EXPECT_EQ(instance->currentStartTime, Utc(2025, 3, 9, 12));
-    EXPECT_EQ(instance->currentEndTime, Utc(2025, 3, 10, 12));
-    EXPECT_TRUE(instance->IsCurrentInstanceExpired());  // its end is at now
+    // The walk stops at the first start that is not before now (2025-03-10 12:00), and the occurrence before
+    // it counts: fixed steps and calendar steps alike.
+    struct Case {
+        const char* name;
+        DateTime seriesStart;
+        TimeUnit unit;
+        DateTime currentStart;
+    };
+    const Case cases[] = {
+        {"daily", Utc(2025, 3, 1, 12), TimeUnit::Day, Utc(2025, 3, 9, 12)},
+        {"hourly", Utc(2025, 3, 10, 2), TimeUnit::Hour, Utc(2025, 3, 10, 11)},
+        {"monthly", Utc(2024, 12, 10, 12), TimeUnit::Month, Utc(2025, 2, 10, 12)},
+        {"yearly", Utc(2022, 3, 10, 12), TimeUnit::Year, Utc(2024, 3, 10, 12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto instance =
+            RecurrentDataInstance::LoadRecurrentDataStatic(Series(c.seriesStart, 1, c.unit, 1));
+        EXPECT_EQ(instance->currentStartTime, c.currentStart);
+        EXPECT_EQ(instance->currentEndTime, Now());
+        EXPECT_TRUE(instance->IsCurrentInstanceExpired());  // its end is at now
+    }
 }
 
 TEST_F(RecurrenceTest, DurationIsCountedInTheRefreshUnit) {

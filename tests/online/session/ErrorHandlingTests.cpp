@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/RichText.h"
 #include "frame/helpers/StoreURLHelper.h"
@@ -14,6 +15,7 @@
 #include "meta/hub/GameplayManagerHost.h"
 #include "online/session/SessionTestSupport.h"
 #include "standin/Fixtures.h"
+#include "support/FakeKits.h"
 
 using namespace session_test;
 
@@ -220,6 +222,7 @@ class LoginFailureTest : public SessionTest, public ::testing::WithParamInterfac
 // again, so no answer leaves the player on the splash screen with no way on.
 TEST_P(LoginFailureTest, EndsInAPopupAndStillReportsTheSession) {
     const LoginFailure& c = GetParam();
+    engine::LogCapture log;
     SetFault("/core/login", c.fault());
     MakeServices();
     StartSession();
@@ -234,11 +237,16 @@ TEST_P(LoginFailureTest, EndsInAPopupAndStillReportsTheSession) {
     EXPECT_FALSE(LoggedIn());
     EXPECT_FALSE(SpinnerShown());
     EXPECT_EQ(destination->Count("session_start"), 1);
+    // A headless run sees the popup only in its log: what it says, and later the answer taken.
+    EXPECT_TRUE(log.Contains("Popup shown [")) << log.Text();
+    EXPECT_TRUE(log.Contains("\"" + c.title + "\": " + c.descriptionStart)) << log.Text();
     if (c.rebootsOnOk < 0) {
         EXPECT_FALSE(shown.front().simple);
     } else {
         PressOk(shown.front());
         EXPECT_EQ(reboots, c.rebootsOnOk);
+        EXPECT_TRUE(log.Contains("Popup answered [")) << log.Text();
+        EXPECT_TRUE(log.Contains("\"" + c.title + "\": OK")) << log.Text();
     }
 }
 
@@ -291,22 +299,32 @@ TEST_F(SessionTest, ALoginThatNeverGetsAnAnswerEndsInTheConnectionPopup) {
     EXPECT_EQ(reboots, 1);
 }
 
-// The privacy checks may take as long as the player reads the terms; once they are accepted, a consent step
-// that never ends is bounded like the other waits.
-TEST_F(SessionTest, AConsentStepThatNeverEndsAfterTheTermsEndsInTheConnectionPopup) {
-    engine::Preferences::SetInt(ConsentManager::TosKey, 1);
-    consent = Make<ConsentManager>("ConsentManager", [](ConsentManager& c) { c.showConsentForm = true; });
-    tracking = Make<TrackingManager>("TrackingManager");
-    sns = Make<SnsManager>("SnsManager");
+// The privacy checks may take as long as the player reads the terms and the consent form; only the time
+// the consent form is not on screen counts towards the start-up's bound.
+TEST_F(SessionTest, AConsentFormOnScreenLongerThanTheStartUpBoundDoesNotEndInTheConnectionPopup) {
+    test_support::FakeKits kits;
+    kits.consent->statusAfterUpdate = IConsentFormKit::ConsentStatus::Required;
+    MakeServices();
     StartSession();
-    Frames(110, 1.0f);
-    EXPECT_TRUE(Popups().empty());
-    Frames(15, 1.0f);
+    Frames(150, 1.0f);  // the player reads the form for two and a half minutes
     Settle();
-    const std::vector<ShownPopup> shown = Popups();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown.front().description, "No connection");
+    EXPECT_TRUE(Popups().empty());
     EXPECT_EQ(Hits("/core/login"), 0u);
+    ASSERT_TRUE(kits.consent->IsFormShowing());
+
+    kits.consent->Answer(false);
+    EXPECT_TRUE(RunUntil([&] { return LoggedIn(); }));
+    EXPECT_TRUE(Popups().empty());
+}
+
+// A consent service that never answers does not hold the login: the gate opens after its own bound.
+TEST_F(SessionTest, AConsentServiceThatNeverAnswersStillLetsTheLoginThrough) {
+    test_support::FakeKits kits;
+    kits.consent->updateNeverAnswers = true;
+    MakeServices();
+    StartSession();
+    EXPECT_TRUE(RunUntil([&] { return LoggedIn(); }, 120, 0.5f));
+    EXPECT_TRUE(Popups().empty());
 }
 
 TEST_F(SessionTest, AConfigurationThatCannotBeDownloadedEndsInTheConnectionPopup) {
@@ -315,9 +333,11 @@ TEST_F(SessionTest, AConfigurationThatCannotBeDownloadedEndsInTheConnectionPopup
     broken.count = 0;
     const std::string timestamp = std::to_string(standin::Fixtures::GameConfigTimestamp(folder / "content"));
     server->SetFault("/static-client/default/" + timestamp + "/config", broken);
+    engine::LogCapture log;
     MakeServices();
     StartSession();
     ASSERT_TRUE(RunUntil([&] { return !Popups().empty(); }, 300, 1.0f));
+    EXPECT_TRUE(log.Contains("Popup shown [message] \"Error\": No connection")) << log.Text();
     EXPECT_TRUE(LoggedIn());
     EXPECT_FALSE(Configured());
     const std::vector<ShownPopup> shown = Popups();

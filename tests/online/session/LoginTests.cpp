@@ -23,6 +23,7 @@
 #include "online/session/SessionTestSupport.h"
 #include "services/AdsManager.h"
 #include "services/LocalNotificationsManager.h"
+#include "support/FakeKits.h"
 
 using namespace session_test;
 
@@ -53,10 +54,10 @@ TEST_F(LoginTest, NothingIsReadableBeforeTheLogin) {
 }
 
 TEST_F(LoginTest, SuccessFillsTheCachesTellsAnalyticsAndSendsTheUserProperties) {
+    test_support::FakeKits kits;
+    kits.attribution->conversionData = R"({"adset": "ignored", "media_source": "ad_network"})";
     MakeServices();
-    Make<AttributionManager>("AttributionManager", [](AttributionManager& attribution) {
-        attribution.OnConversionDataSuccess(R"({"adset": "ignored", "media_source": "ad_network"})");
-    });
+    Make<AttributionManager>("AttributionManager");
     StartSession();
     ASSERT_TRUE(RunUntil([&] { return Configured() && Hits("/core/set-user-properties") == 1; }));
     Settle();
@@ -178,8 +179,7 @@ TEST_F(LoginTest, ASignedInSocialAccountGoesWithTheLogin) {
         Settle();
         engine::DestroyImmediate(online->gameObject());
         online = nullptr;
-        for (engine::GameObject* go : made) engine::DestroyImmediate(go);
-        made.clear();
+        made.DestroyAll();
     }
 }
 

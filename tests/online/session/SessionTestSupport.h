@@ -32,9 +32,12 @@
 #include "scenes/UiTemplates.h"
 #include "services/AttributionManager.h"
 #include "services/ConsentManager.h"
+#include "services/ITrackingDestination.h"
 #include "services/SnsManager.h"
-#include "services/TrackingDestination.h"
 #include "services/TrackingManager.h"
+#include "services/UniqueEventsTracker.h"
+#include "services/kits/Kits.h"
+#include "support/MadeObjects.h"
 
 namespace session_test {
 
@@ -80,14 +83,16 @@ struct SeenEvent {
     std::string ftueState;
 };
 
-class RecordingDestination : public TrackingDestination {
+class RecordingDestination : public ITrackingDestination {
 public:
     void SetUserId(const std::string& userId) override { userIds.push_back(userId); }
-    void SendEvent(const std::string& eventName, EventType eventType, const EventObject& data) override {
-        SeenEvent seen{eventName, eventType, data.user_id, data.session_id, {}, {}};
-        if (const auto* ftue = dynamic_cast<const FTUEEvent*>(&data)) {
-            seen.ftueStep = ftue->ftue_step_id;
-            seen.ftueState = ftue->state;
+    void AddEvent(const std::string& eventName, EventType eventType,
+                  const std::shared_ptr<EventObject>& data) override {
+        SeenEvent seen{eventName, eventType, data->user_id.value_or(""), data->session_id.value_or(""),
+                       {},        {}};
+        if (const auto* ftue = dynamic_cast<const FTUEEvent*>(data.get())) {
+            seen.ftueStep = ftue->ftue_step_id.value_or("");
+            seen.ftueState = ftue->state.value_or("");
         }
         events.push_back(std::move(seen));
     }
@@ -133,9 +138,10 @@ struct ShownPopup {
 };
 
 // The first scene of a session: preferences of the test's own, the stand-in backend with the shipped
-// fixtures, the popup factory, the texts, the privacy, tracking and sign-in stand-ins (the terms already
-// accepted) and, when a test starts it, the session owner. Frames are 1/60 s; worker jobs come back between
-// frames (Run), except while a test keeps a reply in flight on purpose (Frames).
+// fixtures, the popup factory, the texts, the privacy gate (the desktop consent kit: no form in this
+// region), the tracking manager, the one-shot events and the sign-in stand-in (the terms already accepted)
+// and, when a test starts it, the session owner. Frames are 1/60 s; worker jobs come back between frames
+// (Run), except while a test keeps a reply in flight on purpose (Frames).
 class SessionTest : public catalogue_test::CatalogueClientTest {
 protected:
     void SetUp() override {
@@ -144,7 +150,8 @@ protected:
         engine::Device::SetSystemLanguage("pt");
         engine::Device::SetRegion("BR");
         engine::Device::SetAppVersion("2.5.1");
-        AttributionManager::CheckedConversionData = false;
+        AttributionManager::ResetProcessStateForTesting();
+        Kits::ResetForTesting();
         GlobalCallbacks::OnRebootGame.Register(
             EmptyVoidDelegate::Callback::Keyed(&reboots, [this] { ++reboots; }));
         scenes::RegisterUiTemplates();
@@ -160,24 +167,18 @@ protected:
     void TearDown() override {
         // The session owner goes first, so its client stops retrying before the stand-in stops.
         if (online) engine::DestroyImmediate(online->gameObject());
-        for (engine::GameObject* go : made) engine::DestroyImmediate(go);
-        made.clear();
+        made.DestroyAll();
         if (factory) engine::DestroyImmediate(factory->gameObject());
         GlobalCallbacks::OnRebootGame.Unregister(EmptyVoidDelegate::Callback::Keyed(&reboots, [] {}));
         catalogue_test::CatalogueClientTest::TearDown();
-        AttributionManager::CheckedConversionData = false;
+        AttributionManager::ResetProcessStateForTesting();
+        Kits::ResetForTesting();
         engine::Device::ResetForTesting();
     }
 
     template <class T>
     T* Make(const std::string& name, const std::function<void(T&)>& setUp = nullptr) {
-        engine::GameObject* go = engine::GameObject::Create(name);
-        go->SetActive(false);
-        T* component = go->AddComponent<T>();
-        if (setUp) setUp(*component);
-        go->SetActive(true);
-        made.push_back(go);
-        return component;
+        return made.Make<T>(name, setUp);
     }
 
     // The services the login waits for, ready in their own order.
@@ -186,6 +187,7 @@ protected:
         consent = Make<ConsentManager>("ConsentManager");
         tracking = Make<TrackingManager>("TrackingManager");
         tracking->RegisterDestination(destination);
+        Make<UniqueEventsTracker>("UniqueEventsTracker");
         sns = Make<SnsManager>("SnsManager");
     }
 
@@ -269,7 +271,7 @@ protected:
     TrackingManager* tracking = nullptr;
     SnsManager* sns = nullptr;
     std::shared_ptr<RecordingDestination> destination;
-    std::vector<engine::GameObject*> made;
+    test_support::MadeObjects made;
     prefs_test::PrefsFolder prefs;
 };
 

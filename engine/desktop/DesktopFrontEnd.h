@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/desktop/DesktopWindow.h"
+#include "engine/desktop/FontLibrary.h"
+#include "engine/desktop/GlUiRenderer.h"
+#include "engine/desktop/Picture.h"
+#include "engine/desktop/SceneTarget.h"
+#include "engine/desktop/SdlAudioBackend.h"
+#include "engine/desktop/SdlEventTranslator.h"
+#include "engine/desktop/SpriteTable.h"
+#include "engine/desktop/UiDrawListBuilder.h"
+#include "engine/platform/Device.h"
+
+namespace engine {
+
+struct DesktopOptions {
+    WindowOptions window;
+    // The game's content folder: the sprite table (ui/sprites.json), the sound recipes
+    // (sound/recipes.json) and sound files (sound/clips/).
+    std::string contentFolder;
+    // Folders whose pictures sprites may name by path (downloaded pictures live there).
+    std::vector<std::string> pictureFolders;
+    std::string fontFolder;  // empty: the installed DejaVu fonts
+    bool audio = true;       // false: the headless audio backend
+};
+
+// The desktop front end of a running engine: a window with an OpenGL context, the UI drawn in the render
+// phase (after the UI system has brought the canvases up to date), SDL's input turned into the engine's
+// events, sound through SDL, and the real font's metrics for text layout. Made after the runtime, destroyed
+// before it; it puts the engine's headless pieces back when it goes.
+//
+// The screen size follows the window's drawable (pixels); minimising raises the engine's pause and
+// restoring its resume; closing the window is a request to stop (closeRequested()), which the runner treats
+// like SIGTERM. Main thread.
+class DesktopFrontEnd {
+public:
+    static std::unique_ptr<DesktopFrontEnd> Create(Runtime& runtime, const DesktopOptions& options,
+                                                   std::string* error);
+    ~DesktopFrontEnd();
+    DesktopFrontEnd(const DesktopFrontEnd&) = delete;
+    DesktopFrontEnd& operator=(const DesktopFrontEnd&) = delete;
+
+    // Takes SDL's pending events: input for the next frame, window changes at once. Before each frame.
+    void PumpEvents();
+    // Puts the frame drawn in the last render phase on the screen.
+    void Present();
+    // The frame drawn in the last render phase (before Present), top row first.
+    Picture ReadFrame();
+
+    bool closeRequested() const { return closeRequested_; }
+    bool minimized() const { return minimized_; }
+    DesktopWindow& window() { return *window_; }
+    // Null when the game runs without sound.
+    SdlAudioBackend* audio() const { return audio_; }
+    const UiDrawList& lastDrawList() const { return lastDrawList_; }
+    int framesDrawn() const { return framesDrawn_; }
+    // Real time the render phase took (scene and UI, until the commands are handed to the driver), on
+    // average over the frames drawn.
+    double averageRenderMilliseconds() const {
+        return framesDrawn_ > 0 ? renderSeconds_ * 1000.0 / framesDrawn_ : 0.0;
+    }
+    // The number of SDL events of that type seen so far (tests wait for what they sent).
+    int eventsSeen(std::uint32_t sdlEventType) const;
+
+private:
+    DesktopFrontEnd(Runtime& runtime, std::unique_ptr<DesktopWindow> window);
+    void Render();
+    void FollowWindowSize();
+    void FollowTextInput();
+
+    Runtime& runtime_;
+    std::unique_ptr<DesktopWindow> window_;
+    std::shared_ptr<FontLibrary> fonts_;
+    SpriteTable sprites_;
+    UiDrawListBuilder builder_;
+    std::unique_ptr<GlUiRenderer> renderer_;
+    std::unique_ptr<SceneTarget> scene_;
+    SdlEventTranslator translator_;
+    std::shared_ptr<std::vector<InputEvent>> pendingInput_;
+    SdlAudioBackend* audio_ = nullptr;  // owned by the engine's audio system
+    std::uint64_t renderHook_ = 0;
+    UiDrawList lastDrawList_;
+    std::vector<std::pair<std::uint32_t, int>> seen_;
+    int framesDrawn_ = 0;
+    double renderSeconds_ = 0.0;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+    bool closeRequested_ = false;
+    bool minimized_ = false;
+    bool textInput_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,308 @@
+#include "engine/desktop/GlUiRenderer.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/tasks/ThreadPool.h"
+#include "engine/text/Utf8.h"
+
+namespace engine {
+namespace {
+
+static_assert(sizeof(UiVertex) == 8 * sizeof(float), "UiVertex is uploaded as eight floats");
+
+const char* const kVertexShader = R"(
+in vec2 aPosition;
+in vec2 aUv;
+in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kFragmentShader = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform float uAlphaClip;
+out vec4 outColor;
+void main() {
+    // Texture rows are stored top first; UI coordinates have (0, 0) at the bottom.
+    vec4 color = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
+    if (color.a < uAlphaClip) discard;
+    outColor = color;
+}
+)";
+
+GLuint Compile(GlApi& gl, GLenum type, const std::string& source, std::string* error) {
+    const GLuint shader = gl.CreateShader(type);
+    const char* text = source.c_str();
+    gl.ShaderSource(shader, 1, &text, nullptr);
+    gl.CompileShader(shader);
+    GLint ok = 0;
+    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+        if (error) *error = std::string("shader does not compile: ") + log;
+        gl.DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+std::string Key(const UiTexture& texture) {
+    return (texture.kind == UiTexture::Kind::Sprite ? "s:" : "f:") + texture.id;
+}
+
+}  // namespace
+
+GlUiRenderer::GlUiRenderer(GlApi& gl, std::shared_ptr<FontLibrary> fonts, const SpriteTable* sprites)
+    : gl_(gl), fonts_(std::move(fonts)), sprites_(sprites) {}
+
+GlUiRenderer::~GlUiRenderer() {
+    for (auto& [key, texture] : textures_)
+        if (texture.id) gl_.DeleteTextures(1, &texture.id);
+    if (white_) gl_.DeleteTextures(1, &white_);
+    if (vbo_) gl_.DeleteBuffers(1, &vbo_);
+    if (vao_) gl_.DeleteVertexArrays(1, &vao_);
+    if (program_) gl_.DeleteProgram(program_);
+}
+
+bool GlUiRenderer::Init(std::string* error) {
+    const std::string header =
+        gl_.gles ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
+    const GLuint vs = Compile(gl_, GL_VERTEX_SHADER, header + kVertexShader, error);
+    if (!vs) return false;
+    const GLuint fs = Compile(gl_, GL_FRAGMENT_SHADER, header + kFragmentShader, error);
+    if (!fs) {
+        gl_.DeleteShader(vs);
+        return false;
+    }
+    program_ = gl_.CreateProgram();
+    gl_.AttachShader(program_, vs);
+    gl_.AttachShader(program_, fs);
+    gl_.BindAttribLocation(program_, 0, "aPosition");
+    gl_.BindAttribLocation(program_, 1, "aUv");
+    gl_.BindAttribLocation(program_, 2, "aColor");
+    gl_.LinkProgram(program_);
+    gl_.DeleteShader(vs);
+    gl_.DeleteShader(fs);
+    GLint ok = 0;
+    gl_.GetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl_.GetProgramInfoLog(program_, sizeof log, nullptr, log);
+        if (error) *error = std::string("shader does not link: ") + log;
+        return false;
+    }
+    screenUniform_ = gl_.GetUniformLocation(program_, "uScreen");
+    alphaClipUniform_ = gl_.GetUniformLocation(program_, "uAlphaClip");
+    gl_.UseProgram(program_);
+    gl_.Uniform1i(gl_.GetUniformLocation(program_, "uTexture"), 0);
+
+    gl_.GenVertexArrays(1, &vao_);
+    gl_.BindVertexArray(vao_);
+    gl_.GenBuffers(1, &vbo_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = sizeof(UiVertex);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(UiVertex, x)));
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(UiVertex, u)));
+    gl_.EnableVertexAttribArray(2);
+    gl_.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+
+    Picture white;
+    white.width = white.height = 1;
+    white.rgba = {255, 255, 255, 255};
+    white_ = Upload(white);
+    if (fonts_) atlas_ = std::make_unique<GlyphAtlas>(gl_, *fonts_);
+    return true;
+}
+
+GLuint GlUiRenderer::Upload(const Picture& picture) {
+    const GLuint id = gl_.NewTexture();
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   picture.rgba.data());
+    return id;
+}
+
+int GlUiRenderer::pendingPictures() const {
+    int count = 0;
+    for (const auto& [key, texture] : textures_)
+        if (texture.pending) ++count;
+    return count;
+}
+
+GLuint GlUiRenderer::TextureFor(const UiTexture& texture) {
+    if (texture.kind == UiTexture::Kind::None) return white_;
+    const std::string key = Key(texture);
+    auto it = textures_.find(key);
+    if (it == textures_.end()) {
+        Texture made;
+        std::string file = texture.kind == UiTexture::Kind::File ? texture.id : std::string();
+        if (texture.kind == UiTexture::Kind::Sprite) {
+            const SpriteEntry* entry = sprites_ ? sprites_->Find(texture.id) : nullptr;
+            if (entry && entry->file.empty()) made.id = Upload(Pictures::Rasterise(*entry));
+            if (entry) file = entry->file;
+        }
+        if (!made.id && !file.empty()) {
+            auto pending = std::make_shared<Texture::Pending>();
+            made.pending = pending;
+            ThreadPool::Shared().Submit([pending, file] {
+                if (std::optional<std::vector<std::uint8_t>> bytes = Files::ReadAllBytes(file))
+                    pending->picture = Pictures::Decode(*bytes);
+                pending->done.store(true);
+            });
+        }
+        if (!made.id && !made.pending) made.failed = true;
+        it = textures_.emplace(key, std::move(made)).first;
+    }
+    Texture& t = it->second;
+    if (t.pending && t.pending->done.load()) {
+        if (t.pending->picture)
+            t.id = Upload(*t.pending->picture);
+        else
+            t.failed = true;
+        if (t.failed && warned_.insert(key).second)
+            Log::Warning("UI renderer: the picture of '" + texture.id +
+                         "' does not decode; drawn as a flat quad");
+        t.pending.reset();
+    }
+    return t.id ? t.id : white_;
+}
+
+void GlUiRenderer::DrawNow(const BatchKey& key, const UiVertex* vertices, std::size_t count,
+                           StencilMode mode) {
+    if (count == 0) return;
+    gl_.BindTexture(GL_TEXTURE_2D, key.texture);
+    if (key.clipped) {
+        gl_.Enable(GL_SCISSOR_TEST);
+        const int x0 = static_cast<int>(std::floor(key.clip.xMin()));
+        const int y0 = static_cast<int>(std::floor(key.clip.yMin()));
+        const int x1 = static_cast<int>(std::ceil(key.clip.xMax()));
+        const int y1 = static_cast<int>(std::ceil(key.clip.yMax()));
+        gl_.Scissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    } else {
+        gl_.Disable(GL_SCISSOR_TEST);
+    }
+    if (mode == StencilMode::Test && key.maskDepth == 0) {
+        gl_.Disable(GL_STENCIL_TEST);
+    } else {
+        gl_.Enable(GL_STENCIL_TEST);
+        const GLint ref = mode == StencilMode::Lower ? key.maskDepth + 1 : key.maskDepth;
+        gl_.StencilFunc(GL_EQUAL, ref, 0xFF);
+        gl_.StencilOp(GL_KEEP, GL_KEEP,
+                      mode == StencilMode::Raise   ? GL_INCR
+                      : mode == StencilMode::Lower ? GL_DECR
+                                                   : GL_KEEP);
+    }
+    const bool maskPass = mode != StencilMode::Test;
+    if (maskPass) gl_.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    gl_.Uniform1f(alphaClipUniform_, maskPass ? 0.01f : 0.0f);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(UiVertex)), vertices,
+                   GL_STREAM_DRAW);
+    gl_.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    if (maskPass) gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void GlUiRenderer::Flush() {
+    DrawNow(batchKey_, batch_.data(), batch_.size(), StencilMode::Test);
+    batch_.clear();
+}
+
+void GlUiRenderer::Add(const BatchKey& key, const UiVertex* vertices, std::size_t count) {
+    if (!(key == batchKey_)) {
+        Flush();
+        batchKey_ = key;
+    }
+    batch_.insert(batch_.end(), vertices, vertices + count);
+}
+
+void GlUiRenderer::AddGlyphs(const UiDrawCommand& command) {
+    if (!atlas_) return;
+    BatchKey key{atlas_->texture(), command.maskDepth, command.clipped, command.clip};
+    for (const UiGlyph& glyph : command.glyphs) {
+        std::size_t i = 0;
+        const char32_t cp = Utf8::Decode(glyph.utf8, i);
+        const int pixels = static_cast<int>(std::lround(glyph.pixelSize));
+        const FontLibrary::Style style = FontLibrary::StyleOf(glyph.bold, glyph.italic);
+        const GlyphAtlas::Entry* entry = atlas_->Get(cp, style, pixels);
+        if (!entry) {
+            // Full: draw what uses the old glyphs, then start the atlas over.
+            Flush();
+            atlas_->Reset();
+            entry = atlas_->Get(cp, style, pixels);
+        }
+        if (!entry || entry->empty) continue;
+        // Drawn at the size it was rasterised, scaled to the exact size asked for.
+        const float k = glyph.pixelSize / static_cast<float>(std::clamp(pixels, FontLibrary::kMinPixelSize,
+                                                                        FontLibrary::kMaxPixelSize));
+        const float x0 = glyph.x + entry->left * k;
+        const float y1 = glyph.baseline + entry->top * k;
+        const float x1 = x0 + entry->width * k;
+        const float y0 = y1 - entry->height * k;
+        const Color c = glyph.color;
+        const UiVertex quad[6] = {{x0, y0, entry->u0, entry->v0, c}, {x0, y1, entry->u0, entry->v1, c},
+                                  {x1, y1, entry->u1, entry->v1, c}, {x0, y0, entry->u0, entry->v0, c},
+                                  {x1, y1, entry->u1, entry->v1, c}, {x1, y0, entry->u1, entry->v0, c}};
+        Add(key, quad, 6);
+    }
+}
+
+void GlUiRenderer::Draw(const UiDrawList& list, int width, int height) {
+    width_ = width > 0 ? width : 1;
+    height_ = height > 0 ? height : 1;
+    gl_.Viewport(0, 0, width_, height_);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.StencilMask(0xFF);
+    gl_.ClearStencil(0);
+    gl_.Clear(GL_STENCIL_BUFFER_BIT);
+    gl_.UseProgram(program_);
+    gl_.Uniform2f(screenUniform_, static_cast<float>(width_), static_cast<float>(height_));
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindVertexArray(vao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    batch_.clear();
+    batchKey_ = BatchKey{};
+
+    for (const UiDrawCommand& command : list) {
+        switch (command.kind) {
+            case UiDrawCommand::Kind::Triangles:
+                Add({TextureFor(command.texture), command.maskDepth, command.clipped, command.clip},
+                    command.vertices.data(), command.vertices.size());
+                break;
+            case UiDrawCommand::Kind::Glyphs:
+                AddGlyphs(command);
+                break;
+            case UiDrawCommand::Kind::BeginMask:
+            case UiDrawCommand::Kind::EndMask:
+                Flush();
+                DrawNow(
+                    {TextureFor(command.texture), command.maskDepth, command.clipped, command.clip},
+                    command.vertices.data(), command.vertices.size(),
+                    command.kind == UiDrawCommand::Kind::BeginMask ? StencilMode::Raise : StencilMode::Lower);
+                break;
+        }
+    }
+    Flush();
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.Disable(GL_STENCIL_TEST);
+}
+
+}  // namespace engine

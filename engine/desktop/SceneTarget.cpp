@@ -1,0 +1,96 @@
+#include "engine/desktop/SceneTarget.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+SceneTarget::~SceneTarget() {
+    Release();
+}
+
+void SceneTarget::Release() {
+    if (sceneFbo_) gl_.DeleteFramebuffers(1, &sceneFbo_);
+    if (resolveFbo_) gl_.DeleteFramebuffers(1, &resolveFbo_);
+    GLuint buffers[3] = {sceneColor_, sceneDepth_, resolveColor_};
+    for (GLuint b : buffers)
+        if (b) gl_.DeleteRenderbuffers(1, &b);
+    sceneFbo_ = resolveFbo_ = sceneColor_ = sceneDepth_ = resolveColor_ = 0;
+    width_ = height_ = samples_ = 0;
+}
+
+bool SceneTarget::Ensure(int width, int height, int samples) {
+    if (sceneFbo_ && width == width_ && height == height_ && samples == samples_) return true;
+    Release();
+    GLint maxSamples = 1;
+    gl_.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
+    const auto attach = [&](GLuint& fbo, GLuint& color, GLuint* depth, int count) {
+        gl_.GenFramebuffers(1, &fbo);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+        gl_.GenRenderbuffers(1, &color);
+        gl_.BindRenderbuffer(GL_RENDERBUFFER, color);
+        gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, count > 1 ? count : 0, GL_RGBA8, width, height);
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        if (depth) {
+            gl_.GenRenderbuffers(1, depth);
+            gl_.BindRenderbuffer(GL_RENDERBUFFER, *depth);
+            gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, count > 1 ? count : 0, GL_DEPTH24_STENCIL8,
+                                               width, height);
+            gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, *depth);
+        }
+        return gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    };
+    bool ok = attach(sceneFbo_, sceneColor_, &sceneDepth_, samples);
+    // A multisampled scene cannot be stretched in one blit: it is resolved at its own size first.
+    if (ok && samples > 1) ok = attach(resolveFbo_, resolveColor_, nullptr, 1);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        Release();
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    samples_ = samples;
+    return true;
+}
+
+void SceneTarget::Render(int width, int height, float renderScale, int samples, Color background) {
+    const float scale = std::isfinite(renderScale) ? std::clamp(renderScale, 0.1f, 2.0f) : 1.0f;
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    if (!broken_ && !Ensure(w, h, samples)) {
+        broken_ = true;
+        Log::Warning("Renderer: no off-screen scene target; the scene draws straight into the window");
+    }
+    gl_.Disable(GL_SCISSOR_TEST);
+    if (broken_) {
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl_.Viewport(0, 0, width, height);
+        gl_.ClearColor(background.r, background.g, background.b, 1.0f);
+        gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        return;
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    gl_.Viewport(0, 0, width_, height_);
+    gl_.ClearColor(background.r, background.g, background.b, 1.0f);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    GLuint source = sceneFbo_;
+    if (samples_ > 1) {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        gl_.BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = resolveFbo_;
+    }
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl_.BlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                        width_ == width && height_ == height ? GL_NEAREST : GL_LINEAR);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.Viewport(0, 0, width, height);
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/desktop/GlApi.h"
+#include "engine/math/Color.h"
+
+namespace engine {
+
+// Where the scene is drawn before the UI: an off-screen target at the render scale with the multisampling
+// of the render settings, resolved and stretched onto the window. The UI is drawn afterwards at the
+// window's own resolution. The scene itself is only its background for now; 3D is drawn here later.
+class SceneTarget {
+public:
+    explicit SceneTarget(GlApi& gl) : gl_(gl) {}
+    ~SceneTarget();
+    SceneTarget(const SceneTarget&) = delete;
+    SceneTarget& operator=(const SceneTarget&) = delete;
+
+    // Fills the window's framebuffer (width x height pixels) with the scene.
+    void Render(int width, int height, float renderScale, int samples, Color background);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int samples() const { return samples_; }
+
+private:
+    bool Ensure(int width, int height, int samples);
+    void Release();
+
+    GlApi& gl_;
+    GLuint sceneFbo_ = 0;
+    GLuint sceneColor_ = 0;
+    GLuint sceneDepth_ = 0;
+    GLuint resolveFbo_ = 0;
+    GLuint resolveColor_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    int samples_ = 0;
+    bool broken_ = false;
+};
+
+}  // namespace engine

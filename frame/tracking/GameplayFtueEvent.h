@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+#include "frame/tracking/EventObject.h"
+
+// The in-match tutorial left a step.
+class GameplayFtueEvent : public EventObject {
+public:
+    std::int32_t step = 0;
+
+    void WriteJson(nlohmann::ordered_json& out) const override {
+        EventObject::WriteJson(out);
+        out["step"] = step;
+    }
+};

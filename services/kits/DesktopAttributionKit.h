@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "services/kits/IAttributionKit.h"
+
+// The attribution kit on a desktop: there is no install attribution here. When it starts, the conversion
+// data come from the settings' JSON file at once; without a file (or with one that cannot be read as a JSON
+// object) the kit answers "failed" at once, so nothing waits for it. Events go to the event log only.
+class DesktopAttributionKit : public IAttributionKit {
+public:
+    DesktopAttributionKit(std::string conversionDataFile, std::int64_t maxFileBytes);
+
+    void AddRequestResponseListener(StatusListener listener) override;
+    void AddInAppResponseListener(StatusListener listener) override;
+    void Initialize(const std::string& devKey, const std::string& appId,
+                    ConversionCallbacks callbacks) override;
+    void SetCustomerUserId(const std::string& userId) override;
+    void EnableTCFDataCollection(bool enabled) override;
+    void SetConsentData(const ConsentData& consent) override;
+    void StartSDK() override;
+    void SendEvent(const std::string& name, const std::map<std::string, std::string>& values) override;
+    std::optional<nlohmann::json> CallbackStringToMap(const std::string& text) override;
+    void Log(const std::string& method, const std::string& message) override;
+
+private:
+    std::string conversionDataFile_;
+    std::int64_t maxFileBytes_;
+    ConversionCallbacks callbacks_;
+    bool started_ = false;
+};

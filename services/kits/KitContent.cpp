@@ -1,0 +1,37 @@
+#include "services/kits/KitContent.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "frame/spine/ContentPaths.h"
+
+KitContent KitContent::Load(const std::string& path) {
+    KitContent content;
+    const std::optional<std::string> text = engine::Files::ReadAllText(path);
+    const nlohmann::json data = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!data.is_object()) {
+        engine::Log::Warning("Kits: " + path + " is missing or not a JSON object; using the defaults");
+        return content;
+    }
+    if (auto it = data.find("eventLogMaxBytes"); it != data.end() && it->is_number_integer())
+        content.eventLogMaxBytes = std::max<std::int64_t>(1024, it->get<std::int64_t>());
+    if (auto it = data.find("conversionDataMaxBytes"); it != data.end() && it->is_number_integer())
+        content.conversionDataMaxBytes = std::max<std::int64_t>(2, it->get<std::int64_t>());
+    if (auto consent = data.find("consent"); consent != data.end() && consent->is_object()) {
+        if (auto regions = consent->find("regions"); regions != consent->end() && regions->is_array()) {
+            for (const nlohmann::json& region : *regions)
+                if (region.is_string()) content.consentRegions.push_back(region.get<std::string>());
+        }
+        if (auto wait = consent->find("giveUpSeconds"); wait != consent->end() && wait->is_number())
+            content.consentGiveUpSeconds = std::max(0.0f, wait->get<float>());
+    }
+    return content;
+}
+
+const KitContent& KitContent::Shipped() {
+    static const KitContent shipped = Load(ContentPaths::Resolve("services/kits.json"));
+    return shipped;
+}

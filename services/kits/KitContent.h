@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The shipped values of the kits layer (content/services/kits.json): the event log's size, the largest
+// conversion-data file read, the regions where the consent form is required, and how long the privacy gate
+// waits for a consent service that fails.
+struct KitContent {
+    std::int64_t eventLogMaxBytes = 256 * 1024;
+    std::int64_t conversionDataMaxBytes = 64 * 1024;
+    std::vector<std::string> consentRegions;
+    float consentGiveUpSeconds = 10.0f;
+
+    // Read once; a missing or damaged file is logged and gives the defaults above (no consent regions).
+    static const KitContent& Shipped();
+    // Reads one file; the defaults where it is missing, damaged or a value has the wrong type.
+    static KitContent Load(const std::string& path);
+};

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/kits/DesktopAttributionKit.h"
+#include "services/kits/DesktopSocialKit.h"
+#include "services/kits/KitContent.h"
+#include "services/kits/KitEventLog.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+class KitsTest : public ::testing::Test {
+protected:
+    void SetUp() override { KitEventLog::SetFileForTesting(LogPath()); }
+    void TearDown() override { KitEventLog::SetFileForTesting(""); }
+
+    std::string LogPath() const { return folder / "kit-events.jsonl"; }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::vector<nlohmann::json> Lines(const std::string& path) const {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+    std::string Write(const std::string& name, const std::string& text) const {
+        const std::string path = folder / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    test_support::TempFolder folder;
+};
+
+TEST_F(KitsTest, EveryCallIsOneJsonLineWithKitCallAndDetails) {
+    KitEventLog::Record("social", "LogAppEvent", {{"name", "first_launch_android"}});
+    KitEventLog::Record("consent", "FormAnswered", {{"answer", "refusal"}, {"text", "line\nbreak \xff"}});
+    const std::vector<nlohmann::json> lines = Lines(LogPath());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].dump(), R"({"call":"LogAppEvent","kit":"social","name":"first_launch_android"})");
+    EXPECT_EQ(lines[1]["answer"], "refusal");
+}
+
+TEST_F(KitsTest, TheLogIsCappedAndRotatedOnce) {
+    KitEventLog::SetFileForTesting(LogPath(), 200);
+    for (int i = 0; i < 20; ++i) KitEventLog::Record("social", "LogAppEvent", {{"index", i}});
+    EXPECT_LE(std::filesystem::file_size(LogPath()), 200u);
+    EXPECT_LE(std::filesystem::file_size(LogPath() + ".1"), 200u);
+    EXPECT_FALSE(std::filesystem::exists(LogPath() + ".2"));
+    const std::vector<nlohmann::json> older = Lines(LogPath() + ".1");
+    const std::vector<nlohmann::json> newer = Lines(LogPath());
+    ASSERT_FALSE(older.empty());
+    ASSERT_FALSE(newer.empty());
+    EXPECT_EQ(newer.back()["index"], 19);
+    EXPECT_EQ(older.back()["index"].get<int>() + 1, newer.front()["index"].get<int>())
+        << "no line lost between";
+}
+
+TEST_F(KitsTest, KeysAndIdsNeverReachTheLog) {
+    DesktopAttributionKit attribution("", 1024);
+    attribution.Initialize("SecretDevKey123456789", "com.example.secretapp", {});
+    DesktopSocialKit social;
+    social.Init("999999999999999", nullptr);
+    const std::string text = Read(LogPath());
+    EXPECT_EQ(text.find("SecretDevKey"), std::string::npos);
+    EXPECT_EQ(text.find("secretapp"), std::string::npos);
+    EXPECT_EQ(text.find("999999999999999"), std::string::npos);
+    EXPECT_NE(text.find(R"("devKeySet":true)"), std::string::npos) << text;
+}
+
+// What the desktop attribution kit answers when it starts, by the conversion-data setting.
+struct ConversionCase {
+    const char* name;
+    std::optional<std::string> file;  // its content; none: no setting
+    bool large = false;
+    bool success;
+};
+
+class DesktopConversionData : public KitsTest, public ::testing::WithParamInterface<ConversionCase> {};
+
+TEST_P(DesktopConversionData, AnswersAtOnceWithTheFileOrAFailure) {
+    const ConversionCase& c = GetParam();
+    std::string path;
+    if (c.file) path = Write("conversion.json", c.large ? std::string(200, ' ') + *c.file : *c.file);
+    if (std::string(c.name) == "MissingFile") path = folder / "missing.json";
+    DesktopAttributionKit kit(path, 100);
+    std::vector<std::string> answers;
+    IAttributionKit::ConversionCallbacks callbacks;
+    callbacks.onConversionDataSuccess = [&](const std::string& data) { answers.push_back("data " + data); };
+    callbacks.onConversionDataFail = [&](const std::string& error) { answers.push_back("failed " + error); };
+    kit.Initialize("", "", callbacks);
+    kit.StartSDK();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].rfind(c.success ? "data " : "failed ", 0), 0u) << answers[0];
+    if (c.success) {
+        EXPECT_EQ(answers[0], "data " + *c.file);
+    }
+    kit.StartSDK();
+    EXPECT_EQ(answers.size(), 1u) << "one answer per process";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DesktopConversionData,
+    ::testing::Values(ConversionCase{"NoSetting", std::nullopt, false, false},
+                      ConversionCase{"MissingFile", std::nullopt, false, false},
+                      ConversionCase{"AnObject", R"({"campaign":"spring"})", false, true},
+                      ConversionCase{"NotAnObject", R"(["campaign"])", false, false},
+                      ConversionCase{"Damaged", R"({"campaign":)", false, false},
+                      ConversionCase{"TooLarge", R"({"campaign":"spring"})", true, false}),
+    [](const ::testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(KitsTest, TheDesktopSocialKitStartsAtOnceAndHasNoLogin) {
+    DesktopSocialKit kit;
+    bool started = false;
+    kit.Init("", [&] { started = true; });
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(kit.IsInitialized());
+    std::optional<std::optional<ISocialKit::LoginResult>> answer;
+    kit.LogInWithReadPermissions({"public_profile"},
+                                 [&](std::optional<ISocialKit::LoginResult> r) { answer = r; });
+    ASSERT_TRUE(answer && *answer);
+    EXPECT_TRUE((*answer)->error);
+    EXPECT_FALSE(kit.IsLoggedIn());
+    kit.LogAppEvent("first_launch_android");
+    EXPECT_NE(Read(LogPath()).find(R"("call":"LogAppEvent","name":"first_launch_android")"),
+              std::string::npos);
+}
+
+TEST_F(KitsTest, TheShippedValuesLoadAndAMissingFileGivesTheDefaults) {
+    const KitContent& shipped = KitContent::Shipped();
+    EXPECT_FALSE(shipped.consentRegions.empty());
+    EXPECT_GT(shipped.consentGiveUpSeconds, 0.0f);
+    const KitContent missing = KitContent::Load(folder / "none.json");
+    EXPECT_TRUE(missing.consentRegions.empty());
+    EXPECT_EQ(missing.eventLogMaxBytes, KitContent{}.eventLogMaxBytes);
+    const KitContent odd =
+        KitContent::Load(Write("odd.json", R"({"eventLogMaxBytes":"big","consent":{"regions":["DE",7]}})"));
+    EXPECT_EQ(odd.eventLogMaxBytes, KitContent{}.eventLogMaxBytes);
+    EXPECT_EQ(odd.consentRegions, std::vector<std::string>{"DE"});
+}
+
+}  // namespace
