@@ -17,6 +17,7 @@
 #include "online/AzureSdk.h"
 #include "services/ServicesTestSupport.h"
 #include "services/TrackingEventRules.h"
+#include "support/FrameStepping.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ public:
         matchLinks.Reinstall();
         harness.Step();
         ASSERT_NE(host->TournamentManager(), nullptr);
+        // The failed requests come back before the test goes on, so none is left in flight at its end.
+        ASSERT_TRUE(test_support::SettleWork(harness));
         auto tournament = std::make_shared<Models::Tournament>();
         tournament->id = "t1";
         tournament->name = "Spring Cup";
