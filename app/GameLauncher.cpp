@@ -55,6 +55,7 @@ bool GameLauncher::StartStandin(std::string* error) {
     }
     standin::ServerOptions options;
     options.certificates = *certificates;
+    options.returningPlayers = settings_.returningPlayer;
     auto server = std::make_unique<standin::Server>(options, state);
     if (!server->Start()) {
         *error = "the stand-in backend did not start";

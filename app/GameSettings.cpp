@@ -91,6 +91,8 @@ std::string GameSettings::HelpText() {
            "                      the outside services' key and ids, empty by default and never logged (env\n"
            "                      FREEKICK_ATTRIBUTION_DEV_KEY, FREEKICK_ATTRIBUTION_APP_ID,\n"
            "                      FREEKICK_SOCIAL_APP_ID; the environment keeps a key out of process lists)\n"
+           "  --returning-player  the in-process stand-in's new accounts start as a player well into the\n"
+           "                      game, not as a new player whose intro match is due\n"
            "  --help              this text\n";
 }
 
@@ -188,6 +190,8 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
             s.exitOnMenu = true;
         } else if (arg == "--accept-terms") {
             s.acceptTerms = true;
+        } else if (arg == "--returning-player") {
+            s.returningPlayer = true;
         } else {
             return fail("unknown argument '" + arg + "' (see --help)");
         }

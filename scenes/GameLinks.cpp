@@ -7,9 +7,9 @@
 #include "match/model/FreeKicksGameModeData.h"
 #include "match/model/GameModeData.h"
 #include "match/shot/GameplayCheats.h"
-#include "meta/FTUEManager.h"
-#include "meta/GameplayManagerHost.h"
-#include "meta/TournamentManager.h"
+#include "meta/competition/TournamentManager.h"
+#include "meta/hub/GameplayManagerHost.h"
+#include "meta/progress/FTUEManager.h"
 #include "online/session/AzureOnlineManager.h"
 
 namespace scenes {

@@ -6,6 +6,7 @@
 #include "scenes/MatchScenes.h"
 #include "scenes/MenuScene.h"
 #include "scenes/PanelsDemoScene.h"
+#include "scenes/ServiceLinks.h"
 #include "scenes/UiTemplates.h"
 
 namespace scenes {
@@ -19,6 +20,8 @@ void RegisterAll() {
     RegisterPanelsDemoScene();
     // The frame's scene moves and reboot reach the match, the meta managers and the session owner here.
     GameLinks::Install();
+    // The meta managers reach the privacy checks and the local notifications here.
+    ServiceLinks::Install();
 }
 
 }  // namespace scenes

@@ -13,6 +13,7 @@
 #include "frame/tracking/TournamentEvents.h"
 #include "frame/tracking/UpgradeEvents.h"
 #include "frame/ui/BaseUIPanel.h"
+#include "meta/progress/FTUEManager.h"
 #include "online/IOnlineSession.h"
 #include "online/ProfileHelpers/BundleExtensions.h"
 #include "online/ProfileHelpers/CharacterModelExtensions.h"
@@ -334,8 +335,8 @@ void TrackingManager::OnShowFtueStep(FtueStep step) {
     });
 }
 
-void TrackingManager::OnShowFtueStepWithText(FtueStep step) {
-    OnShowFtueStep(step);
+void TrackingManager::OnShowFtueStepWithText(const FtueTextDescription* description) {
+    if (description != nullptr) OnShowFtueStep(description->step);
 }
 
 void TrackingManager::OnStepCompleted(FtueStep step) {

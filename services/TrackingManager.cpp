@@ -9,6 +9,7 @@
 #include "frame/services/IPrivacyGate.h"
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/tracking/InterruptEvent.h"
+#include "meta/progress/FTUEManager.h"
 #include "online/IOnlineSession.h"
 
 namespace {
@@ -130,4 +131,8 @@ void TrackingManager::LinkHubListeners(bool add) {
     Link<&TrackingManager::OnGearUpgraded>(G::OnGearUpgraded, this, add);
     Link<&TrackingManager::OnClaimCareerReward>(G::OnClaimCareerReward, this, add);
     Link<&TrackingManager::OnMessageClaimed>(G::OnMessageClaimed, this, add);
+    Link<&TrackingManager::OnShowFtueStep>(FTUEManager::ShowFtueStepEvent, this, add);
+    Link<&TrackingManager::OnShowFtueStepWithText>(FTUEManager::ShowFtueStepWithTextEvent, this, add);
+    Link<&TrackingManager::OnStepCompleted>(FTUEManager::StepCompletedEvent, this, add);
+    Link<&TrackingManager::OnGameplayFtueStep>(FTUEManager::GameplayFtueStepEvent, this, add);
 }

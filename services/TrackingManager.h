@@ -32,6 +32,8 @@ class UIPanelOptions;
 // claims, tutorial steps, shop purchases while the shop is open, and pause and resume (the first resume after
 // the manager was made is not reported). A soft reboot clears the id and the destinations, which register
 // again when they restart. Main thread only.
+class FtueTextDescription;  // a tutorial step shown with its text (meta/progress/)
+
 class TrackingManager : public PersistentSingleton<TrackingManager>, public ITrackingSink {
 public:
     using FtueStep = Online::Server::Models::FtueStep;
@@ -67,7 +69,7 @@ public:
     void OnMessageClaimed(Online::Server::Models::Message* message);
     // The tutorial manager's step events.
     void OnShowFtueStep(FtueStep step);
-    void OnShowFtueStepWithText(FtueStep step);
+    void OnShowFtueStepWithText(const FtueTextDescription* description);
     void OnStepCompleted(FtueStep step);
     void OnGameplayFtueStep(std::int32_t step);
     // The purchase manager's outcome; reported only while the shop is open.

@@ -3,8 +3,8 @@
 #include "match/Initialiser.h"
 #include "match/model/FreeKicksGameModeData.h"
 #include "match/model/MinigameGameModeData.h"
-#include "meta/GameplayManagerHost.h"
-#include "meta/TournamentManager.h"
+#include "meta/competition/TournamentManager.h"
+#include "meta/hub/GameplayManagerHost.h"
 
 namespace tracking_sources {
 

@@ -41,12 +41,15 @@ std::optional<Fault> Fault::FromJson(const nlohmann::json& document, std::string
         {"html-error", FaultKind::HtmlError},
         {"delay", FaultKind::Delay},
         {"drop", FaultKind::DropConnection},
+        {"drop-reply", FaultKind::DropReply},
         {"empty-body", FaultKind::EmptyBody},
         {"unreadable-body", FaultKind::UnreadableBody},
     };
     auto kind = document.find("kind");
     if (kind == document.end() || !kind->is_string() || !kinds.count(kind->get<std::string>())) {
-        error = "\"kind\" must be one of result-code, html-error, delay, drop, empty-body, unreadable-body";
+        error =
+            "\"kind\" must be one of result-code, html-error, delay, drop, drop-reply, empty-body, "
+            "unreadable-body";
         return std::nullopt;
     }
     Fault fault;

@@ -13,7 +13,9 @@ enum class FaultKind {
     HtmlError,       // an HTML error page with status 500
     Delay,           // waits delaySeconds (or until the server stops), then answers as usual
     DropConnection,  // closes the connection without any reply
-    EmptyBody,       // status 200 with an empty body
+    DropReply,  // answers the request as usual (the reply is kept for its id), then closes the connection
+                // without sending it: the client sees a lost reply to a request the server carried out
+    EmptyBody,  // status 200 with an empty body
     UnreadableBody,  // status 200 with `body`, or an HTML page when it is empty
 };
 
@@ -26,9 +28,9 @@ struct Fault {
     int delaySeconds = 60;
     std::string body;
 
-    // The admin route's form: {"kind": "result-code" | "html-error" | "delay" | "drop" | "empty-body" |
-    // "unreadable-body", "count", "code", "status", "message", "delaySeconds", "body"}. Nullopt (with the
-    // reason in `error`) for anything else.
+    // The admin route's form: {"kind": "result-code" | "html-error" | "delay" | "drop" | "drop-reply" |
+    // "empty-body" | "unreadable-body", "count", "code", "status", "message", "delaySeconds", "body"}.
+    // Nullopt (with the reason in `error`) for anything else.
     static std::optional<Fault> FromJson(const nlohmann::json& document, std::string& error);
 };
 

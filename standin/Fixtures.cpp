@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kConfigFile = "fixtures/config.json";
 constexpr const char* kProfileFile = "fixtures/profile.json";
+constexpr const char* kReturningProfileFile = "fixtures/returning_profile.json";
 constexpr const char* kShopFile = "fixtures/shop.json";
 constexpr const char* kPlaceholderConfig = "{}";
 constexpr std::int64_t kPlaceholderTimestamp = 1;
@@ -33,15 +34,16 @@ std::int64_t Fixtures::GameConfigTimestamp(const std::string& contentDirectory) 
     return seconds.count() > 0 ? seconds.count() : kPlaceholderTimestamp;
 }
 
-nlohmann::json Fixtures::ProfileTemplate(const std::string& contentDirectory) {
-    std::optional<std::string> text = ContentDirectory::ReadText(contentDirectory, kProfileFile);
+nlohmann::json Fixtures::ProfileTemplate(const std::string& contentDirectory, bool returningPlayer) {
+    const char* file = returningPlayer ? kReturningProfileFile : kProfileFile;
+    std::optional<std::string> text = ContentDirectory::ReadText(contentDirectory, file);
     if (!text) return nullptr;
     nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
     if (document.is_object() && document.contains("up") && document["up"].is_object())
         document = document["up"];
     if (!document.is_object()) {
-        engine::Log::Warning(
-            "Stand-in: content/fixtures/profile.json is not a profile object; using a minimal one");
+        engine::Log::Warning(std::string("Stand-in: content/") + file +
+                             " is not a profile object; using a minimal one");
         return nullptr;
     }
     return document;

@@ -282,10 +282,13 @@ void Server::Serve(const httplib::Request& req, httplib::Response& res) {
                    StartsWith(full, std::string(kStaticPrefix) + "/")) {
             const bool api = StartsWith(full, kApiPrefix);
             request.path = std::string(full.substr(api ? kApiPrefix.size() : kStaticPrefix.size()));
-            if (std::optional<Fault> fault = faults_.Take(request.fullPath)) {
-                if (ApplyFault(*fault, req, res)) return;
-            }
+            std::optional<Fault> fault = faults_.Take(request.fullPath);
+            if (fault && fault->kind != FaultKind::DropReply && ApplyFault(*fault, req, res)) return;
             reply = api ? ServeApi(request) : ServeStatic(request);
+            if (fault && fault->kind == FaultKind::DropReply) {
+                DropConnection(req, res);
+                return;
+            }
         } else {
             reply = ApiReply::Text(404, "Not found", "text/plain");
         }
@@ -324,6 +327,8 @@ bool Server::ApplyFault(const Fault& fault, const httplib::Request& req, httplib
         case FaultKind::DropConnection:
             DropConnection(req, res);
             return true;
+        case FaultKind::DropReply:
+            return false;  // the reply is made first (Serve)
         case FaultKind::Delay: {
             std::unique_lock lock(stopMutex_);
             stopRequested_.wait_for(lock, std::chrono::seconds(fault.delaySeconds),

@@ -32,6 +32,8 @@ struct ServerOptions {
     int port = 0;                   // 0: any free port (see port())
     bool enableAdmin = false;       // the "/admin/fault" route
     std::string contentDirectory;   // empty: ContentDirectory::Resolve()
+    bool returningPlayers =
+        false;  // new accounts start as the returning player's fixture, not as new players
 };
 
 // The stand-in backend: an HTTPS server on 127.0.0.1, on a thread of its own, that answers the game API
@@ -80,6 +82,7 @@ public:
     State& state() { return *state_; }
     Accounts& accounts() { return accounts_; }
     const std::string& contentDirectory() const { return contentDirectory_; }
+    const ServerOptions& options() const { return options_; }
     // The configuration and shop of the content folder, as the rules read them.
     GameData& gameData() { return gameData_; }
 

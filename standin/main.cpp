@@ -14,14 +14,16 @@
 namespace {
 
 void PrintHelp() {
-    std::cout
-        << "Usage: standin-server [--port N] [--cert-dir DIR] [--state-file FILE] [--enable-admin] [--help]\n"
-           "  --port N           port on 127.0.0.1 (default 0: any free port, printed at start)\n"
-           "  --cert-dir DIR     folder of the test CA and server certificate, made when missing\n"
-           "                     (default: the cache folder's standin/certs)\n"
-           "  --state-file FILE  keep the players' state in this file (default: memory only)\n"
-           "  --enable-admin     serve /admin/fault for fault injection\n"
-           "Runs until interrupted (Ctrl+C or SIGTERM).\n";
+    std::cout << "Usage: standin-server [--port N] [--cert-dir DIR] [--state-file FILE] [--enable-admin]\n"
+                 "                      [--returning-players] [--help]\n"
+                 "  --port N           port on 127.0.0.1 (default 0: any free port, printed at start)\n"
+                 "  --cert-dir DIR     folder of the test CA and server certificate, made when missing\n"
+                 "                     (default: the cache folder's standin/certs)\n"
+                 "  --state-file FILE  keep the players' state in this file (default: memory only)\n"
+                 "  --enable-admin     serve /admin/fault for fault injection\n"
+                 "  --returning-players  new accounts start as the returning player's fixture\n"
+                 "                     (default: as new players, the intro match due)\n"
+                 "Runs until interrupted (Ctrl+C or SIGTERM).\n";
 }
 
 bool ParsePort(const std::string& text, int& port) {
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
     std::string certDir = engine::Platform::TemporaryCachePath() + "/standin/certs";
     std::string stateFile;
     bool enableAdmin = false;
+    bool returningPlayers = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -56,6 +59,8 @@ int main(int argc, char** argv) {
             stateFile = argv[++i];
         } else if (arg == "--enable-admin") {
             enableAdmin = true;
+        } else if (arg == "--returning-players") {
+            returningPlayers = true;
         } else {
             std::cerr << "standin-server: unknown or incomplete argument '" << arg << "' (see --help)\n";
             return 2;
@@ -85,6 +90,7 @@ int main(int argc, char** argv) {
     options.certificates = *certificates;
     options.port = port;
     options.enableAdmin = enableAdmin;
+    options.returningPlayers = returningPlayers;
     standin::Server server(options, state);
     if (!server.Start()) return 1;
     std::cout << "Game API:       " << server.ApiBaseUrl() << "\n"

@@ -34,4 +34,16 @@ private:
     std::deque<std::shared_ptr<Waiter>> waiters_;
 };
 
+// Gives a slot taken from the gate back when it goes, however the holder's work ends.
+class SemaphoreSlot {
+public:
+    explicit SemaphoreSlot(AsyncSemaphore& gate) : gate_(gate) {}
+    ~SemaphoreSlot() { gate_.Release(); }
+    SemaphoreSlot(const SemaphoreSlot&) = delete;
+    SemaphoreSlot& operator=(const SemaphoreSlot&) = delete;
+
+private:
+    AsyncSemaphore& gate_;
+};
+
 }  // namespace engine

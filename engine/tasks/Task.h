@@ -223,6 +223,27 @@ inline Task<> CompletedTask() {
     return Task<>(state);
 }
 
+// Awaited from a task: resumes once `task` has ended in any way, without rethrowing its fault or
+// cancellation, so the caller can look at the outcome itself.
+template <class T>
+class CompletionAwaiter {
+public:
+    explicit CompletionAwaiter(Task<T> task) : task_(std::move(task)) {}
+    bool await_ready() const noexcept { return !task_.IsValid() || task_.IsCompleted(); }
+    bool await_suspend(std::coroutine_handle<> awaiting) const {
+        return task_.state()->AddContinuation([awaiting] { awaiting.resume(); });
+    }
+    void await_resume() const noexcept {}
+
+private:
+    Task<T> task_;
+};
+
+template <class T>
+CompletionAwaiter<T> WhenCompleted(Task<T> task) {
+    return CompletionAwaiter<T>(std::move(task));
+}
+
 // The producer's side of a task.
 template <class T = void>
 class TaskCompletionSource {

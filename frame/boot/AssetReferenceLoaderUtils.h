@@ -43,7 +43,7 @@ public:
         engine::AssetCatalogue& catalogue = engine::AssetCatalogue::Current();
         std::optional<T> data;
         {
-            const GateSlot slot(gate);
+            const engine::SemaphoreSlot slot(gate);
             engine::AssetHandle<nlohmann::json> loading = catalogue.LoadDataAsync(dataHolder);
             engine::Task<bool> loaded = loading.Completion();
             const bool ok = co_await loaded;
@@ -67,17 +67,4 @@ public:
         }
         co_return result;
     }
-
-private:
-    // Gives the slot back however the data asset's load ends.
-    class GateSlot {
-    public:
-        explicit GateSlot(engine::AsyncSemaphore& gate) : gate_(gate) {}
-        ~GateSlot() { gate_.Release(); }
-        GateSlot(const GateSlot&) = delete;
-        GateSlot& operator=(const GateSlot&) = delete;
-
-    private:
-        engine::AsyncSemaphore& gate_;
-    };
 };

@@ -27,9 +27,9 @@
 #include "frame/ui/PopupFactory.h"
 #include "frame/ui/ShowUserId.h"
 #include "frame/ui/UIPanel.h"
-#include "meta/BagData.h"
-#include "meta/BagsManager.h"
-#include "meta/GameplayManagerHost.h"
+#include "meta/economy/BagData.h"
+#include "meta/economy/BagsManager.h"
+#include "meta/hub/GameplayManagerHost.h"
 #include "online/ProfileHelpers/CurrenciesConfigExtensions.h"
 #include "services/TrackingManager.h"
 

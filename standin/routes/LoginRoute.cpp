@@ -66,7 +66,7 @@ ApiReply Login(Server& server, const ApiRequest& request) {
         server.accounts().Login(deviceId, [&](nlohmann::json& account, const LoginGrant& g) {
             nlohmann::json& profile = account["profile"];
             if (!profile.is_object()) {
-                profile = Fixtures::ProfileTemplate(contentDirectory);
+                profile = Fixtures::ProfileTemplate(contentDirectory, server.options().returningPlayers);
                 if (!profile.is_object()) profile = MinimalProfile();
                 profile["cdt"] = account.value("cdt", now);
             }

@@ -1,8 +1,10 @@
 // Match routes. Rules:
-// - find-match serves league matches ("FreeKicks") and the intro match; a league must exist
-//   (InvalidLeagueId), be unlocked by the highest career points (CareerScoreNotHighEnough) and its gold fee
-//   is paid now (NotEnoughCurrency); other modes are InvalidPayload. The opponent is a bot (Opponents) whose
-//   level is the league's order, 1 for the intro; the match is remembered until it is reported;
+// - find-match serves league matches ("FreeKicks") and the intro match ("IntroMatch"), the mode given by its
+//   name as the record writes it (a number, another mode, or a league named for the intro match are
+//   InvalidPayload); a league must exist (InvalidLeagueId), be unlocked by the highest career points
+//   (CareerScoreNotHighEnough) and its gold fee is paid now (NotEnoughCurrency). The opponent is a bot
+//   (Opponents) whose level is the league's order, 1 for the intro; the match is remembered until it is
+//   reported;
 // - match-finished and forfeit-match take a match that find-match gave this player and that was not reported
 //   yet (PlayerNotFoundInMatch), whose report names the player first; a forfeit is a loss;
 // - a league win adds the league's points for a win to the career, league and division scores and pays its
@@ -51,6 +53,8 @@ ApiReply FindMatch(Turn& turn, FindMatchRequest& body) {
         leagueId = league->leagueId;
     } else if (body.gameModeType != GameModeType::IntroMatch) {
         return Refuse(CustomResultCode::InvalidPayload, "find-match serves league and intro matches");
+    } else if (!body.leagueId.empty()) {
+        return Refuse(CustomResultCode::InvalidPayload, "The intro match belongs to no league");
     }
     FindMatchResponse match = Opponents::BotMatch(turn, body.gameModeType, leagueId, level);
     nlohmann::json& matches = turn.player.Side(kMatches);
@@ -160,6 +164,11 @@ ApiReply Report(Turn& turn, const LeagueMatchFinishedRequest& body, bool forfeit
 
 void RegisterMatches(Server& server) {
     server.Handle("POST", "/game/find-match", [&server](const ApiRequest& request) {
+        // The record writes its game mode by name.
+        const nlohmann::json mode =
+            request.json.is_object() ? request.json.value("gmt", nlohmann::json()) : nullptr;
+        if (!mode.is_string())
+            return Refuse(CustomResultCode::InvalidPayload, "\"gmt\" must name the game mode");
         return WithPlayer<FindMatchRequest>(server, request, FindMatch);
     });
     server.Handle("POST", "/game/match-finished", [&server](const ApiRequest& request) {

@@ -45,8 +45,9 @@ namespace boot_e2e {
 using Online::Server::Models::GameModeType;
 
 // The whole game from its first scene against the stand-in backend (in-process, HTTPS with a test CA), with
-// the shipped fixture configuration, profile, shop and content bundles, preferences and caches of the test's
-// own. Frames are stepped by hand; worker jobs (HTTP, downloads, parses) come back between frames (Run).
+// the shipped fixture configuration, profiles, shop and content bundles, preferences and caches of the test's
+// own. The player is a returning one unless a test sets returningPlayers to false. Frames are stepped by
+// hand; worker jobs (HTTP, downloads, parses) come back between frames (Run).
 class BootE2E : public catalogue_test::CatalogueClientTest {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -60,7 +61,6 @@ protected:
             std::filesystem::copy_file(entry.path(), bundles / entry.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing);
         catalogue_test::CatalogueClientTest::SetUp();
-        if (!introPlayed) SetIntroPlayedInProfileTemplate(false);
 
         engine::Device::ResetForTesting();
         // Whatever this machine's region, no consent form unless a test asks for one; the kits start afresh.
@@ -93,16 +93,6 @@ protected:
         engine::Random::SetShared(nullptr);
         engine::Device::ResetForTesting();
         RebootManager::isReboot = false;
-    }
-
-    // The fixture profile as a player who has or has not played the intro match.
-    void SetIntroPlayedInProfileTemplate(bool played) {
-        const std::string path = folder / "content/fixtures/profile.json";
-        std::ifstream in(path);
-        nlohmann::json profile = nlohmann::json::parse(in);
-        nlohmann::json& root = profile.contains("up") ? profile["up"] : profile;
-        root["gp"]["fp"]["imp"] = played;
-        std::ofstream(path) << profile.dump();
     }
 
     void Launch() { engine::SceneManager::LoadSceneAsync(scenes::kFirstScene); }
@@ -147,40 +137,9 @@ protected:
         return test_support::OpenPopups<BlockingPopupBehaviour>(description);
     }
 
-    // The manager hub's stand-in does not have the scene-transition manager load the match's arena while it
-    // finds the opponent yet (the real hub does); until it does, the tests do that on the hub's behalf.
-    void LoadArenasLikeTheHub() {
-        GlobalCallbacks::OnFindMatchStarted.Register(EmptyVoidDelegate::Callback::Keyed(&bootBuilds, [] {
-            SceneTransitionManager* transitions = SceneTransitionManager::instance();
-            if (transitions != nullptr && transitions->ArenaLoadingState() == ArenaLoadingState::NotLoaded)
-                transitions->LoadArenaInBackground(
-                    std::make_shared<FreeKicksGameModeData>(GameModeType::IntroMatch, std::nullopt), 0.0f);
-        }));
-    }
-
-    bool introPlayed = true;
-    // A league match of the signed-in player, as the league screen makes it. The model takes the player's
-    // character from the loadout manager; until the manager hub links the match to it, the profile's first
-    // loadout answers in its place while the model is made.
+    // A league match of the signed-in player, as the league screen makes it (the model takes the player's
+    // character and stats from the hub's loadout manager).
     static std::shared_ptr<FreeKicksGameModeData> LeagueMatch(const std::string& league) {
-        if (MatchMetaLinks::Current().CurrentLoadout())
-            return std::make_shared<FreeKicksGameModeData>(GameModeType::FreeKicks, league);
-        class FirstLoadout : public MatchMetaLinks {
-        public:
-            std::shared_ptr<const LoadoutModel> CurrentLoadout() const override {
-                const AzureOnlineManager* online = AzureOnlineManager::instance();
-                const auto profile = online ? online->UserProfile() : nullptr;
-                if (!profile || !profile->gameProfile ||
-                    profile->gameProfile->loadoutProfile.loadouts.empty())
-                    return nullptr;
-                return profile->gameProfile->loadoutProfile.loadouts.front().loadoutModel;
-            }
-        };
-        struct Uninstall {
-            ~Uninstall() { MatchMetaLinks::Install(nullptr); }
-        };
-        MatchMetaLinks::Install(std::make_shared<FirstLoadout>());
-        const Uninstall uninstall;
         return std::make_shared<FreeKicksGameModeData>(GameModeType::FreeKicks, league);
     }
 

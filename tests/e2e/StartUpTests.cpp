@@ -10,9 +10,12 @@
 #include "frame/boot/SceneTransitionManager.h"
 #include "frame/ui/LoadingPanel.h"
 #include "match/Initialiser.h"
+#include "match/MatchMetaLinks.h"
+#include "match/model/FreeKicksGameModeData.h"
 #include "match/model/GameModeData.h"
 #include "menus/shell/MainMenuUIContainer.h"
-#include "meta/FTUEManager.h"
+#include "meta/hub/GameplayManagerHost.h"
+#include "meta/progress/FTUEManager.h"
 #include "scenes/TosContainer.h"
 
 namespace boot_e2e {
@@ -21,13 +24,12 @@ namespace {
 class FirstLaunchTest : public BootE2E {
 protected:
     FirstLaunchTest() {
-        introPlayed = false;
+        returningPlayers = false;
         termsAccepted = false;
     }
 };
 
 TEST_F(FirstLaunchTest, TheTermsComeFirstThenTheIntroMatchIsPlayedInsteadOfTheMenu) {
-    LoadArenasLikeTheHub();
     Launch();
     ASSERT_TRUE(RunUntil([] { return Splash() != nullptr; }, 10));
     const engine::Ref<SplashScreenLoader> splash(Splash());
@@ -64,13 +66,13 @@ TEST_F(FirstLaunchTest, TheTermsComeFirstThenTheIntroMatchIsPlayedInsteadOfTheMe
     EXPECT_FALSE(Loaded(scenes::kFirstScene)) << "the game scene's activation unloads the first scene";
     EXPECT_FALSE(Loaded("MainMenu"));
     EXPECT_FALSE(menuEverPreloaded) << "the menu is never preloaded on the first run";
-    EXPECT_TRUE(FTUEManager::instance()->IsIntroMatchRunning());
+    EXPECT_TRUE(FTUEManager::instance()->introMatchStarted);
     EXPECT_EQ(Hits("/core/login"), 1u);
 }
 
 class IntroRunTest : public BootE2E {
 protected:
-    IntroRunTest() { introPlayed = false; }
+    IntroRunTest() { returningPlayers = false; }
 
     static int SpinnerRequests() {
         const PopupFactory* factory = PopupFactory::instance();
@@ -104,6 +106,44 @@ TEST_F(IntroRunTest, ARebootDuringTheIntroMatchMakingGivesTheSpinnerBack) {
     }
     EXPECT_EQ(atRebuild, 0) << "the old splash's request went with it";
     server->Stop();
+}
+
+// A new player's first launch: match-making asks for the intro match, the completed model is handed to the
+// match scene, its result is reported as the match does at its end, the stand-in marks the intro played, and
+// the next start-up goes to the menu.
+TEST_F(IntroRunTest, TheIntroMatchIsFoundPlayedReportedAndTheNextStartGoesToTheMenu) {
+    Launch();
+    ASSERT_TRUE(RunUntil([] {
+        const Initialiser* initialiser = Initialiser::instance();
+        return initialiser != nullptr && initialiser->IsMatchStarted();
+    })) << "step "
+        << (Splash() ? Splash()->currentStep() : "(splash gone)");
+    EXPECT_EQ(Hits("/game/find-match"), 1u);
+    EXPECT_EQ(GameplayManagerHost::instance()->findMatchEndpointResultStatus(),
+              GameplayManagerHost::FindMatchStatus::Completed);
+    auto intro = std::dynamic_pointer_cast<FreeKicksGameModeData>(Initialiser::instance()->gameModeData);
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->GameMode(), GameModeType::IntroMatch);
+    EXPECT_TRUE(intro->ServerMatchId.has_value()) << "the stand-in's intro match";
+    ASSERT_NE(intro->Opponent(), nullptr);
+    EXPECT_TRUE(intro->IsLocalPlayerTurn());
+    EXPECT_TRUE(MatchMetaLinks::Current().ShouldPlayIntroMatch());
+
+    int announced = 0;
+    GlobalCallbacks::OnLeagueGameFinishedAndReceivedResults.Register(
+        EmptyVoidDelegate::Callback::Keyed(&announced, [&] { ++announced; }));
+    MatchMetaLinks::Current().OnLeagueGameFinishedAsync(intro);
+    ASSERT_TRUE(RunUntil([&] { return announced == 1; }));
+    EXPECT_EQ(Hits("/game/match-finished"), 1u);
+    EXPECT_FALSE(MatchMetaLinks::Current().ShouldPlayIntroMatch()) << "the reply's profile has it played";
+
+    const int boots = bootBuilds;
+    GlobalCallbacks::OnRebootGame.NotifyAction();
+    ASSERT_TRUE(RunUntil([&] { return bootBuilds > boots && AtMenu(); }));
+    EXPECT_TRUE(Loaded("MainMenu"));
+    EXPECT_FALSE(Loaded("Game"));
+    EXPECT_EQ(Hits("/game/find-match"), 1u) << "no second intro";
+    EXPECT_EQ(Hits("/core/login"), 2u);
 }
 
 TEST_F(BootE2E, AReturningPlayerSeesNoTermsAndReachesThePreloadedMenuAfterTheLastStep) {

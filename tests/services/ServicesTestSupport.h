@@ -40,6 +40,8 @@ public:
         MatchMetaLinks::Install(links_);
     }
     ~ScopedMatchLinks() { MatchMetaLinks::Install(nullptr); }
+    // Back in place after a manager hub has installed its own.
+    void Reinstall() { MatchMetaLinks::Install(links_); }
     ScopedMatchLinks(const ScopedMatchLinks&) = delete;
     ScopedMatchLinks& operator=(const ScopedMatchLinks&) = delete;
 

@@ -11,10 +11,13 @@
 #include "frame/ui/BaseUIPanel.h"
 #include "match/Initialiser.h"
 #include "match/model/FreeKicksGameModeData.h"
-#include "meta/GameplayManagerHost.h"
-#include "meta/TournamentManager.h"
+#include "meta/competition/TournamentManager.h"
+#include "meta/hub/GameplayManagerHost.h"
+#include "meta/progress/FTUEManager.h"
+#include "online/AzureSdk.h"
 #include "services/ServicesTestSupport.h"
 #include "services/TrackingEventRules.h"
+#include "support/FrameStepping.h"
 
 namespace {
 
@@ -50,11 +53,19 @@ public:
         return *match;
     }
 
-    // The manager hub with the player in a tournament.
+    // The manager hub with the player in a tournament. The hub builds its managers for a session with a
+    // backend client; this one reaches no server, so the managers' start-up requests fail and change nothing.
     void InTournament() {
+        online.sdk = AzureSdk::Create();
+        online.sdk->SetUserProfileCache(online.userProfile);
+        online.sdk->SetGameConfigCache(online.config);
+        online.sdk->CancelAllRetryDelays();
         auto* host = Make<GameplayManagerHost>("GameplayManagerHost");
+        matchLinks.Reinstall();
         harness.Step();
         ASSERT_NE(host->TournamentManager(), nullptr);
+        // The failed requests come back before the test goes on, so none is left in flight at its end.
+        ASSERT_TRUE(test_support::SettleWork(harness));
         auto tournament = std::make_shared<Models::Tournament>();
         tournament->id = "t1";
         tournament->name = "Spring Cup";
@@ -296,18 +307,21 @@ INSTANTIATE_TEST_SUITE_P(
              "inbox_claim_message/inbox/" +
                  Record(R"("message_id":"m1","message_type":"leaderboardreward","reward":null)")}},
         HubRow{"TutorialStepShown",
-               [](TrackingTest& t) {
-                   t.tracking->OnShowFtueStep(FtueStep::StepDailyChallengeShow);
-                   t.tracking->OnShowFtueStepWithText(FtueStep::StepGearEquip);
+               [](TrackingTest&) {
+                   FTUEManager::ShowFtueStepEvent.NotifyAction(FtueStep::StepDailyChallengeShow);
+                   FtueTextDescription withText;
+                   withText.step = FtueStep::StepGearEquip;
+                   withText.mainText = "FTUE_GEAR";
+                   FTUEManager::ShowFtueStepWithTextEvent.NotifyAction(&withText);
                },
                {"ftue_event/ftue/" +
                     Record(R"("ftue_step_id":"step_daily_challenge_play","state":"discovered")"),
                 "ftue_event/ftue/" + Record(R"("ftue_step_id":"stepgearequip","state":"discovered")")}},
         HubRow{"TutorialStepCompletedGoesWithTheStatistics",
-               [](TrackingTest& t) { t.tracking->OnStepCompleted(FtueStep::StepChangeName); },
+               [](TrackingTest&) { FTUEManager::StepCompletedEvent.NotifyAction(FtueStep::StepChangeName); },
                {"ftue_event/stats/" + Record(R"("ftue_step_id":"step_change_name","state":"completed")")}},
         HubRow{"InMatchTutorialStep",
-               [](TrackingTest& t) { t.tracking->OnGameplayFtueStep(4); },
+               [](TrackingTest&) { FTUEManager::GameplayFtueStepEvent.NotifyAction(4); },
                {"ftue_gameplay_event/stats/" + Record(R"("step":4)")}},
         HubRow{
             "RewardsShownOnePerItem",

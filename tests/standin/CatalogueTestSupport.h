@@ -19,8 +19,9 @@
 
 namespace standin_test {
 
-// A stand-in playing by the shipped fixtures (configuration, profile, shop) with a clock the test moves and a
-// fixed seed, and one logged-in player. Helpers are public so that table rows can use them.
+// A stand-in playing by the shipped fixtures (configuration, the returning player's profile, shop) with a
+// clock the test moves and a fixed seed, and one logged-in player. Helpers are public so that table rows can
+// use them.
 class CatalogueTest : public StandinTest {
 public:
     using StandinTest::DoLogin;
@@ -39,6 +40,7 @@ public:
         StandinTest::SetUp();
         if (HasFatalFailure()) return;
         CopyFixtures();
+        returningPlayers = true;
         Restart();
         player = DoLogin("device-a");
     }
@@ -47,7 +49,7 @@ public:
         const std::filesystem::path from = std::filesystem::path(GAME_SOURCE_DIR) / "content" / "fixtures";
         const std::filesystem::path to = std::filesystem::path(folder / "content") / "fixtures";
         std::filesystem::create_directories(to);
-        for (const char* file : {"config.json", "profile.json", "shop.json"})
+        for (const char* file : {"config.json", "profile.json", "returning_profile.json", "shop.json"})
             std::filesystem::copy_file(from / file, to / file,
                                        std::filesystem::copy_options::overwrite_existing);
     }

@@ -190,6 +190,31 @@ std::vector<RefusalRow> Refusals() {
                         return t.SendRecord("/game/find-match", request);
                     },
                     1100, 400});
+    rows.push_back({"GameModeAsANumber", nullptr,
+                    [](CatalogueTest& t) {
+                        return t.SendJson("/game/find-match", {{"gmt", 10}, {"lg", "League_1"}});
+                    },
+                    1001, 400});
+    rows.push_back({"NoGameMode", nullptr,
+                    [](CatalogueTest& t) {
+                        return t.SendJson("/game/find-match", {{"lg", "League_1"}});
+                    },
+                    1001, 400});
+    rows.push_back({"TournamentThroughFindMatch", nullptr,
+                    [](CatalogueTest& t) {
+                        FindMatchRequest request;
+                        request.gameModeType = GameModeType::Tournament;
+                        return t.SendRecord("/game/find-match", request);
+                    },
+                    1001, 400});
+    rows.push_back({"IntroMatchWithALeague", nullptr,
+                    [](CatalogueTest& t) {
+                        FindMatchRequest request;
+                        request.gameModeType = GameModeType::IntroMatch;
+                        request.leagueId = "League_1";
+                        return t.SendRecord("/game/find-match", request);
+                    },
+                    1001, 400});
     rows.push_back({"LockedLeague", nullptr,
                     [](CatalogueTest& t) {
                         FindMatchRequest request;

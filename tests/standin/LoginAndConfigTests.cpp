@@ -78,6 +78,18 @@ TEST_F(LoginAndConfigTest, TheProfileFixtureSeedsNewAccounts) {
     EXPECT_EQ(profile["sp"]["si"], login.sessionId);
 }
 
+TEST_F(LoginAndConfigTest, ReturningPlayersStartFromTheirOwnFixture) {
+    WriteFile(folder / "content/fixtures/profile.json", R"({"gp":{"pp":{"n":"Rookie"},"fp":{"imp":false}}})");
+    WriteFile(folder / "content/fixtures/returning_profile.json",
+              R"({"gp":{"pp":{"n":"Veteran"},"fp":{"imp":true}}})");
+    EXPECT_EQ(DoLogin("device-a").reply["up"]["gp"]["pp"]["n"], "Rookie");
+    returningPlayers = true;
+    StartServer();
+    const nlohmann::json game = DoLogin("device-b").reply["up"]["gp"];
+    EXPECT_EQ(game["pp"]["n"], "Veteran");
+    EXPECT_EQ(game["fp"]["imp"], true);
+}
+
 TEST_F(LoginAndConfigTest, OnlyPlainCohortsAndTimeStampsNameAConfiguration) {
     EXPECT_EQ(GetConfig("cohort_B-2", "1714557600").status, 200);
     const std::pair<std::string, std::string> bad[] = {

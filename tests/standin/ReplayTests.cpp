@@ -74,6 +74,21 @@ TEST_F(ReplayTest, AnErrorReplyIsReplayedTooButARejectedRequestIsNotStored) {
     EXPECT_EQ(Run(Post("/test/grant", later, SessionHeaders(login))).body, R"({"granted":2})");
 }
 
+// The fault a retry is for: the server carried the request out, and only its reply was lost.
+TEST_F(ReplayTest, ARequestWhoseReplyWasDroppedIsCarriedOutOnceAndItsRetryGetsTheReply) {
+    const Login login = DoLogin("device-a");
+    standin::Fault lost;
+    lost.kind = standin::FaultKind::DropReply;
+    server->SetFault("/api/v1/test/grant", lost);
+    const nlohmann::json body = {{"rqid", login.sessionId + "-3"}};
+    const HttpResponse dropped = Run(Post("/test/grant", body, SessionHeaders(login)));
+    EXPECT_EQ(dropped.status, 0) << "no reply reached the client";
+    EXPECT_EQ(grants, 1) << "but the handler ran";
+    const HttpResponse retried = Run(Post("/test/grant", body, SessionHeaders(login)));
+    EXPECT_EQ(retried.body, R"({"granted":1})");
+    EXPECT_EQ(grants, 1);
+}
+
 TEST(ReplayStoreTest, TheOldestRepliesGoFirstWhenEitherBoundIsPassed) {
     standin::ReplayStore byCount(3, 1u << 20);
     for (int i = 1; i <= 4; ++i) byCount.Store("/p", std::to_string(i), standin::ApiReply::Json({{"n", i}}));

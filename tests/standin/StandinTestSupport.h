@@ -48,6 +48,7 @@ protected:
     void StartServer(std::shared_ptr<standin::State> state = nullptr, bool enableAdmin = false) {
         standin::ServerOptions options = test_support::StandinOptions(certificates, folder / "content");
         options.enableAdmin = enableAdmin;
+        options.returningPlayers = returningPlayers;
         ASSERT_TRUE(test_support::StartStandin(server, std::move(options), std::move(state)));
     }
 
@@ -95,6 +96,8 @@ protected:
         return {{"version", "1.0.0"}, {"auth", login.accessToken}, {"azureid", login.accountId}};
     }
 
+    // New accounts start as the returning player's fixture rather than as new players.
+    bool returningPlayers = false;
     engine::testing::Harness harness;
     TempFolder folder;
     standin::CertificatePaths certificates;

@@ -54,15 +54,15 @@ Started Watch(engine::Task<AsyncResponse<T>> task) {
     };
 }
 
-// The shipped fixture configuration, profile and shop in the stand-in's content folder, a cache folder of the
-// test's own, and the order of the client's cache events.
+// The shipped fixture configuration, profiles and shop in the stand-in's content folder, a cache folder of
+// the test's own, and the order of the client's cache events.
 class CatalogueClientTest : public client_test::ClientTest {
 protected:
     void SetUp() override {
         const std::filesystem::path from = std::filesystem::path(GAME_SOURCE_DIR) / "content" / "fixtures";
         const std::filesystem::path to = std::filesystem::path(folder / "content") / "fixtures";
         std::filesystem::create_directories(to);
-        for (const char* file : {"config.json", "profile.json", "shop.json"})
+        for (const char* file : {"config.json", "profile.json", "returning_profile.json", "shop.json"})
             std::filesystem::copy_file(from / file, to / file,
                                        std::filesystem::copy_options::overwrite_existing);
         engine::Platform::SetTemporaryCachePath(folder / "cache");

@@ -141,7 +141,7 @@ TEST_F(CatalogueEdgeCaseTest, UserPropertiesAreSentOnlyWhereTheirTextDiffersFrom
 
 TEST_F(CatalogueEdgeCaseTest, WithoutCachedPropertiesTheWholeMapIsSent) {
     // A player whose profile holds no properties: the login caches none.
-    const std::string profileFile = folder / "content/fixtures/profile.json";
+    const std::string profileFile = folder / "content/fixtures/returning_profile.json";
     std::optional<std::string> text = engine::Files::ReadAllText(profileFile);
     ASSERT_TRUE(text);
     nlohmann::ordered_json profile = nlohmann::ordered_json::parse(*text);

@@ -90,7 +90,9 @@ protected:
         ASSERT_TRUE(test_support::MakeTestCertificates(folder, certificates));
         engine::HttpClient::SetCaFile(certificates.caCertificateFile);
         const std::string content = folder / "content";
-        ASSERT_TRUE(test_support::StartStandin(server, test_support::StandinOptions(certificates, content)));
+        standin::ServerOptions options = test_support::StandinOptions(certificates, content);
+        options.returningPlayers = returningPlayers;
+        ASSERT_TRUE(test_support::StartStandin(server, std::move(options)));
         AzureSdkEndpoints::SetUserEndpointBaseURL(server->ApiBaseUrl());
         AzureSdkEndpoints::SetCdnEndpointBaseUrl(server->StaticBaseUrl());
         sdk = AzureSdk::Create();
@@ -169,6 +171,9 @@ protected:
     }
     void ClearFault(const std::string& path) { server->ClearFault("/api/v1" + path); }
 
+    // New accounts start as the returning player's fixture (a player well into the game); tests of a first
+    // launch set it false in their constructor.
+    bool returningPlayers = true;
     engine::testing::Harness harness;
     TempFolder folder;
     standin::CertificatePaths certificates;

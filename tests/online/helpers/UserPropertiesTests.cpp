@@ -260,7 +260,8 @@ TEST(UserProperties, WireFormAndTheFixtureProfile) {
     EXPECT_EQ(json::Write(request), R"({"rqid":"s-1","pv_d":{"Device_Platform":{"v":"Android"}}})");
 
     // The profile's "prop" member is the server's full set; read it as the cache is.
-    const auto profile = nlohmann::ordered_json::parse(ReadRepoFile("content/fixtures/profile.json"));
+    const auto profile =
+        nlohmann::ordered_json::parse(ReadRepoFile("content/fixtures/returning_profile.json"));
     UserProperties cached;
     std::string error;
     ASSERT_TRUE(json::Read(profile.at("gp").at("prop").dump(), cached, &error)) << error;

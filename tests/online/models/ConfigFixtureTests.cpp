@@ -330,7 +330,7 @@ TEST(ShopFixtureTest, ItemsNameConfiguredBundlesAndSections) {
 TEST(ProfileFixtureTest, NamesOnlyConfiguredIds) {
     const auto config = ReadOk<PublicGameConfig>(ConfigText());
     const auto shop = ReadOk<GetShopResult>(ShopText());
-    const auto profile = ReadOk<UserProfile>(ReadRepoFile("content/fixtures/profile.json"));
+    const auto profile = ReadOk<UserProfile>(ReadRepoFile("content/fixtures/returning_profile.json"));
     ASSERT_NE(profile.gameProfile, nullptr);
     const GameProfile& game = *profile.gameProfile;
 

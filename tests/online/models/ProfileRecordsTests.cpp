@@ -140,7 +140,8 @@ TEST(ProfileRecordsTests, AttributionEventsKeepTheirIdsAndNames) {
 
 // The fixture files are pretty-printed; what the records write is compact.
 TEST(ProfileRecordsTests, FixtureProfileRoundTrips) {
-    for (const char* path : {"content/fixtures/profile.json", "content/fixtures/login_response.json"}) {
+    for (const char* path :
+         {"content/fixtures/returning_profile.json", "content/fixtures/login_response.json"}) {
         const std::string text = ReadRepoFile(path);
         std::string first;
         if (std::string(path).find("login") != std::string::npos) {
@@ -157,9 +158,27 @@ TEST(ProfileRecordsTests, FixtureProfileRoundTrips) {
     }
 }
 
+// A new account's fixture holds only what a new player has; the records' defaults fill the rest.
+TEST(ProfileRecordsTests, TheNewPlayerFixtureIsANewPlayer) {
+    const auto user = ReadOk<UserProfile>(ReadRepoFile("content/fixtures/profile.json"));
+    ASSERT_NE(user.gameProfile, nullptr);
+    const auto& game = *user.gameProfile;
+    EXPECT_FALSE(game.ftueProfile.introMatchPlayed) << "the intro match is due";
+    EXPECT_TRUE(game.ftueProfile.completedSteps.empty());
+    EXPECT_EQ(game.arenaProfile.careerPoints, 0);
+    EXPECT_EQ(game.statisticsProfile.leagueMatchesPlayed, 0);
+    EXPECT_TRUE(game.bagsProfile.bags.empty());
+    ASSERT_EQ(game.loadoutProfile.loadouts.size(), 1u);
+    const auto& loadout = game.loadoutProfile.loadouts.front().loadoutModel;
+    ASSERT_NE(loadout, nullptr);
+    EXPECT_TRUE(game.charactersProfile.charactersDict.contains(loadout->characterId));
+    EXPECT_TRUE(game.gearProfile.gearDict.contains(loadout->ballId));
+    EXPECT_TRUE(game.gearProfile.gearDict.contains(loadout->shoeId));
+}
+
 TEST(ProfileRecordsTests, FixtureLoginWrapsTheFixtureProfile) {
     const auto login = ReadOk<LoginResponse>(ReadRepoFile("content/fixtures/login_response.json"));
-    const auto profile = ReadOk<UserProfile>(ReadRepoFile("content/fixtures/profile.json"));
+    const auto profile = ReadOk<UserProfile>(ReadRepoFile("content/fixtures/returning_profile.json"));
     ASSERT_NE(login.userProfile, nullptr);
     EXPECT_EQ(json::Write(*login.userProfile), json::Write(profile));
     EXPECT_EQ(login.azure_id, profile.azure_id);
@@ -172,7 +191,7 @@ TEST(ProfileRecordsTests, FixtureLoginWrapsTheFixtureProfile) {
 // Every id the fixture profile names must exist in the fixture configuration.
 TEST(ProfileRecordsTests, FixtureProfileAgreesWithTheFixtureConfiguration) {
     const nlohmann::json config = nlohmann::json::parse(ReadRepoFile("content/fixtures/config.json"));
-    const auto user = ReadOk<UserProfile>(ReadRepoFile("content/fixtures/profile.json"));
+    const auto user = ReadOk<UserProfile>(ReadRepoFile("content/fixtures/returning_profile.json"));
     ASSERT_NE(user.gameProfile, nullptr);
     const GameProfile& game = *user.gameProfile;
     auto expectIn = [](const nlohmann::json& table, const std::string& id, const char* what) {
@@ -233,7 +252,7 @@ TEST(ProfileRecordsTests, FixtureProfileAgreesWithTheFixtureConfiguration) {
 TEST(ProfileRecordsTests, FixtureCareerRatingSitsBetweenTheGates) {
     const nlohmann::json general =
         nlohmann::json::parse(ReadRepoFile("content/fixtures/config.json"))["genc"];
-    const auto user = ReadOk<UserProfile>(ReadRepoFile("content/fixtures/profile.json"));
+    const auto user = ReadOk<UserProfile>(ReadRepoFile("content/fixtures/returning_profile.json"));
     ASSERT_NE(user.gameProfile, nullptr);
     const std::int64_t rating = user.gameProfile->arenaProfile.maxCareerPoints;
     EXPECT_EQ(rating, 25);

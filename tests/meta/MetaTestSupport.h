@@ -1,0 +1,133 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "e2e/BootE2ESupport.h"
+#include "engine/tasks/ThreadPool.h"
+#include "frame/tracking/LoadoutChangedEvent.h"
+#include "frame/ui/LoadingPanel.h"
+#include "frame/ui/SimplePopupBehaviour.h"
+#include "meta/hub/GameplayManagerHost.h"
+#include "online/AzureSdk.h"
+#include "online/models/ProfileRecords.h"
+#include "services/ITrackingDestination.h"
+#include "services/TrackingManager.h"
+#include "standin/PlayerData.h"
+#include "support/OpenPopups.h"
+
+namespace meta_test {
+
+// What analytics received, with the loadout payloads kept whole.
+class RecordingDestination : public ITrackingDestination {
+public:
+    void SetUserId(const std::string&) override {}
+    void AddEvent(const std::string& eventName, EventType eventType,
+                  const std::shared_ptr<EventObject>& data) override {
+        names.push_back(eventName);
+        types.push_back(eventType);
+        if (const auto* loadout = dynamic_cast<const LoadoutChangedEvent*>(data.get()))
+            loadouts.push_back(*loadout);
+    }
+    int Count(const std::string& name) const {
+        int count = 0;
+        for (const std::string& seen : names) count += seen == name;
+        return count;
+    }
+
+    std::vector<std::string> names;
+    std::vector<EventType> types;
+    std::vector<LoadoutChangedEvent> loadouts;
+};
+
+using Online::Server::Models::GameModeType;
+using Online::Server::Models::GameProfile;
+
+// The whole game booted against the stand-in, with helpers to reach the manager hub, change the fixtures
+// before the launch and read or change the stand-in's copy of the player.
+class MetaE2E : public boot_e2e::BootE2E {
+protected:
+    static GameplayManagerHost* Host() { return GameplayManagerHost::instance(); }
+
+    void ReachMenu() {
+        Launch();
+        ASSERT_TRUE(RunUntil([&] { return AtMenu() && Host() && Host()->IsInitialized(); }));
+    }
+
+    // Frames while the stand-in holds a reply back on purpose: worker jobs get a short while to come back
+    // before each frame, the held one never does.
+    bool RunUntilWhileHeld(const std::function<bool()>& condition, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (condition()) return true;
+            engine::ThreadPool::Shared().WaitIdleFor(std::chrono::milliseconds(2));
+            harness.Step(kFrame);
+        }
+        return condition();
+    }
+
+    // Changes the profile fixture the stand-in gives the next new account (returning or new player).
+    void EditFixture(const std::function<void(nlohmann::json& gameProfile)>& change) {
+        const std::string path = folder / (returningPlayers ? "content/fixtures/returning_profile.json"
+                                                            : "content/fixtures/profile.json");
+        std::ifstream in(path);
+        nlohmann::json profile = nlohmann::json::parse(in);
+        in.close();
+        nlohmann::json& root = profile.contains("up") ? profile["up"] : profile;
+        change(root["gp"]);
+        std::ofstream(path) << profile.dump();
+    }
+
+    // The logged-in player's account as the stand-in holds it.
+    std::string AccountId() const {
+        const AzureOnlineManager* online = AzureOnlineManager::instance();
+        return online && online->UserProfile() ? online->UserProfile()->azure_id : std::string();
+    }
+    standin::PlayerData StandinPlayer() {
+        const std::string id = AccountId();
+        return server->state().Update([&](nlohmann::json& root) {
+            nlohmann::json* account = standin::PlayerData::FindAccount(root, id);
+            EXPECT_NE(account, nullptr);
+            std::optional<standin::PlayerData> data =
+                account ? standin::PlayerData::Load(*account) : std::optional<standin::PlayerData>();
+            EXPECT_TRUE(data);
+            return data ? *data : standin::PlayerData{};
+        });
+    }
+    // The stand-in's open matches of the player (match id -> what find-match recorded).
+    nlohmann::json OpenMatches() {
+        standin::PlayerData player = StandinPlayer();
+        return player.Side("matches");
+    }
+
+    // Analytics events from here on.
+    std::shared_ptr<RecordingDestination> RecordAnalytics() {
+        auto destination = std::make_shared<RecordingDestination>();
+        TrackingManager::instance()->RegisterDestination(destination);
+        return destination;
+    }
+
+    // Server-call spinner requests still open.
+    static int SpinnerRequests() {
+        const PopupFactory* factory = PopupFactory::instance();
+        const LoadingPanel* panel = factory ? factory->loadingPanel.Get() : nullptr;
+        return panel ? panel->neededCalls() : -1;
+    }
+
+    // The cached profile, as the managers change it in place.
+    static GameProfile& CachedGame() {
+        return *AzureOnlineManager::instance()->SDK()->userProfileCache()->gameProfile;
+    }
+
+    static std::vector<SimplePopupBehaviour*> AllSimplePopups() {
+        return test_support::OpenPopups<SimplePopupBehaviour>();
+    }
+};
+
+}  // namespace meta_test
