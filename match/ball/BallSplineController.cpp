@@ -42,10 +42,18 @@ float BallSplineController::Advance(float d, float power, float dt, float& s) co
     return d + s * speedToDistanceCurrent * power * dt;
 }
 
+namespace {
+
+// Inside the destination marker: within 5 cm of its centre on each of its own axes.
+bool InsideMarkerBox(engine::Vector3 local) {
+    return std::fabs(local.x) < 0.05f && std::fabs(local.y) < 0.05f && std::fabs(local.z) < 0.05f;
+}
+
+}  // namespace
+
 bool BallSplineController::ColliderContainsPoint(const engine::Transform& marker, engine::Vector3 point,
                                                  bool enabled) {
-    const engine::Vector3 local = marker.InverseTransformPoint(point);
-    return enabled && std::fabs(local.x) < 0.05f && std::fabs(local.y) < 0.05f && std::fabs(local.z) < 0.05f;
+    return enabled && InsideMarkerBox(marker.InverseTransformPoint(point));
 }
 
 void BallSplineController::SampleSplinePathToGoalPlaneAndSetInternalPredictionRate(
@@ -55,13 +63,16 @@ void BallSplineController::SampleSplinePathToGoalPlaneAndSetInternalPredictionRa
     const float length = spline_ ? spline_->Length() : 0.0f;
     predictedRate = length;
     if (!spline_ || !ballDestinationGatePlane) return;
+    // Neither object moves during the search: their matrices are taken once, not per sample.
+    const engine::Matrix4x4 splineToWorld = transform()->localToWorldMatrix();
+    const engine::Matrix4x4 worldToMarker = ballDestinationGatePlane->worldToLocalMatrix();
     // The point tested is the one sampled in the step before, so the result is the distance of the first
     // centimetre sample inside the marker, or the last one below the length.
     engine::Vector3 p = engine::Vector3::Zero();
     for (float a = 0.0f; a < length; a += GoalPlaneSearchStep) {
-        if (ColliderContainsPoint(*ballDestinationGatePlane, p, true)) break;
+        if (InsideMarkerBox(worldToMarker.MultiplyPoint3x4(p))) break;
         predictedRate = a;
-        p = transform()->TransformPoint(spline_->GetLocationAtDistance(a));
+        p = splineToWorld.MultiplyPoint3x4(spline_->GetLocationAtDistance(a));
     }
 }
 
