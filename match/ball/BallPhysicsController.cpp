@@ -76,7 +76,12 @@ void BallPhysicsController::RotateBall(float step) {
 void BallPhysicsController::ResetState() {
     if (ballState == ::BallState::ReadyForKick) return;
     ballState = ::BallState::ReadyForKick;
-    if (rb) rb->SetIsKinematic(true);
+    if (rb) {
+        rb->SetIsKinematic(true);
+        // A body kept kinematic keeps its last velocity; the next free flight must not start with it.
+        rb->SetVelocity(engine::Vector3::Zero());
+        rb->SetAngularVelocity(engine::Vector3::Zero());
+    }
     if (trail) {
         trail->Clear();
         trail->SetEmitting(false);

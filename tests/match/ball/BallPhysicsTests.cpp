@@ -171,6 +171,8 @@ TEST_F(BallPhysics, TheTurnSetUpPutsTheBallOnItsSpotFacingTheGoalAsNew) {
     EXPECT_EQ(physics.ballTransform->parent(), physics.rotationBone.Get());
     EXPECT_EQ(physics.ballTransform->localPosition(), Vector3::Zero());
     EXPECT_EQ(physics.rb->constraints(), engine::RigidbodyConstraints::FreezePosition);
+    EXPECT_TRUE(physics.rb->isKinematic());
+    EXPECT_EQ(physics.rb->velocity(), Vector3::Zero()) << "the last flight's speed is gone";
     EXPECT_FALSE(physics.CanDetectCollision);
     EXPECT_FALSE(physics.trail->emitting());
     engine::MaterialPropertyBlock block;
