@@ -54,7 +54,7 @@ TEST_F(FirstLaunchTest, TheTermsComeFirstThenTheIntroMatchIsPlayedInsteadOfTheMe
         if (SceneTransitionManager* transitions = SceneTransitionManager::instance())
             menuEverPreloaded = menuEverPreloaded || transitions->IsMenuSceneReadyForActivation();
         const Initialiser* initialiser = Initialiser::instance();
-        return initialiser != nullptr && initialiser->IsMatchStarted();
+        return initialiser != nullptr && initialiser->IsInitialzed();
     })) << "step "
         << (splash ? splash->currentStep() : "(splash gone)");
     const Initialiser* initialiser = Initialiser::instance();
