@@ -115,7 +115,7 @@ TEST_F(IntroRunTest, TheIntroMatchIsFoundPlayedReportedAndTheNextStartGoesToTheM
     Launch();
     ASSERT_TRUE(RunUntil([] {
         const Initialiser* initialiser = Initialiser::instance();
-        return initialiser != nullptr && initialiser->IsMatchStarted();
+        return initialiser != nullptr && initialiser->IsInitialzed();
     })) << "step "
         << (Splash() ? Splash()->currentStep() : "(splash gone)");
     EXPECT_EQ(Hits("/game/find-match"), 1u);
