@@ -2,6 +2,7 @@
 
 #include "scenes/ArenaScenes.h"
 #include "scenes/BootScene.h"
+#include "scenes/GameLayers.h"
 #include "scenes/GameLinks.h"
 #include "scenes/MatchScenes.h"
 #include "scenes/MenuScene.h"
@@ -11,6 +12,7 @@
 namespace scenes {
 
 void RegisterAll() {
+    RegisterGameLayers();
     RegisterBootScene();
     RegisterMenuScene();
     RegisterMatchScenes();
