@@ -34,7 +34,8 @@ public:
     virtual std::map<CharacterStatEnum, std::int32_t> GetTotalStats() const { return {}; }
 
     // The callback hears every change of the loadout manager's loadout (its change event) while the
-    // subscription lives; an empty subscription without a loadout manager.
+    // subscription lives; an empty subscription without a loadout manager. A subscription may outlive the
+    // manager (and these links): ending it then must do nothing.
     virtual engine::Subscription SubscribeLoadoutChanged(std::function<void()> callback) {
         (void)callback;
         return {};
@@ -50,7 +51,7 @@ public:
         return false;
     }
     // The callback hears each step the tutorial manager completes (its step-completed event) while the
-    // subscription lives.
+    // subscription lives; the same lifetime rule as above.
     virtual engine::Subscription SubscribeStepCompleted(std::function<void(FtueStep)> callback) {
         (void)callback;
         return {};

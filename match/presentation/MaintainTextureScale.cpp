@@ -1,5 +1,6 @@
 #include "match/presentation/MaintainTextureScale.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 

@@ -95,8 +95,9 @@ protected:
     void SoftReboot() { GlobalCallbacks::OnRebootGame.NotifyAction(); }
 
     test_support::TempFolder folder;
-    engine::testing::Harness harness;
+    // Before the engine, so the objects' subscriptions end while the links are still there.
     std::shared_ptr<MetaLinks> meta = std::make_shared<MetaLinks>();
+    engine::testing::Harness harness;
     CharacterLoadingManager* characters = nullptr;
     GearLoadingManager* gear = nullptr;
 };
