@@ -4,9 +4,14 @@
 #include <utility>
 
 #include "engine/tasks/Task.h"
+#include "frame/localization/LocalizationManager.h"
+#include "frame/services/ILocalNotifications.h"
+#include "frame/services/IPrivacyGate.h"
 #include "frame/spine/GlobalCallbacks.h"
+#include "frame/spine/TimerUtility.h"
 #include "online/AzureSdk.h"
 #include "online/IOnlineSession.h"
+#include "online/models/BagRecords.h"
 #include "online/models/ProfileRecords.h"
 
 bool GameplayManagerHost::ShouldPlayIntroMatch() const {
@@ -27,7 +32,42 @@ void GameplayManagerHost::Update() {
     isInitialized_ = true;
 }
 
+void GameplayManagerHost::OnAwake() {
+    ILocalNotifications::OnLocalNotificationsWillSchedule
+        .Register<&GameplayManagerHost::OnLocalNotificationsWillScheduleCB>(this);
+}
+
+void GameplayManagerHost::OnSingletonDestroy() {
+    ILocalNotifications::OnLocalNotificationsWillSchedule
+        .Unregister<&GameplayManagerHost::OnLocalNotificationsWillScheduleCB>(this);
+}
+
+void GameplayManagerHost::OnLocalNotificationsWillScheduleCB() {
+    const IOnlineSession* online = IOnlineSession::Instance();
+    const auto game = online ? online->GameProfile() : nullptr;
+    if (!IPrivacyGate::IsOpen() || !bagsManager_ || !game) return;
+    const auto bundles = online->BundlesConfig();
+    const std::int64_t now = TimerUtility::CurrentTs();
+    for (const auto& [slot, bag] : game->bagsProfile.bags) {
+        if (!bag.isUnlocking || bag.secondsToUnlock <= 0) continue;
+        std::string name;
+        if (bundles) {
+            auto bundle = bundles->bundleModelsDict.find(bag.bundleId);
+            if (bundle != bundles->bundleModelsDict.end() && bundle->second.details)
+                name = bundle->second.details->displayName;
+        }
+        const LocalizationManager* texts = LocalizationManager::instance();
+        const std::string title = texts ? texts->GetStringF("STRING_PN_BAG_TIMER_COMPLETED_TITLE", name)
+                                        : "[STRING_PN_BAG_TIMER_COMPLETED_TITLE]";
+        ILocalNotifications::ScheduleLocalNotificationWithUtcTimestamp(
+            title, LocalizationManager::Text("STRING_PN_BAG_TIMER_COMPLETED_MESSAGE"),
+            now + bag.secondsToUnlock, NotificationGroup::FreeBags);
+    }
+}
+
 void GameplayManagerHost::ResetInstance() {
+    ILocalNotifications::OnLocalNotificationsWillSchedule
+        .Unregister<&GameplayManagerHost::OnLocalNotificationsWillScheduleCB>(this);
     isInitialized_ = false;
     tournamentManager_.reset();
     bagsManager_.reset();

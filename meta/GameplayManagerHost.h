@@ -13,7 +13,8 @@ class GameModeData;  // the match model of the free-kick match
 // Stand-in until the manager hub lands; it replaces this file with the real host.
 // The manager hub: once the session owner holds a profile and the game configuration, the hub's managers
 // are built (IsReady); a frame later their initialisation counts as done (IsInitialized). Match-making runs
-// the find-match request with a default body.
+// the find-match request with a default body. Before the game goes to the background it queues a local
+// notification for each bag whose unlock timer runs.
 //
 // The session owner (online, built before this folder) calls BagsManager, which must stay inline: the online
 // library cannot link against code of this one.
@@ -38,11 +39,14 @@ public:
     FindMatchState findMatchState() const { return findMatchState_; }
 
 protected:
-    void OnAwake() override {}
+    void OnAwake() override;
     void ResetInstance() override;
+    void OnSingletonDestroy() override;
     void Update() override;
 
 private:
+    // Queues a reminder for each bag whose unlock timer runs, once the privacy checks are done.
+    void OnLocalNotificationsWillScheduleCB();
     engine::Routine FindMatch(std::function<void()> callback);
 
     std::unique_ptr<::BagsManager> bagsManager_;
