@@ -109,7 +109,8 @@ TEST_P(WatchTable, EndsInOneCallbackWithTheSpinnerHidden) {
         EXPECT_EQ(results[0].adInstanceId, "instance-3");
         EXPECT_EQ(results[0].adInstanceName, "Network X");
         EXPECT_EQ(results[0].adPlacement, "Item_Store");
-        EXPECT_EQ(results[0].customAdId, kits.ads->serverParameters.at("ad_id")) << "the id sent with the show";
+        EXPECT_EQ(results[0].customAdId, kits.ads->serverParameters.at("ad_id"))
+            << "the id sent with the show";
         EXPECT_EQ(results[0].customAdId.size(), 36u);
     }
     EXPECT_EQ(PendingSpinnerRequests(), 0);
@@ -119,9 +120,12 @@ TEST_P(WatchTable, EndsInOneCallbackWithTheSpinnerHidden) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WatchTable,
     ::testing::Values(
-        WatchCase{"RewardBeforeClose", {{Step::Open, 1.0f}, {Step::Reward, 0.3f}, {Step::Close, 0.0f}}, true, ""},
-        WatchCase{"CloseThenRewardWithinATenth", {{Step::Open, 1.0f}, {Step::Close, 0.09f}, {Step::Reward, 0.0f}},
-                  true, ""},
+        WatchCase{
+            "RewardBeforeClose", {{Step::Open, 1.0f}, {Step::Reward, 0.3f}, {Step::Close, 0.0f}}, true, ""},
+        WatchCase{"CloseThenRewardWithinATenth",
+                  {{Step::Open, 1.0f}, {Step::Close, 0.09f}, {Step::Reward, 0.0f}},
+                  true,
+                  ""},
         WatchCase{"RewardTooLongAfterTheClose",
                   {{Step::Open, 1.0f}, {Step::Close, 0.4f}, {Step::Reward, 0.0f}},
                   false,
@@ -236,11 +240,13 @@ TEST_F(AdsTest, PauseAndResumeArePassedOnToTheService) {
 
 // ---- Impressions ----
 
-std::vector<std::pair<std::string, std::string>> Texts(const std::vector<IAnalyticsKit::Parameter>& parameters) {
+std::vector<std::pair<std::string, std::string>> Texts(
+    const std::vector<IAnalyticsKit::Parameter>& parameters) {
     std::vector<std::pair<std::string, std::string>> texts;
     for (const IAnalyticsKit::Parameter& p : parameters)
-        texts.emplace_back(p.name, std::holds_alternative<std::string>(p.value) ? std::get<std::string>(p.value)
-                                                                                : "<not a text>");
+        texts.emplace_back(p.name, std::holds_alternative<std::string>(p.value)
+                                       ? std::get<std::string>(p.value)
+                                       : "<not a text>");
     return texts;
 }
 
@@ -286,8 +292,8 @@ TEST_F(AdsTest, AnImpressionGoesToAnalyticsAndAttributionWithItsRevenueAsText) {
         EXPECT_DOUBLE_EQ(revenue.eventRevenue, c.number);
         EXPECT_EQ(kits.attribution->adRevenues[0].second, extra);
         ASSERT_EQ(kits.attribution->events.size(), 1u);
-        EXPECT_EQ(kits.attribution->events[0], (std::pair<std::string, std::map<std::string, std::string>>{
-                                                   "ad_impression", extra}));
+        EXPECT_EQ(kits.attribution->events[0],
+                  (std::pair<std::string, std::map<std::string, std::string>>{"ad_impression", extra}));
     }
 }
 
@@ -380,8 +386,9 @@ TEST_F(DummyAdTest, TheSettingMakesNoAdAvailableOrEveryShowFail) {
         bool available;
         const char* error;
     };
-    for (const Case& c : {Case{"none", KitSettings::AdsMode::NoFill, false, "Ad not available"},
-                          Case{"fail", KitSettings::AdsMode::FailShow, true, "The dummy ad is set to fail"}}) {
+    for (const Case& c :
+         {Case{"none", KitSettings::AdsMode::NoFill, false, "Ad not available"},
+          Case{"fail", KitSettings::AdsMode::FailShow, true, "The dummy ad is set to fail"}}) {
         SCOPED_TRACE(c.name);
         results.clear();
         AdsManager::ResetProcessStateForTesting();

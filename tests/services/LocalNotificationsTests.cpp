@@ -49,11 +49,13 @@ protected:
     }
     static void Queue(const std::string& title, std::int64_t timestamp, Group group,
                       const std::string& message = "message") {
-        LocalNotificationsManager::ScheduleLocalNotificationWithUtcTimestamp(title, message, timestamp, group);
+        LocalNotificationsManager::ScheduleLocalNotificationWithUtcTimestamp(title, message, timestamp,
+                                                                             group);
     }
     std::vector<std::string> ScheduledTitles() const {
         std::vector<std::string> titles;
-        for (const ILocalNotificationKit::Notification& n : kits.notifications->scheduled) titles.push_back(n.title);
+        for (const ILocalNotificationKit::Notification& n : kits.notifications->scheduled)
+            titles.push_back(n.title);
         return titles;
     }
 };
@@ -201,9 +203,11 @@ protected:
         }
         return args;
     }
-    static ILocalNotificationKit::Notification At(std::int64_t timestamp, std::string title, std::string text) {
-        return {"channel_id", std::move(title), std::move(text),
-                TimerUtility::ConvertToDateTime(timestamp).ToLocalTime(), "small_icon", "large_icon"};
+    static ILocalNotificationKit::Notification At(std::int64_t timestamp, std::string title,
+                                                  std::string text) {
+        return {"channel_id",    std::move(title),
+                std::move(text), TimerUtility::ConvertToDateTime(timestamp).ToLocalTime(),
+                "small_icon",    "large_icon"};
     }
     void Advance(std::int64_t seconds) {
         std::static_pointer_cast<engine::ManualWallClock>(engine::WallClock::Current())
@@ -234,8 +238,9 @@ TEST_F(DesktopSchedulerTest, ADueEntryStartsTheProgramWithEscapedArgumentsAndNoS
     EXPECT_TRUE(Launched().empty()) << "not due yet";
     Advance(60);
     kit.Update();
-    EXPECT_EQ(Launched(), (std::vector<std::string>{"--app-name=Free Kick Duel", "--", "-u critical $(touch pwned)",
-                                                    "Bags &amp; &lt;b&gt;gems&lt;/b&gt; \"now\"\nand more"}));
+    EXPECT_EQ(Launched(),
+              (std::vector<std::string>{"--app-name=Free Kick Duel", "--", "-u critical $(touch pwned)",
+                                        "Bags &amp; &lt;b&gt;gems&lt;/b&gt; \"now\"\nand more"}));
     EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
     ASSERT_EQ(kit.Pending().size(), 1u);
     EXPECT_EQ(Schedule()["notifications"].size(), 1u) << "the shown one left the file";
