@@ -61,13 +61,7 @@ protected:
         GoalKeeperBuilder::Data data;
         data.reactions = {Reach("Chest", {0.0f, 1.0f, 0.3f}, 1.0f, 0.5f, true, 0.1f, 10, 1),
                           Reach("Corner", {2.5f, 2.0f, 0.3f}, 0.9f, 0.5f, false, 2.5f, 5, 2, true)};
-        GoalKeeperBuilder::Failure fall;
-        fall.name = "Fall";
-        fall.reaction.heightRange = {0.0f, 5.0f};
-        fall.reaction.leftRange = {0.0f, -10.0f};
-        fall.reaction.rightRange = {0.0f, 10.0f};
-        fall.reaction.Reaction = {20, 0.25f};
-        data.failureReactions = {fall};
+        data.failureReactions = {Fall()};
         return data;
     }
     GoalKeeperController::SaveSimulation Simulate(const std::shared_ptr<KickEventData>& kick) const {

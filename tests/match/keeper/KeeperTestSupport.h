@@ -80,6 +80,17 @@ inline GoalKeeperBuilder::Reaction Reach(const std::string& name, Vector3 offset
     return entry;
 }
 
+// A dive that misses whatever the shot (animation 20, a quarter second).
+inline GoalKeeperBuilder::Failure Fall() {
+    GoalKeeperBuilder::Failure fall;
+    fall.name = "Fall";
+    fall.reaction.heightRange = {0.0f, 5.0f};
+    fall.reaction.leftRange = {0.0f, -10.0f};
+    fall.reaction.rightRange = {0.0f, 10.0f};
+    fall.reaction.Reaction = {20, 0.25f};
+    return fall;
+}
+
 // Counts the keeper's contacts and the save minigame's events while it lives.
 struct EventLog {
     int catches = 0;
