@@ -152,10 +152,8 @@ void BuildFigure(GameObject& root, const StandIn& model, const KeeperRig& rig, b
     animator->SetRuntimeAnimatorController(keeper ? GoalKeeperAnimatorController()
                                                   : CharacterAnimatorController());
     auto* skin = figure->AddComponent<CharatcerSkinController>();
-    if (keeper)
-        RigKeeper(root, *figure, *animator, rig);
-    else
-        figure->AddComponent<CharacterAnimationTriggerEvents>();
+    figure->AddComponent<CharacterAnimationTriggerEvents>();
+    if (keeper) RigKeeper(root, *figure, *animator, rig);
     skin->characterAnimator = animator;
     skin->defaultDither = 0.0f;
 
@@ -276,7 +274,15 @@ std::shared_ptr<const engine::AnimatorController> MakeGoalKeeperController() {
     using engine::AnimatorStateTransition;
     using Keeper = GoalKeeperController;
     auto controller = std::make_shared<engine::AnimatorController>("StandInGoalKeeper");
+    // The character parameters too: the screens set them on every model alike.
     controller->AddTrigger(Keeper::IdleName)
+        .AddInt(AnimHashes::KickVariantName)
+        .AddTrigger(AnimHashes::GreetingAttackerName)
+        .AddTrigger(AnimHashes::GreetingOpponentName)
+        .AddBool(AnimHashes::LeftFootedName)
+        .AddInt(AnimHashes::LoadingVariantName)
+        .AddInt(AnimHashes::EndGameVariantName)
+        .AddTrigger(AnimHashes::UnlockName)
         .AddTrigger(Keeper::ReadyName)
         .AddInt(Keeper::ReactionName)
         .AddTrigger(Keeper::SideStepLeftName)

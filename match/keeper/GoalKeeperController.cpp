@@ -325,36 +325,56 @@ GoalKeeperController::SaveSimulation GoalKeeperController::SimulateBallAheadForG
     const bool highSkill = _gkMinigameResult >= HighSkillThreshold;
 
     // The reach centres do not move while the keeper thinks: read them once.
+    const std::size_t n = predictions.size();
     struct Usable {
         std::shared_ptr<const GoalKeeperReaction> reaction;
         Vector3 centre;
         float rank = 0.0f;
         float needed = 0.0f;
+        std::vector<float> ballDistance;  // from the unmoved centre to each predicted point
+        std::vector<std::size_t> near;    // the points some step of this shot could bring within reach
     };
+    // A point farther from the unmoved centre than the reach plus the step is out of reach (the margin lies
+    // far above rounding): only the others go to the exact test, in their order.
+    constexpr float margin = 1e-3f;
+    float latest = 0.0f;
+    for (const SpinePrediction& point : predictions) latest = std::max(latest, std::fabs(point.atTime));
+    const float longestStep = std::fabs(v * latest);
     std::vector<Usable> usable;
     usable.reserve(allReactions.size());
     for (const std::shared_ptr<GoalKeeperReaction>& reaction : allReactions) {
         const engine::Transform* centre = reaction ? reaction->PointRelativeToKeeper.Get() : nullptr;
         if (centre == nullptr || (reaction->highSkillReaction && !highSkill)) continue;
-        usable.push_back({reaction, centre->position(), reaction->distanceFromReactionArea(),
-                          NeededTime(reaction->Success.reactionDuration, _keeperReactionFactor)});
+        // Without a reaction factor no time is ever enough.
+        const float needed = NeededTime(reaction->Success.reactionDuration, _keeperReactionFactor);
+        if (!(needed < std::numeric_limits<float>::infinity())) continue;
+        Usable u{reaction, centre->position(), reaction->distanceFromReactionArea(), needed, {}, {}};
+        u.ballDistance.reserve(n);
+        const float farthest = reaction->MaxDistance - ballRadius + longestStep + margin;
+        for (std::size_t j = 0; j < n; ++j) {
+            u.ballDistance.push_back((predictions[j].position - u.centre).magnitude());
+            if (u.ballDistance.back() <= farthest) u.near.push_back(j);
+        }
+        if (!u.near.empty()) usable.push_back(std::move(u));
     }
 
     const Vector3 sideways = SidewaysTowards(keeper.x, destination.x);
     const Vector3 flat(destination.x - keeper.x, 0.0f, destination.z - keeper.z);
     const Vector3 direct = flat.magnitude() > 1e-5f ? flat.normalized() : Vector3::Zero();
     float bestRank = 0.0f;
-    const std::size_t n = predictions.size();
     for (const Vector3& dir : {sideways, direct}) {
         for (std::size_t i = 0; i < n; ++i) {
             const float start = predictions[i].atTime;
-            const Vector3 stepped = dir * (v * start);
+            const float stepLength = v * start;
+            const Vector3 stepped = dir * stepLength;
             for (const Usable& u : usable) {
                 const Vector3 reach = u.centre + stepped;
                 const float maxDistance = u.reaction->MaxDistance;
-                for (std::size_t j = i + 1; j < n; ++j) {
+                const float farthest = maxDistance - ballRadius + std::fabs(stepLength) + margin;
+                for (const std::size_t j : u.near) {
+                    if (j <= i) continue;
                     const float gap = predictions[j].atTime - start;
-                    if (!(gap - u.needed > 0.0f)) continue;
+                    if (!(gap - u.needed > 0.0f) || u.ballDistance[j] > farthest) continue;
                     if (!((predictions[j].position - reach).magnitude() + ballRadius <= maxDistance))
                         continue;
                     ++result.candidateCount;

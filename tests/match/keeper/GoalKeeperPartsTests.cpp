@@ -82,6 +82,34 @@ TEST_F(KeeperTest, ThePreviewLoadsItsKeeperAndPlaysHisMovesFromButtons) {
     EXPECT_FLOAT_EQ(animator.speed(), 1.0f);
 }
 
+// Every keeper model carries what the brain drives: its components on the root with the animator, the IK
+// updater beside it (hands on, feet off) and the two catch points, and an animator with the keeper's moves.
+TEST_F(KeeperTest, EveryKeeperModelCarriesTheKeepersComponents) {
+    for (const auto& [id, entry] : characters->characterData->Goalkeepers) {
+        SCOPED_TRACE(id);
+        engine::GameObject* model = engine::Templates::Instantiate(entry.GoalkeeperRef());
+        ASSERT_NE(model, nullptr);
+        const GoalKeeperComponents* components = model->GetComponent<GoalKeeperComponents>();
+        ASSERT_NE(components, nullptr);
+        const engine::Animator* animator = components->AnimatorReactions.Get();
+        ASSERT_NE(animator, nullptr);
+        ASSERT_NE(components->IKUpdater.Get(), nullptr);
+        EXPECT_EQ(components->IKUpdater->gameObject(), animator->gameObject());
+        EXPECT_TRUE(components->IKUpdater->rightHand.UpdateGoal);
+        EXPECT_FALSE(components->IKUpdater->leftFoot.UpdateGoal);
+        EXPECT_TRUE(animator->runtimeAnimatorController()->ikPass());
+        for (const char* name :
+             {GoalKeeperController::IdleName, GoalKeeperController::ReadyName,
+              GoalKeeperController::ReactionName, GoalKeeperController::SideStepLeftName,
+              GoalKeeperController::SideStepRightName, GoalKeeperController::SideStepActiveName})
+            EXPECT_TRUE(animator->HasParameter(engine::Animator::StringToHash(name))) << name;
+        ASSERT_NE(components->CatchParentRight.Get(), nullptr);
+        ASSERT_NE(components->CatchParentLeft.Get(), nullptr);
+        EXPECT_TRUE(components->CatchParentRight->IsChildOf(model->transform()));
+        engine::DestroyImmediate(model);
+    }
+}
+
 TEST(GateReferenceScaleTest, AScaleKeeperStaysAtWorldScaleOneAlongItsAxis) {
     engine::testing::Harness harness;
     struct Case {
