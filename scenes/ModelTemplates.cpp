@@ -214,12 +214,9 @@ void Build(GameObject& root, const StandIn& model, const KeeperRig& rig) {
     }
 }
 
-std::shared_ptr<const engine::AnimatorController> MakeCharacterController() {
-    using engine::AnimatorConditionMode;
-    using engine::AnimatorState;
-    using engine::AnimatorStateTransition;
-    auto controller = std::make_shared<engine::AnimatorController>("StandInCharacter");
-    controller->AddTrigger(AnimHashes::IdleName)
+// The parameters the match and its screens set on every model, keepers included.
+engine::AnimatorController& AddCharacterParameters(engine::AnimatorController& controller) {
+    return controller.AddTrigger(AnimHashes::IdleName)
         .AddInt(AnimHashes::KickVariantName)
         .AddTrigger(AnimHashes::GoalKeeperIntroName)
         .AddTrigger(AnimHashes::GreetingAttackerName)
@@ -229,6 +226,14 @@ std::shared_ptr<const engine::AnimatorController> MakeCharacterController() {
         .AddInt(AnimHashes::EndGameVariantName)
         .AddTrigger(AnimHashes::UnlockName)
         .AddInt("State");
+}
+
+std::shared_ptr<const engine::AnimatorController> MakeCharacterController() {
+    using engine::AnimatorConditionMode;
+    using engine::AnimatorState;
+    using engine::AnimatorStateTransition;
+    auto controller = std::make_shared<engine::AnimatorController>("StandInCharacter");
+    AddCharacterParameters(*controller);
     controller->AddState(AnimatorState{"Idle", 2.0f, 1.0f, true, {}})
         .AddState(AnimatorState{"Kick",
                                 1.2f,
@@ -274,22 +279,13 @@ std::shared_ptr<const engine::AnimatorController> MakeGoalKeeperController() {
     using engine::AnimatorStateTransition;
     using Keeper = GoalKeeperController;
     auto controller = std::make_shared<engine::AnimatorController>("StandInGoalKeeper");
-    // The character parameters too: the screens set them on every model alike.
-    controller->AddTrigger(Keeper::IdleName)
-        .AddInt(AnimHashes::KickVariantName)
-        .AddTrigger(AnimHashes::GreetingAttackerName)
-        .AddTrigger(AnimHashes::GreetingOpponentName)
-        .AddBool(AnimHashes::LeftFootedName)
-        .AddInt(AnimHashes::LoadingVariantName)
-        .AddInt(AnimHashes::EndGameVariantName)
-        .AddTrigger(AnimHashes::UnlockName)
+    // "Idle" and "Intro" are among the character parameters.
+    AddCharacterParameters(*controller)
         .AddTrigger(Keeper::ReadyName)
         .AddInt(Keeper::ReactionName)
         .AddTrigger(Keeper::SideStepLeftName)
         .AddTrigger(Keeper::SideStepRightName)
         .AddBool(Keeper::SideStepActiveName)
-        .AddTrigger(AnimHashes::GoalKeeperIntroName)
-        .AddInt("State")
         .SetIKPass(true);
     controller->AddState(AnimatorState{"Idle", 2.0f, 1.0f, true, {}})
         .AddState(AnimatorState{"Ready", 1.0f, 1.0f, true, {}})
