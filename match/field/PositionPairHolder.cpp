@@ -15,6 +15,8 @@ void PositionPairHolder::ReloadAllPositionPairs() {
             std::any_of(positions.begin(), positions.end(), [reporter](const PositionPair& pair) {
                 return pair.kickPosition == reporter->kickPositionTransform;
             });
-        if (!listed) positions.push_back(PositionPair::CreatePositionPair(*reporter));
+        // A reporter that lost a node of its own would bring the broken spot straight back.
+        const PositionPair pair = PositionPair::CreatePositionPair(*reporter);
+        if (!listed && pair.IsComplete()) positions.push_back(pair);
     }
 }

@@ -15,6 +15,6 @@ public:
 
     void InsertNewPosition(const PositionPair& pair);
     // Drops the pairs that lost a node, then adds a pair for every reporter below this object whose kick
-    // node no listed pair uses.
+    // node no listed pair uses (and whose four nodes are all there).
     void ReloadAllPositionPairs();
 };
