@@ -102,7 +102,7 @@ void InGameSoundManager::OnBallCollisionEnter(const engine::Collision& collision
     if (other == nullptr) return;
     const SoundsConfig* table = Table();
     if (other->CompareTag("Gates")) {
-        PlayPostSound();
+        PlayGoalPostSound();
     } else if (other->CompareTag("DummyWall")) {
         if (table != nullptr)
             Play(table->GetRandomBallCollisionSound(BallCollisionSoundType::GoalkeeperHands, Effects()));
@@ -111,18 +111,21 @@ void InGameSoundManager::OnBallCollisionEnter(const engine::Collision& collision
     }
 }
 
-void InGameSoundManager::PlayPostSound() {
+bool InGameSoundManager::PassesThrottle(float& lastTime) {
     const float now = engine::Time::time();
-    if (now - lastGoalPostCollisionTime < sfxThrottle) return;
-    lastGoalPostCollisionTime = now;
+    if (now - lastTime < sfxThrottle) return false;
+    lastTime = now;
+    return true;
+}
+
+void InGameSoundManager::PlayGoalPostSound() {
+    if (!PassesThrottle(lastGoalPostCollisionTime)) return;
     if (const SoundsConfig* table = Table())
         Play(table->GetRandomBallCollisionSound(BallCollisionSoundType::Goalpost, Effects()));
 }
 
 void InGameSoundManager::PlayNetCollisionSound() {
-    const float now = engine::Time::time();
-    if (now - lastNetCollisionTime < sfxThrottle) return;
-    lastNetCollisionTime = now;
+    if (!PassesThrottle(lastNetCollisionTime)) return;
     if (const SoundsConfig* table = Table())
         Play(table->GetRandomBallCollisionSound(BallCollisionSoundType::Net, Effects()));
 }

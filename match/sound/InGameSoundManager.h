@@ -45,6 +45,8 @@ public:
     // Posts ("Gates"), the wall ("DummyWall") and the ground ("FootballPitch"); other contacts are silent.
     void OnBallCollisionEnter(const engine::Collision& collision);
     void PlayNetCollisionSound();
+    // What a post or crossbar contact plays; like the net sound, at most one per sfxThrottle.
+    void PlayGoalPostSound();
     void PlayGoalKeeperGruntSound();
     void OnGoalkeeperLongJump();
     void PlayGoalkeeperLaugh();
@@ -65,7 +67,8 @@ protected:
 private:
     engine::Routine ReadGroundType();
     void OnBallNetCollision();
-    void PlayPostSound();
+    // True (and the time stamp moved on) when the last such sound is at least sfxThrottle of game time ago.
+    static bool PassesThrottle(float& lastTime);
     // Plays at the table volume times `volume`; nothing for Invalid or without a sound manager.
     void Play(SoundType sound, float volume = 1.0f);
     const SoundsConfig* Table() const;
