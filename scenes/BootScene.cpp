@@ -31,6 +31,8 @@
 #include "frame/ui/GlobalCultureInvariant.h"
 #include "frame/ui/PopupQueueManager.h"
 #include "frame/ui/UIPrefabsReferenceManager.h"
+#include "match/presentation/CharacterLoadingManager.h"
+#include "match/presentation/GearLoadingManager.h"
 #include "meta/MessagesManager.h"
 #include "meta/economy/InventoryManager.h"
 #include "meta/economy/PurchaseManager.h"
@@ -39,6 +41,7 @@
 #include "online/AzureSdkEndpoints.h"
 #include "online/SpriteDownloader.h"
 #include "online/session/AzureOnlineManager.h"
+#include "scenes/ModelTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/SceneCatalogue.h"
 #include "scenes/SplashScreenLoader.h"
@@ -92,7 +95,9 @@ GameObject* BuildCoreManagers() {
     AddManager<ApplicationSettings>(core, "ApplicationSettings");
     AddManager<GamePerformanceOptionsManager>(core, "GamePerformanceOptionsManager");
     AddManager<RenderTextureManager>(core, "RenderTextureManager");
-    AddManager<UIPrefabsReferenceManager>(core, "UIPrefabsReferenceManager");
+    auto* uiTemplates = AddManager<UIPrefabsReferenceManager>(core, "UIPrefabsReferenceManager");
+    if (std::optional<CharacterUIData> characterViews = CharacterUIData::LoadShipped())
+        uiTemplates->characterUIData = std::make_shared<CharacterUIData>(std::move(*characterViews));
     AddManager<CameraScreenshot>(core, "CameraScreenshot");
     AddManager<PopupQueueManager>(core, "PopupQueueManager");
     AddManager<InterruptManager>(core, "InterruptManager");
@@ -118,6 +123,15 @@ GameObject* BuildCoreManagers() {
 
     AddManager<AzureOnlineManager>(core, "AzureOnlineManager");
     AddManager<SpriteDownloader>(core, "SpriteDownloader");
+
+    // The model loaders; without their data every model load yields none (logged), the game goes on.
+    std::string error;
+    auto* characters = AddManager<CharacterLoadingManager>(core, "CharacterLoadingManager");
+    if (std::optional<CharacterData> data = CharacterData::LoadShipped(error))
+        characters->characterData = std::make_shared<const CharacterData>(std::move(*data));
+    auto* gear = AddManager<GearLoadingManager>(core, "GearLoadingManager");
+    if (std::optional<GearData> data = GearData::LoadShipped(error))
+        gear->gearData = std::make_shared<const GearData>(std::move(*data));
 
     AddManager<GameplayManagerHost>(core, "GameplayManagerHost");
     AddManager<FTUEManager>(core, "FTUEManager");
@@ -183,6 +197,7 @@ void BuildSplash() {
 void BuildBoot(engine::Scene) {
     RegisterUiTemplates();
     ConfigureContentCatalogue();
+    RegisterModelTemplates(engine::AssetCatalogue::Current());
 
     build::MainCamera();
     // Outside the container: the factory lives for the whole run, so a reboot's curtain stays on screen.

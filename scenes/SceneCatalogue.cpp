@@ -1,5 +1,6 @@
 #include "scenes/SceneCatalogue.h"
 
+#include "match/MatchLayers.h"
 #include "scenes/ArenaScenes.h"
 #include "scenes/BootScene.h"
 #include "scenes/GameLinks.h"
@@ -12,6 +13,8 @@
 namespace scenes {
 
 void RegisterAll() {
+    // The game's layer names come first: scene builders put objects on them.
+    MatchLayers::RegisterLayerNames();
     RegisterBootScene();
     RegisterMenuScene();
     RegisterMatchScenes();

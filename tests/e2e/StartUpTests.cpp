@@ -54,7 +54,7 @@ TEST_F(FirstLaunchTest, TheTermsComeFirstThenTheIntroMatchIsPlayedInsteadOfTheMe
         if (SceneTransitionManager* transitions = SceneTransitionManager::instance())
             menuEverPreloaded = menuEverPreloaded || transitions->IsMenuSceneReadyForActivation();
         const Initialiser* initialiser = Initialiser::instance();
-        return initialiser != nullptr && initialiser->IsMatchStarted();
+        return initialiser != nullptr && initialiser->IsInitialzed();
     })) << "step "
         << (splash ? splash->currentStep() : "(splash gone)");
     const Initialiser* initialiser = Initialiser::instance();
@@ -115,7 +115,7 @@ TEST_F(IntroRunTest, TheIntroMatchIsFoundPlayedReportedAndTheNextStartGoesToTheM
     Launch();
     ASSERT_TRUE(RunUntil([] {
         const Initialiser* initialiser = Initialiser::instance();
-        return initialiser != nullptr && initialiser->IsMatchStarted();
+        return initialiser != nullptr && initialiser->IsInitialzed();
     })) << "step "
         << (Splash() ? Splash()->currentStep() : "(splash gone)");
     EXPECT_EQ(Hits("/game/find-match"), 1u);
