@@ -45,7 +45,8 @@ void BottomBarButton::OnClick() {
     if (container == nullptr) return;
     const bool home = myPanelType == UIPanel::None;
     if (home ? container->NoMenusThatNeedBottomBarAreOpened() : isSelected) return;
-    if (!home && gate_.Container(myPanelType, "BottomBarButton") == nullptr) return;
+    // Without the entry's screen nothing may close; the handler beside this entry says so in the log.
+    if (!home && !container->IsPanelSupported(myPanelType)) return;
     std::vector<UIPanel> kept{UIPanel::TopBar, UIPanel::BottomBar};
     if (home) kept.push_back(UIPanel::MainMenuBagsPanel);
     container->CloseAllExcept(kept);

@@ -12,7 +12,6 @@
 #include "frame/ui/BaseUIContainer.h"
 #include "menus/shell/BottomBarListeners.h"
 #include "menus/shell/BottomBarUIPanel.h"
-#include "menus/shell/MenuEntryGate.h"
 
 // One entry of the bottom bar. A tap closes everything but the two bars (the home entry keeps the bag
 // panel too) and highlights the entry; the screen itself is opened by the handler beside it on the same
@@ -60,6 +59,5 @@ private:
     void SetIconColor(engine::Color color);
 
     FeatureStillLoadingDelegate featureStillLoading;
-    MenuEntryGate gate_;
     BottomBarListeners listeners_;
 };
