@@ -168,6 +168,30 @@ TEST_F(ShippedMenuTest, TheBottomBarsListenersGoWithTheBar) {
     Settled();
 }
 
+TEST_F(ShippedMenuTest, AnEntryWhoseFeatureStillLoadsShowsASpinnerAndCannotBeTappedUntilItIsReady) {
+    ReachTheMenu();
+    BottomBarButton* events = Entry("EventsEntry");
+    bool loading = true;
+    events->SetFeatureStillLoadingDelegate([&loading] { return loading; });
+    // The watch starts when the entry is enabled.
+    Menu()->ClosePanel(UIPanel::BottomBar);
+    Settled();
+    Menu()->ShowPanel(UIPanel::BottomBar);
+    Settled(3);
+    EXPECT_TRUE(events->spinnerObject->activeSelf());
+    EXPECT_FALSE(events->touchAreaObject->activeSelf());
+    EXPECT_EQ(events->icon->color(), events->stillLoadingColor);
+    loading = false;
+    Run();
+    EXPECT_FALSE(events->spinnerObject->activeSelf());
+    EXPECT_TRUE(events->touchAreaObject->activeSelf());
+    EXPECT_EQ(events->icon->color(), events->defaultColor);
+    loading = true;
+    Settled(3);
+    EXPECT_FALSE(events->spinnerObject->activeSelf()) << "the watch has ended";
+    EXPECT_FALSE(Entry("ShopEntry")->spinnerObject->activeSelf()) << "an entry without a gate never spins";
+}
+
 TEST_F(ShippedMenuTest, TheDebugButtonIsGoneAndTheDummyAdPanelIsThere) {
     ReachTheMenu();
     EXPECT_EQ(Find("Panels/TopBar/Container/DebugButton"), nullptr);
