@@ -1,0 +1,21 @@
+#pragma once
+
+#include "frame/spine/SceneSingleton.h"
+
+// Stand-in until the match intro lands; it replaces this file with the real intro controller (pans over
+// both players and the keeper, skipped by a tap). Here an intro is pending from creation until a mode
+// cancels it, and a tap may skip it while it is pending.
+class IntroController : public SceneSingleton<IntroController> {
+public:
+    // An intro is pending or running: the touch input and the kick controller's start-up wait while it is.
+    bool WillShowIntro() const { return willShowIntro; }
+    // Modes without an intro end the wait here.
+    void CancelIntro() { willShowIntro = false; }
+    // Whether a tap would skip the intro now.
+    bool ReactToClick() const { return willShowIntro; }
+
+    bool willShowIntro = true;
+
+protected:
+    void OnAwake() override { willShowIntro = true; }
+};
