@@ -391,7 +391,7 @@ engine::Routine KickControllerBase::BallMovementResolver() {
             RegisterResult(ShotResult::Miss);
             co_return;
         case PositionResolve::Score:
-            RegisterResult(ScoredAt(BallPosition(), watch->postHit, *kick));
+            RegisterResult(ScoredAt(BallPosition(*kick), watch->postHit, *kick));
             co_return;
         case PositionResolve::Undefined:
             watch->postHit = true;
@@ -407,7 +407,7 @@ engine::Routine KickControllerBase::BallMovementResolver() {
     // The frame was touched: watch where the ball goes for a while.
     float wait = config->Kick().OverviewTime();
     while (wait > 0.0f) {
-        const Vector3 position = BallPosition();
+        const Vector3 position = BallPosition(*kick);
         const AfterLineTrigger* line = GoalLine();
         const PositionResolve resolved =
             line ? line->GetPositionResolveWithRadius(position) : PositionResolve::BeforeLine;
@@ -432,9 +432,10 @@ KickControllerBase::ShotResult KickControllerBase::ScoredAt(Vector3 position, bo
     return corner || postHit ? ShotResult::AmazingGoal : ShotResult::Goal;
 }
 
-Vector3 KickControllerBase::BallPosition() const {
+Vector3 KickControllerBase::BallPosition(const KickEventData& kick) const {
     const BallController* ball = ballController.Get();
-    const BallPhysicsController* physics = ball ? ball->PhysicsController() : nullptr;
+    const BallPhysicsController* physics = kick.ballPhysicsController().Get();
+    if (physics == nullptr && ball != nullptr) physics = ball->PhysicsController();
     if (physics != nullptr && physics->BallTransform() != nullptr)
         return physics->BallTransform()->position();
     return ball ? ball->transform()->position() : Vector3::Zero();

@@ -169,7 +169,8 @@ private:
     engine::Routine BallMovement(std::shared_ptr<KickEventData> kick);
     // Scored at a position: amazing when the frame was touched, or high in a corner and fast.
     ShotResult ScoredAt(engine::Vector3 position, bool postHit, const KickEventData& kick) const;
-    engine::Vector3 BallPosition() const;
+    // Where the shot's ball is now.
+    engine::Vector3 BallPosition(const KickEventData& kick) const;
     static engine::Task<std::shared_ptr<GameplayCharacterInstance>> Instantiate(
         engine::Ref<KickControllerBase> self, std::string characterId, std::string skinId,
         engine::Ref<AttackerContainer> container, engine::Ref<AttackerBehaviourBase> behaviour);
