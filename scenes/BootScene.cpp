@@ -51,6 +51,9 @@
 #include "services/AttributionManager.h"
 #include "services/ConsentManager.h"
 #include "services/LocalNotificationsManager.h"
+#include "services/PlaytimeManager.h"
+#include "services/PushNotificationsPermission.h"
+#include "services/PushServiceManager.h"
 #include "services/SnsManager.h"
 #include "services/SocialSdkManager.h"
 #include "services/TrackingManager.h"
@@ -120,6 +123,9 @@ GameObject* BuildCoreManagers() {
     AddManager<SnsManager>(core, "SnsManager");
     AddManager<AdsManager>(core, "AdsManager");
     AddManager<LocalNotificationsManager>(core, "LocalNotificationsManager");
+    AddManager<PushNotificationsPermission>(core, "PushNotificationsPermission");
+    AddManager<PushServiceManager>(core, "PushServiceManager");
+    AddManager<PlaytimeManager>(core, "PlaytimeManager");
 
     AddManager<AzureOnlineManager>(core, "AzureOnlineManager");
     AddManager<SpriteDownloader>(core, "SpriteDownloader");

@@ -7,7 +7,6 @@
 #include "scenes/MatchScenes.h"
 #include "scenes/MenuScene.h"
 #include "scenes/PanelsDemoScene.h"
-#include "scenes/ServiceLinks.h"
 #include "scenes/UiTemplates.h"
 
 namespace scenes {
@@ -24,7 +23,6 @@ void RegisterAll() {
     // The frame's scene moves and reboot reach the match, the meta managers and the session owner here.
     GameLinks::Install();
     // The meta managers reach the privacy checks and the local notifications here.
-    ServiceLinks::Install();
 }
 
 }  // namespace scenes
