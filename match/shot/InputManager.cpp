@@ -60,7 +60,10 @@ void InputManager::Update() {
     BallPhysicsController* ball = ballPhysicsController.Get();
     if (camera == nullptr || ball == nullptr) return;
     if (isDragging) {
-        if (currentDragDurationSeconds > config->Kick().TimeToDrawLine())
+        // A panel built without the match configuration still ends a held stroke at the default time.
+        static const ConfigBallKick defaults;
+        const float drawTime = config ? config->Kick().TimeToDrawLine() : defaults.TimeToDrawLine();
+        if (currentDragDurationSeconds > drawTime)
             Release();
         else
             currentDragDurationSeconds += engine::Time::deltaTime();

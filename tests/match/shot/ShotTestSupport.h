@@ -84,8 +84,10 @@ class StandInKeeper : public engine::Behaviour, public IKeeperReaction {
 public:
     bool willSave = false;
     std::vector<std::shared_ptr<KickEventData>> asked;
+    std::vector<std::string>* steps = nullptr;  // a test's record of the turn, when it keeps one
 
     bool StartGoalKeeperReactionAndWillHeSaveIt(std::shared_ptr<KickEventData> kick) override {
+        if (steps) steps->push_back("keeper asked");
         asked.push_back(std::move(kick));
         return willSave;
     }
@@ -129,18 +131,28 @@ public:
     int forfeits = 0;
     int preShotFrames = 1;
     bool nextTurnOnComplete = true;
+    // A test's record of the mode's operations in the order they ran; it outlives the controller.
+    std::vector<std::string>* steps = nullptr;
 
+    void Note(const char* step) {
+        if (steps) steps->push_back(step);
+    }
     engine::Routine HandleIntroRoutine(engine::Ref<IntroController> intro) override {
+        Note("intro");
         if (IntroController* controller = intro.Get()) controller->CancelIntro();
         co_return;
     }
     engine::Routine LoadCharacterSkinsRoutine() override {
+        Note("skins");
         auto task =
             InstantiateCharacterInstance(characterId, "main", playerContainer, activeBehaviours.at(0));
         co_await task;
         playerInstance = task.Result();
     }
-    void OnStartCompleted() override { InitPositionData(0); }
+    void OnStartCompleted() override {
+        Note("start completed");
+        InitPositionData(0);
+    }
     void Init(std::shared_ptr<GameModeData> gameModeData) override {
         model = gameModeData;
         if (AttackerBehaviourBase* attacker = activeBehaviours.at(0).Get())
@@ -151,14 +163,20 @@ public:
     }
     void AssignPositionsInKickData() override { kickEventData->kickPosition = spot; }
     engine::Routine PreShotDelay() override {
+        Note("pre-shot delay");
         for (int i = 0; i < preShotFrames; ++i) co_await engine::NextFrame{};
     }
-    void ApplyAfterKickAnimation() override { ++afterKickAnimations; }
+    void ApplyAfterKickAnimation() override {
+        Note("after kick");
+        ++afterKickAnimations;
+    }
     void OnKickComplete() override {
+        Note(IsKicking() ? "kick complete while kicking" : "kick complete");
         ++kickCompletions;
         if (nextTurnOnComplete) InitPositionData(0);
     }
     void RegisterResult(ShotResult result) override {
+        Note("result");
         KickControllerBase::RegisterResult(result);
         results.push_back(result);
     }
