@@ -20,6 +20,7 @@
 #include "match/field/AttackerContainer.h"
 #include "match/field/GatesController.h"
 #include "match/field/WallHitInfo.h"
+#include "match/keeper/GoalKeeperController.h"
 #include "match/model/GameplayCallbacks.h"
 #include "match/presentation/AnimHashes.h"
 #include "match/presentation/CharatcerSkinController.h"
@@ -329,7 +330,9 @@ engine::Routine KickControllerBase::BallMovement(std::shared_ptr<KickEventData> 
 }
 
 void KickControllerBase::StartGoalkeeperReaction() {
-    if (IKeeperReaction* keeper = goalKeeper.Get(); keeper && kickEventData)
+    IKeeperReaction* keeper = goalKeeper.Get();
+    if (keeper == nullptr) keeper = GoalKeeperController::instance();
+    if (keeper != nullptr && kickEventData)
         kickEventData->GoalkeeperSaved = keeper->StartGoalKeeperReactionAndWillHeSaveIt(kickEventData);
 }
 

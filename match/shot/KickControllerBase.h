@@ -73,7 +73,8 @@ public:
     engine::Ref<ShotPowerWorldIndicator> powerIndicator;
     engine::Ref<InputManager> inputPanel;  // shown while a local shot may be drawn
     float ballRadius = 0.115f;
-    // The scene's goalkeeper; none in scenes without one.
+    // The goalkeeper asked at ball contact; unset, the scene's keeper controller (none in scenes without
+    // one).
     InterfaceRef<IKeeperReaction> goalKeeper;
 
     std::shared_ptr<GameplayCharacterInstance> currentCharacterInstance;  // who kicks this turn
