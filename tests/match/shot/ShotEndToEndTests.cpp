@@ -4,9 +4,12 @@
 
 #include "ShotTestSupport.h"
 #include "engine/spline/LineSpline.h"
+#include "frame/spine/GlobalCallbacks.h"
 #include "match/field/AccuracyIndicator.h"
+#include "match/keeper/GoalKeeperController.h"
 #include "match/presentation/AnimHashes.h"
 #include "match/presentation/CharatcerSkinController.h"
+#include "scenes/GoalKeeperBuilder.h"
 
 using namespace shot_test;
 
@@ -80,6 +83,30 @@ TEST(ShotEndToEnd, ALineThatMissesTheGoalLetsThePlayerDrawAgain) {
     DrawTo(scene, {-1.5f, 1.0f, kGoalZ});
     EXPECT_EQ(computed.count, 1) << "the second line is a shot";
     EXPECT_TRUE(scene.kick->IsKicking());
+}
+
+TEST(ShotEndToEnd, WithoutAKeeperLinkTheScenesKeeperDecidesAShotAtHim) {
+    ShotScene scene(true);
+    scene.kick->nextTurnOnComplete = false;
+    scene.kick->goalKeeper = nullptr;
+    std::string error;
+    std::optional<GoalKeeperBuilder::Data> data = GoalKeeperBuilder::LoadShipped(error);
+    ASSERT_TRUE(data) << error;
+    GoalKeeperController* keeper = GoalKeeperBuilder::Build(*data);
+    ASSERT_TRUE(scene.harness.StepUntil([&] { return keeper->GoalKeeperLoaded(); }, 300));
+    scene.Start();
+    scene.harness.StepFrames(2);                                            // the keeper takes his spot
+    GlobalCallbacks::OnGoalkeeperMinigameSkillIncrease.NotifyAction(1.0f);  // and his best skill
+    const std::shared_ptr<KickEventData> shot = scene.kick->kickEventData;
+    // A slow line straight at his chest.
+    scene.input.Drag(scene.BallOnScreen(), scene.Screen({0.0f, 1.0f, kGoalZ}), 60);
+    ASSERT_TRUE(scene.kick->IsKicking());
+    ASSERT_TRUE(scene.harness.StepUntil([&] { return !scene.kick->results.empty(); }, 1500));
+    EXPECT_TRUE(scene.keeper->asked.empty()) << "the test's stand-in is not linked";
+    EXPECT_TRUE(shot->GoalkeeperSaved);
+    EXPECT_TRUE(scene.kick->results.front() == ShotResult::GoalkeeperCatched ||
+                scene.kick->results.front() == ShotResult::GoalkeeperDeflected)
+        << static_cast<int>(scene.kick->results.front());
 }
 
 }  // namespace

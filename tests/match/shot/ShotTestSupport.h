@@ -121,6 +121,7 @@ public:
 class TestKickController : public KickControllerBase {
 public:
     Vector3 spot{0.0f, 0.0f, 10.0f};
+    Vector3 keeperSpot{0.0f, 0.0f, kGoalZ - 0.5f};
     engine::Ref<AttackerContainer> playerContainer;
     std::string characterId = "Male_Human";
     std::shared_ptr<GameplayCharacterInstance> playerInstance;
@@ -161,7 +162,10 @@ public:
     void SelectAttackerInstance(std::shared_ptr<GameplayCharacterInstance>& instance) override {
         instance = playerInstance;
     }
-    void AssignPositionsInKickData() override { kickEventData->kickPosition = spot; }
+    void AssignPositionsInKickData() override {
+        kickEventData->kickPosition = spot;
+        kickEventData->keeperPosition = keeperSpot;
+    }
     engine::Routine PreShotDelay() override {
         Note("pre-shot delay");
         for (int i = 0; i < preShotFrames; ++i) co_await engine::NextFrame{};
