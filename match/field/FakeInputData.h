@@ -4,4 +4,6 @@
 struct FakeInputData {
     float curveWidth = 0.0f;  // signed sideways bend; its sign gives the side the swipe bulges to
     float swipeSpeed = 0.0f;  // normalised draw speed, 0..1
+
+    friend bool operator==(const FakeInputData&, const FakeInputData&) = default;
 };

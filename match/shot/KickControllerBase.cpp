@@ -27,7 +27,6 @@
 #include "match/presentation/IntroController.h"
 #include "match/presentation/PreciseIndicator.h"
 #include "match/shot/IBotShooter.h"
-#include "match/shot/IKickSounds.h"
 #include "match/shot/InputManager.h"
 #include "match/shot/KickControllerPhysics.h"
 #include "match/sound/InGameSoundManager.h"
@@ -315,8 +314,7 @@ engine::Routine KickControllerBase::BallMovement(std::shared_ptr<KickEventData> 
         if (CharatcerSkinController* model = currentCharacterInstance->characterSkinController.Get())
             model->SetAnimationVariant(AnimHashes::KickVariantHash, 0);
     ApplyAfterKickAnimation();
-    if (auto* sounds = dynamic_cast<IKickSounds*>(InGameSoundManager::instance()))
-        sounds->PlayBallHitSound(*kick);
+    if (InGameSoundManager* sounds = InGameSoundManager::instance()) sounds->PlayBallHitSound(*kick);
     if (AttackerBehaviourBase* attacker = kick->activeAttacker.Get()) attacker->OnKickStarted();
     StartGoalkeeperReaction();
     PreCheckWorldCollisions();

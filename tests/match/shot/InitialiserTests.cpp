@@ -7,6 +7,7 @@
 #include "ShotTestSupport.h"
 #include "frame/spine/GlobalCallbacks.h"
 #include "match/MatchTestSupport.h"
+#include "match/field/WallController.h"
 #include "match/model/FreeKicksGameModeData.h"
 #include "match/shot/IWallController.h"
 #include "match/shot/InputManager.h"
@@ -44,6 +45,15 @@ TEST(Initialiser, ItBindsTheKickControllerAndTheInputThenStartsTheGame) {
     EXPECT_EQ(wall->modes, (std::vector<GameModeData::GameModeType>{GameModeData::GameModeType::Tournament}));
     EXPECT_EQ(scene.initialiser->Wall(), static_cast<IWallController*>(wall));
     EXPECT_EQ(scene.initialiser->LineDrawingController(), scene.pipeline.lineDrawing);
+}
+
+TEST(Initialiser, TheScenesDefensiveWallIsAllowedForTheMatchsMode) {
+    ShotScene scene;
+    auto* wall = engine::GameObject::Create("Wall")->AddComponent<WallController>();
+    scene.initialiser->wallController = wall;
+    scene.Start(std::make_shared<TestModel>(GameModeData::GameModeType::Tournament));
+    EXPECT_TRUE(wall->IsWallAllowedDuringMatch);
+    EXPECT_EQ(wall->gameMode, GameModeData::GameModeType::Tournament);
 }
 
 TEST(Initialiser, ASceneWithoutAWallStillInitialisesOnceTheTransitionsExist) {
