@@ -1,6 +1,7 @@
 #include "scenes/GameScene.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "match/Initialiser.h"
 #include "match/MatchLayers.h"
 #include "match/config/ConfigMain.h"
+#include "match/config/ConfigReader.h"
 #include "match/field/AttackerBehaviourBot.h"
 #include "match/field/AttackerBehaviourPlayer.h"
 #include "match/field/AttackerContainer.h"
@@ -26,6 +28,7 @@
 #include "match/keeper/GoalKeeperController.h"
 #include "match/keeper/GoalkeeperMinigame.h"
 #include "match/model/GameplayEventsController.h"
+#include "match/model/PlayerData.h"
 #include "match/presentation/IntroController.h"
 #include "match/presentation/PreciseIndicator.h"
 #include "match/presentation/ShotPowerWorldIndicator.h"
@@ -43,6 +46,43 @@
 #include "scenes/WallBuilder.h"
 
 namespace scenes {
+
+std::optional<GameSceneData> GameSceneData::FromJson(const nlohmann::json& document, std::string& error) {
+    error.clear();
+    GameSceneData d;
+    ConfigReader reader(document, "GameScene", error);
+    reader
+        .Object("introStats",
+                [&d](ConfigReader& r) {
+                    r.Int("power", d.introPower)
+                        .Int("accuracy", d.introAccuracy)
+                        .Int("curvature", d.introCurvature);
+                })
+        .Object("camera", [&d](ConfigReader& r) {
+            r.Float("distanceBehindBall", d.cameraDistanceBehindBall)
+                .Float("height", d.cameraHeight)
+                .Float("lookAtHeight", d.cameraLookAtHeight);
+        });
+    if (!reader.Finish()) return std::nullopt;
+    for (const std::int32_t stat : {d.introPower, d.introAccuracy, d.introCurvature}) {
+        if (stat < 0 || stat > 100) {
+            error = "GameScene.introStats: a stat lies in 0..100";
+            return std::nullopt;
+        }
+    }
+    if (!(d.cameraDistanceBehindBall > 0.0f) || !(d.cameraHeight > 0.0f)) {
+        error = "GameScene.camera: the camera stands behind and above the ball";
+        return std::nullopt;
+    }
+    return d;
+}
+
+std::optional<GameSceneData> GameSceneData::LoadShipped(std::string& error) {
+    return ConfigReader::LoadShippedAsset<GameSceneData>(
+        DefaultPath, "GameScene", error,
+        [](const nlohmann::json& document, std::string& reason) { return FromJson(document, reason); });
+}
+
 namespace {
 
 using engine::GameObject;
@@ -83,12 +123,17 @@ void BuildGameScene() {
     const std::optional<ConfigMain> loadedConfig =
         Loaded(ConfigMain::LoadShipped(error), "match configuration", error);
     const auto config = std::make_shared<const ConfigMain>(loadedConfig.value_or(ConfigMain{}));
+    const GameSceneData sceneData =
+        Loaded(GameSceneData::LoadShipped(error), "game scene data", error).value_or(GameSceneData{});
 
     // The camera the lines are cast through; its controller puts it behind the ball each turn.
     GameObject* cameraObject = build::MainCamera();
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     auto* cameras = GameObject::Create("CameraRig")->AddComponent<CameraController>();
     cameras->mainCamera = camera;
+    cameras->distanceBehindBall = sceneData.cameraDistanceBehindBall;
+    cameras->height = sceneData.cameraHeight;
+    cameras->lookAtHeight = sceneData.cameraLookAtHeight;
 
     auto* events = GameObject::Create("GameplayEvents")->AddComponent<GameplayEventsController>();
     (void)events;
@@ -157,6 +202,9 @@ void BuildGameScene() {
     AttackerContainer* botContainer = nullptr;
     auto* player = BuildAttacker<AttackerBehaviourPlayer>("PlayerAttacker", config, playerContainer);
     player->lineDrawingController = pipeline.lineDrawing;
+    player->introStats = {{PlayerData::CharacterStatEnum::Power, sceneData.introPower},
+                          {PlayerData::CharacterStatEnum::Accuracy, sceneData.introAccuracy},
+                          {PlayerData::CharacterStatEnum::Curvature, sceneData.introCurvature}};
     auto* bot = BuildAttacker<AttackerBehaviourBot>("BotAttacker", config, botContainer);
     bot->wallController = wall;
 

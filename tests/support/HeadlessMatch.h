@@ -294,7 +294,7 @@ private:
         const bool league = options_.mode == HeadlessModels::GameModeType::FreeKicks;
         auto model = std::make_shared<FreeKicksGameModeData>(
             options_.mode, league ? std::optional<std::string>(options_.league) : std::nullopt);
-        if (options_.mode != HeadlessModels::GameModeType::IntroMatch) {
+        {
             HeadlessModels::FindMatchResponse reply;
             reply.matchId = "match-headless";
             reply.playerId = "srv-player-7";
