@@ -7,6 +7,10 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Random.h"
+#include "app/ScriptedPlayer.h"
+#include "match/model/MatchRandom.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Files.h"
@@ -105,6 +109,18 @@ void GameLauncher::Boot() {
     started_ = Clock::now();
     lastFrame_ = started_;
     engine::SceneManager::LoadSceneAsync(scenes::kFirstScene);
+    if (settings_.autoplay) {
+        MatchRandom::SetSeedSource(std::make_shared<engine::RandomSource>(settings_.autoplaySeed));
+        engine::GameObject* autoplay = engine::GameObject::Create("Autoplay");
+        autoplay->SetActive(false);
+        auto* player = autoplay->AddComponent<ScriptedPlayer>();
+        player->seed = settings_.autoplaySeed;
+        player->logShots = true;
+        player->returnToMenuAtEnd = true;
+        autoplay->SetActive(true);
+        engine::DontDestroyOnLoad(autoplay);
+        engine::Log::Info("Autoplay with seed " + std::to_string(settings_.autoplaySeed));
+    }
 }
 
 bool GameLauncher::AtMenu() const {

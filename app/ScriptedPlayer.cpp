@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/text/CompositeFormat.h"
 #include "engine/ui/RectTransform.h"
+#include "frame/boot/SceneTransitionManager.h"
 #include "frame/spine/GlobalCallbacks.h"
 #include "match/Initialiser.h"
 #include "match/ball/BallController.h"

@@ -28,8 +28,11 @@ public:
     bool playLocalTurns = true;
     // The tap's moment in the save minigame, as a fraction of its preview plus duration; none: no tap.
     std::optional<float> savePhase = 0.6f;
-    // Each local shot's outcome and the final score go to the log.
+    // Each shot's outcome and the final score go to the log.
     bool logShots = false;
+    // At the end of a match it goes back to the menu (until the end screens exist, nothing else leaves).
+    bool returnToMenuAtEnd = false;
+    float returnToMenuDelaySeconds = 1.0f;
 
     int dragsStarted = 0;
     int savesTapped = 0;
@@ -46,6 +49,7 @@ private:
     void OnGameFinished();
     engine::Routine PlayTurn(std::shared_ptr<KickEventData> turn);
     engine::Routine TapSave();
+    engine::Routine ReturnToMenu();
 
     engine::RandomSource random_{1u};
 };
