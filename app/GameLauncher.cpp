@@ -3,15 +3,14 @@
 #include <chrono>
 #include <optional>
 
+#include "app/ScriptedPlayer.h"
 #include "app/ShutdownDrain.h"
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/GameObject.h"
-#include "engine/math/Random.h"
-#include "app/ScriptedPlayer.h"
-#include "match/model/MatchRandom.h"
 #include "engine/core/Time.h"
+#include "engine/math/Random.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Folders.h"
@@ -19,6 +18,7 @@
 #include "engine/text/CompositeFormat.h"
 #include "frame/boot/RebootManager.h"
 #include "frame/spine/ContentPaths.h"
+#include "match/model/MatchRandom.h"
 #include "online/AzureSdkEndpoints.h"
 #include "scenes/BootScene.h"
 #include "scenes/SceneCatalogue.h"

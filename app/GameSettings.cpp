@@ -239,7 +239,8 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
     if (s.menuScene.empty()) return fail("--menu-scene needs a name");
     if (!autoplaySeed.empty()) {
         long seed = 0;
-        if (!ParseInt(autoplaySeed, 0, 2147483647L, seed)) return fail("--autoplay-seed takes a whole number from 0");
+        if (!ParseInt(autoplaySeed, 0, 2147483647L, seed))
+            return fail("--autoplay-seed takes a whole number from 0");
         s.autoplaySeed = static_cast<std::uint32_t>(seed);
     }
     if (s.autoplay && !s.headless) return fail("--autoplay plays headless runs only");

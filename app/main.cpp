@@ -49,8 +49,9 @@ int main(int argc, char** argv) {
         // An autoplayed run steps game time by whole frames: a seed then plays one way at any pace.
         std::shared_ptr<engine::ManualClock> frameClock;
         if (settings.autoplay) frameClock = std::make_shared<engine::ManualClock>();
-        engine::Runtime runtime(frameClock ? std::shared_ptr<engine::Clock>(frameClock)
-                                           : std::shared_ptr<engine::Clock>(std::make_shared<engine::SystemClock>()));
+        engine::Runtime runtime(
+            frameClock ? std::shared_ptr<engine::Clock>(frameClock)
+                       : std::shared_ptr<engine::Clock>(std::make_shared<engine::SystemClock>()));
         launcher.Boot();
         if (settings.headless) {
             engine::HeadlessOptions options;
