@@ -16,6 +16,10 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "frame/spine/ContentPaths.h"
 #include "match/config/ConfigReader.h"
+#include "match/keeper/GoalKeeperAnimationTriggerEvents.h"
+#include "match/keeper/GoalKeeperComponents.h"
+#include "match/keeper/GoalKeeperController.h"
+#include "match/keeper/IKCharUpdater.h"
 #include "match/presentation/AnimHashes.h"
 #include "match/presentation/CharacterAnimationTriggerEvents.h"
 #include "match/presentation/CharacterSelectionController.h"
@@ -40,6 +44,29 @@ struct StandIn {
     Color skin = Color::White();
 };
 
+// What every stand-in keeper model shares: how its IK updater eases, and where its hands hold a caught ball
+// (in the model's own frame, facing +z).
+struct KeeperRig {
+    IKUpdaterSettingsBlock ikGoals{false, true, 3.0f};
+    IKUpdaterSettingsBlock lookAt{false, true, 2.0f};
+    float lookAtWeightTargetDefault = 0.5f;
+    bool handsUpdateGoal = true;
+    bool feetUpdateGoal = false;
+    Vector3 catchParentLeft{-0.3f, 1.25f, 0.25f};
+    Vector3 catchParentRight{0.3f, 1.25f, 0.25f};
+};
+
+struct StandIns {
+    std::vector<StandIn> models;
+    KeeperRig keeper;
+};
+
+void ReadSettingsBlock(ConfigReader& reader, IKUpdaterSettingsBlock& block) {
+    reader.Bool("IsActiveOnEnable", block.IsActiveOnEnable)
+        .Bool("SmoothTransitions", block.SmoothTransitions)
+        .Float("SmoothSpeedMultiplier", block.SmoothSpeedMultiplier);
+}
+
 const std::vector<std::pair<ModelKind, std::string_view>>& KindNames() {
     static const std::vector<std::pair<ModelKind, std::string_view>> names{
         {ModelKind::CharacterPreview, "CharacterPreview"},
@@ -50,12 +77,23 @@ const std::vector<std::pair<ModelKind, std::string_view>>& KindNames() {
     return names;
 }
 
-std::optional<std::vector<StandIn>> ReadStandIns(std::string& error) {
+std::optional<StandIns> ReadStandIns(std::string& error) {
     const std::optional<nlohmann::json> document =
         ConfigReader::ReadDocument(ContentPaths::Resolve(kModelStandInsPath), error);
     if (!document) return std::nullopt;
-    std::vector<StandIn> models;
+    StandIns standIns;
+    std::vector<StandIn>& models = standIns.models;
     ConfigReader reader(*document, "ModelStandIns", error);
+    reader.Object("keeper", [&standIns](ConfigReader& rig) {
+        KeeperRig& keeper = standIns.keeper;
+        rig.Object("ikGoals", [&keeper](ConfigReader& block) { ReadSettingsBlock(block, keeper.ikGoals); })
+            .Object("lookAt", [&keeper](ConfigReader& block) { ReadSettingsBlock(block, keeper.lookAt); })
+            .Float("lookAtWeightTargetDefault", keeper.lookAtWeightTargetDefault)
+            .Bool("handsUpdateGoal", keeper.handsUpdateGoal)
+            .Bool("feetUpdateGoal", keeper.feetUpdateGoal)
+            .Vector3("catchParentLeft", keeper.catchParentLeft)
+            .Vector3("catchParentRight", keeper.catchParentRight);
+    });
     reader.List<StandIn>("templates", models, [](ConfigReader& entry, StandIn& model) {
         entry.Text("address", model.address)
             .Enum("kind", KindNames(), model.kind)
@@ -64,7 +102,7 @@ std::optional<std::vector<StandIn>> ReadStandIns(std::string& error) {
             .Color("skin", model.skin);
     });
     if (!reader.Finish()) return std::nullopt;
-    return models;
+    return standIns;
 }
 
 // One primitive part: its mesh, placed under parent, drawn in colour. Character parts are skinned and
@@ -85,19 +123,43 @@ Renderer* Part(const char* name, engine::Transform* parent, PrimitiveType mesh, 
     return renderer;
 }
 
-void BuildFigure(GameObject& root, const StandIn& model, bool withBall) {
+// The keeper's brain reaches the model through its root: the animator, the IK updater beside it and the
+// points in the hands that hold a caught ball.
+void RigKeeper(GameObject& root, GameObject& figure, engine::Animator& animator, const KeeperRig& rig) {
+    figure.AddComponent<GoalKeeperAnimationTriggerEvents>();
+    auto* ik = figure.AddComponent<IKCharUpdater>();
+    ik->animator = &animator;
+    ik->IKGoalsSettings = rig.ikGoals;
+    ik->LookAtSettings = rig.lookAt;
+    ik->LookAtWeightTargetDefault = rig.lookAtWeightTargetDefault;
+    for (IKGoalToObjectMap* hand : {&ik->leftHand, &ik->rightHand}) hand->UpdateGoal = rig.handsUpdateGoal;
+    for (IKGoalToObjectMap* foot : {&ik->leftFoot, &ik->rightFoot}) foot->UpdateGoal = rig.feetUpdateGoal;
+    auto* keeper = root.AddComponent<GoalKeeperComponents>();
+    keeper->AnimatorReactions = &animator;
+    keeper->IKUpdater = ik;
+    GameObject* left = GameObject::Create("CatchParentLeft", figure.transform());
+    left->transform()->SetLocalPosition(rig.catchParentLeft);
+    GameObject* right = GameObject::Create("CatchParentRight", figure.transform());
+    right->transform()->SetLocalPosition(rig.catchParentRight);
+    keeper->CatchParentLeft = left->transform();
+    keeper->CatchParentRight = right->transform();
+}
+
+void BuildFigure(GameObject& root, const StandIn& model, const KeeperRig& rig, bool withBall) {
+    const bool keeper = model.kind == ModelKind::Keeper;
     GameObject* figure = GameObject::Create(kModelChild, root.transform());
     auto* animator = figure->AddComponent<engine::Animator>();
-    animator->SetRuntimeAnimatorController(CharacterAnimatorController());
+    animator->SetRuntimeAnimatorController(keeper ? GoalKeeperAnimatorController()
+                                                  : CharacterAnimatorController());
     auto* skin = figure->AddComponent<CharatcerSkinController>();
     figure->AddComponent<CharacterAnimationTriggerEvents>();
+    if (keeper) RigKeeper(root, *figure, *animator, rig);
     skin->characterAnimator = animator;
     skin->defaultDither = 0.0f;
 
     const std::string material = "Character_Dither";
     using Skinned = engine::SkinnedMeshRenderer;
     engine::Transform* parent = figure->transform();
-    const bool keeper = model.kind == ModelKind::Keeper;
     Skinned* parts[] = {
         Part<Skinned>("Torso", parent, PrimitiveType::Capsule, {0.0f, 1.2f, 0.0f}, {0.45f, 0.35f, 0.3f},
                       model.body, material),
@@ -139,25 +201,22 @@ void BuildGear(GameObject& root, const StandIn& model) {
     }
 }
 
-void Build(GameObject& root, const StandIn& model) {
+void Build(GameObject& root, const StandIn& model, const KeeperRig& rig) {
     switch (model.kind) {
         case ModelKind::CharacterPreview:
-            return BuildFigure(root, model, true);
+            return BuildFigure(root, model, rig, true);
         case ModelKind::Character:
         case ModelKind::Keeper:
-            return BuildFigure(root, model, false);
+            return BuildFigure(root, model, rig, false);
         case ModelKind::Ball:
         case ModelKind::Shoe:
             return BuildGear(root, model);
     }
 }
 
-std::shared_ptr<const engine::AnimatorController> MakeCharacterController() {
-    using engine::AnimatorConditionMode;
-    using engine::AnimatorState;
-    using engine::AnimatorStateTransition;
-    auto controller = std::make_shared<engine::AnimatorController>("StandInCharacter");
-    controller->AddTrigger(AnimHashes::IdleName)
+// The parameters the match and its screens set on every model, keepers included.
+engine::AnimatorController& AddCharacterParameters(engine::AnimatorController& controller) {
+    return controller.AddTrigger(AnimHashes::IdleName)
         .AddInt(AnimHashes::KickVariantName)
         .AddTrigger(AnimHashes::GoalKeeperIntroName)
         .AddTrigger(AnimHashes::GreetingAttackerName)
@@ -167,6 +226,14 @@ std::shared_ptr<const engine::AnimatorController> MakeCharacterController() {
         .AddInt(AnimHashes::EndGameVariantName)
         .AddTrigger(AnimHashes::UnlockName)
         .AddInt("State");
+}
+
+std::shared_ptr<const engine::AnimatorController> MakeCharacterController() {
+    using engine::AnimatorConditionMode;
+    using engine::AnimatorState;
+    using engine::AnimatorStateTransition;
+    auto controller = std::make_shared<engine::AnimatorController>("StandInCharacter");
+    AddCharacterParameters(*controller);
     controller->AddState(AnimatorState{"Idle", 2.0f, 1.0f, true, {}})
         .AddState(AnimatorState{"Kick",
                                 1.2f,
@@ -206,7 +273,53 @@ std::shared_ptr<const engine::AnimatorController> MakeCharacterController() {
     return controller;
 }
 
+std::shared_ptr<const engine::AnimatorController> MakeGoalKeeperController() {
+    using engine::AnimatorConditionMode;
+    using engine::AnimatorState;
+    using engine::AnimatorStateTransition;
+    using Keeper = GoalKeeperController;
+    auto controller = std::make_shared<engine::AnimatorController>("StandInGoalKeeper");
+    // "Idle" and "Intro" are among the character parameters.
+    AddCharacterParameters(*controller)
+        .AddTrigger(Keeper::ReadyName)
+        .AddInt(Keeper::ReactionName)
+        .AddTrigger(Keeper::SideStepLeftName)
+        .AddTrigger(Keeper::SideStepRightName)
+        .AddBool(Keeper::SideStepActiveName)
+        .SetIKPass(true);
+    controller->AddState(AnimatorState{"Idle", 2.0f, 1.0f, true, {}})
+        .AddState(AnimatorState{"Ready", 1.0f, 1.0f, true, {}})
+        .AddState(AnimatorState{"SideStepLeft", 0.5f, 1.0f, false, {}})
+        .AddState(AnimatorState{"SideStepRight", 0.5f, 1.0f, false, {}})
+        .AddState(AnimatorState{"Reaction",
+                                1.0f,
+                                1.0f,
+                                false,
+                                {{GoalKeeperAnimationTriggerEvents::LongJumpSoundEvent, 0.15f, 0.0f, 0, ""}}})
+        .AddState(AnimatorState{
+            "Intro", 2.0f, 1.0f, false, {{GoalKeeperAnimationTriggerEvents::LaughEvent, 1.0f, 0.0f, 0, ""}}});
+    auto anyState = [&](const char* to, std::vector<engine::AnimatorCondition> conditions, bool toSelf) {
+        controller->AddTransition(
+            AnimatorStateTransition{"", to, std::move(conditions), false, 1.0f, 0.1f, toSelf});
+    };
+    anyState("Idle", {{AnimatorConditionMode::If, Keeper::IdleName, 0.0f}}, true);
+    anyState("Ready", {{AnimatorConditionMode::If, Keeper::ReadyName, 0.0f}}, true);
+    anyState("SideStepLeft", {{AnimatorConditionMode::If, Keeper::SideStepLeftName, 0.0f}}, true);
+    anyState("SideStepRight", {{AnimatorConditionMode::If, Keeper::SideStepRightName, 0.0f}}, true);
+    anyState("Intro", {{AnimatorConditionMode::If, AnimHashes::GoalKeeperIntroName, 0.0f}}, true);
+    anyState("Reaction", {{AnimatorConditionMode::NotEqual, Keeper::ReactionName, 0.0f}}, false);
+    for (const char* step : {"SideStepLeft", "SideStepRight"})
+        controller->AddTransition(AnimatorStateTransition{step, "Ready", {}, true, 1.0f, 0.1f});
+    controller->AddTransition(AnimatorStateTransition{"Intro", "Idle", {}, true, 1.0f, 0.15f});
+    return controller;
+}
+
 }  // namespace
+
+std::shared_ptr<const engine::AnimatorController> GoalKeeperAnimatorController() {
+    static const std::shared_ptr<const engine::AnimatorController> controller = MakeGoalKeeperController();
+    return controller;
+}
 
 std::shared_ptr<const engine::AnimatorController> CharacterAnimatorController() {
     static const std::shared_ptr<const engine::AnimatorController> controller = MakeCharacterController();
@@ -215,13 +328,15 @@ std::shared_ptr<const engine::AnimatorController> CharacterAnimatorController() 
 
 bool RegisterModelTemplates(engine::AssetCatalogue& catalogue) {
     std::string error;
-    std::optional<std::vector<StandIn>> models = ReadStandIns(error);
-    if (!models) {
+    std::optional<StandIns> standIns = ReadStandIns(error);
+    if (!standIns) {
         engine::Log::Error("The stand-in models cannot be read: " + error);
         return false;
     }
-    for (const StandIn& model : *models) {
-        engine::Templates::Register(model.address, [model](GameObject& root) { Build(root, model); });
+    const KeeperRig rig = standIns->keeper;
+    for (const StandIn& model : standIns->models) {
+        engine::Templates::Register(model.address,
+                                    [model, rig](GameObject& root) { Build(root, model, rig); });
         catalogue.RegisterTemplate(model.address, model.address);
     }
     return true;

@@ -22,5 +22,8 @@ bool RegisterModelTemplates(engine::AssetCatalogue& catalogue);
 // What every stand-in character and keeper plays: the animator parameters the match and its screens set,
 // and a few states with the footstep events of a kick.
 std::shared_ptr<const engine::AnimatorController> CharacterAnimatorController();
+// What every stand-in keeper plays: the keeper's idle, ready, side steps, reactions and intro, with the IK
+// pass his hands and head need.
+std::shared_ptr<const engine::AnimatorController> GoalKeeperAnimatorController();
 
 }  // namespace scenes

@@ -4,6 +4,7 @@
 #include "scenes/ArenaScenes.h"
 #include "scenes/BootScene.h"
 #include "scenes/GameLinks.h"
+#include "scenes/GoalKeeperBuilder.h"
 #include "scenes/MatchScenes.h"
 #include "scenes/MenuScene.h"
 #include "scenes/PanelsDemoScene.h"
@@ -18,6 +19,7 @@ void RegisterAll() {
     RegisterMenuScene();
     RegisterMatchScenes();
     RegisterArenaScenes();
+    GoalKeeperBuilder::RegisterPreviewScene();
     RegisterUiTemplates();
     RegisterPanelsDemoScene();
     // The frame's scene moves and reboot reach the match, the meta managers and the session owner here.
