@@ -254,13 +254,21 @@ void Server::Record(const ApiRequest& request) {
     }
     engine::Log::Info("Stand-in: " + Printable(request.method) + " " + Printable(request.fullPath) +
                       " headers [" + names + "] body " + std::to_string(entry.bodySize) + " bytes");
+    std::function<void(const ApiRequest&)> observer;
     {
         std::lock_guard lock(logMutex_);
         requests_.push_back(std::move(entry));
         if (requests_.size() > kRequestLogLimit) requests_.pop_front();
         ++requestCount_;
+        observer = observer_;
     }
+    if (observer) observer(request);
     logChanged_.notify_all();
+}
+
+void Server::SetRequestObserver(std::function<void(const ApiRequest&)> observer) {
+    std::lock_guard lock(logMutex_);
+    observer_ = std::move(observer);
 }
 
 void Server::Serve(const httplib::Request& req, httplib::Response& res) {

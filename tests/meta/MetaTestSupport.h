@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "frame/tracking/LoadoutChangedEvent.h"
 #include "frame/ui/LoadingPanel.h"
 #include "frame/ui/SimplePopupBehaviour.h"
+#include "match/model/FreeKicksGameModeData.h"
+#include "match/model/ShotResultData.h"
 #include "meta/hub/GameplayManagerHost.h"
 #include "online/AzureSdk.h"
 #include "online/models/ProfileRecords.h"
@@ -49,6 +53,7 @@ public:
 
 using Online::Server::Models::GameModeType;
 using Online::Server::Models::GameProfile;
+using Online::Server::Models::ShotResult;
 
 // The whole game booted against the stand-in, with helpers to reach the manager hub, change the fixtures
 // before the launch and read or change the stand-in's copy of the player.
@@ -70,6 +75,35 @@ protected:
             harness.Step(kFrame);
         }
         return condition();
+    }
+
+    // A match found through the hub, against the stand-in's bot.
+    std::shared_ptr<FreeKicksGameModeData> FoundMatch(GameModeType mode = GameModeType::FreeKicks,
+                                                      std::optional<std::string> league = "League_1") {
+        auto match = std::make_shared<FreeKicksGameModeData>(mode, std::move(league));
+        bool found = false;
+        Host()->StartGameModeAndLoadEnviromentScene(
+            match, [&] { found = true; }, 0.0f);
+        EXPECT_TRUE(RunUntil([&] { return found; }));
+        EXPECT_EQ(Host()->findMatchEndpointResultStatus(), GameplayManagerHost::FindMatchStatus::Completed);
+        EXPECT_TRUE(match->ServerMatchId.has_value());
+        EXPECT_NE(match->Opponent(), nullptr);
+        EXPECT_TRUE(match->IsLocalPlayerTurn()) << "the local player kicks first";
+        return match;
+    }
+
+    // Kicks in turn, the local player first in every round: 'G' a goal, anything else a miss.
+    static void Play(FreeKicksGameModeData& match, const std::string& local, const std::string& opponent) {
+        for (std::size_t round = 0; round < std::max(local.size(), opponent.size()); ++round) {
+            for (const std::string* kicks : {&local, &opponent}) {
+                if (round >= kicks->size()) continue;
+                ShotResultData shot;
+                shot.player = match.CurrentPlayerTurn();
+                shot.round = match.CurrentRound();
+                shot.shotResult = (*kicks)[round] == 'G' ? ShotResult::Goal : ShotResult::Miss;
+                match.RegisterResult(shot);
+            }
+        }
     }
 
     // Changes the profile fixture the stand-in gives the next new account (returning or new player).

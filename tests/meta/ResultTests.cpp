@@ -38,34 +38,6 @@ public:
         MetaE2E::TearDown();
     }
 
-    std::shared_ptr<FreeKicksGameModeData> FoundMatch(GameModeType mode = GameModeType::FreeKicks,
-                                                      std::optional<std::string> league = "League_1") {
-        auto match = std::make_shared<FreeKicksGameModeData>(mode, std::move(league));
-        bool found = false;
-        Host()->StartGameModeAndLoadEnviromentScene(
-            match, [&] { found = true; }, 0.0f);
-        EXPECT_TRUE(RunUntil([&] { return found; }));
-        EXPECT_EQ(Host()->findMatchEndpointResultStatus(), GameplayManagerHost::FindMatchStatus::Completed);
-        EXPECT_TRUE(match->ServerMatchId.has_value());
-        EXPECT_NE(match->Opponent(), nullptr);
-        EXPECT_TRUE(match->IsLocalPlayerTurn()) << "the local player kicks first";
-        return match;
-    }
-
-    // Kicks in turn, the local player first in every round: 'G' a goal, anything else a miss.
-    static void Play(FreeKicksGameModeData& match, const std::string& local, const std::string& opponent) {
-        for (std::size_t round = 0; round < std::max(local.size(), opponent.size()); ++round) {
-            for (const std::string* kicks : {&local, &opponent}) {
-                if (round >= kicks->size()) continue;
-                ShotResultData shot;
-                shot.player = match.CurrentPlayerTurn();
-                shot.round = match.CurrentRound();
-                shot.shotResult = (*kicks)[round] == 'G' ? ShotResult::Goal : ShotResult::Miss;
-                match.RegisterResult(shot);
-            }
-        }
-    }
-
     LeaderboardManager* Leaderboard() const { return Host()->LeaderboardManager(); }
     bool Posted() {
         return RunUntil([&] { return announced > 0; });
