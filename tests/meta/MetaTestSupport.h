@@ -12,6 +12,8 @@
 
 #include "e2e/BootE2ESupport.h"
 #include "engine/tasks/ThreadPool.h"
+#include "engine/text/TimeSpan.h"
+#include "engine/text/WallClock.h"
 #include "frame/tracking/LoadoutChangedEvent.h"
 #include "frame/ui/LoadingPanel.h"
 #include "frame/ui/SimplePopupBehaviour.h"
@@ -50,6 +52,18 @@ public:
 using Online::Server::Models::GameModeType;
 using Online::Server::Models::GameProfile;
 
+// The device's clock: the test clock, running ahead of it (or behind) by a fixed span.
+class DeviceClock final : public engine::WallClock {
+public:
+    DeviceClock(std::shared_ptr<engine::ManualWallClock> clock, engine::TimeSpan ahead)
+        : clock_(std::move(clock)), ahead_(ahead) {}
+    engine::DateTime UtcNow() const override { return clock_->UtcNow() + ahead_; }
+
+private:
+    std::shared_ptr<engine::ManualWallClock> clock_;
+    engine::TimeSpan ahead_;
+};
+
 // The whole game booted against the stand-in, with helpers to reach the manager hub, change the fixtures
 // before the launch and read or change the stand-in's copy of the player.
 class MetaE2E : public boot_e2e::BootE2E {
@@ -82,6 +96,14 @@ protected:
         nlohmann::json& root = profile.contains("up") ? profile["up"] : profile;
         change(root["gp"]);
         std::ofstream(path) << profile.dump();
+    }
+
+    // One test clock drives the stand-in's clock and the device's, which may run ahead of it; frames do not
+    // move it (testClock->Advance does). Call before the launch.
+    void DriveClock(engine::DateTime start, engine::TimeSpan deviceAhead = engine::TimeSpan()) {
+        testClock = std::make_shared<engine::ManualWallClock>(start);
+        server->state().SetClock([clock = testClock] { return clock->UtcNow(); });
+        engine::WallClock::Set(std::make_shared<DeviceClock>(testClock, deviceAhead));
     }
 
     // The logged-in player's account as the stand-in holds it.
@@ -128,6 +150,8 @@ protected:
     static std::vector<SimplePopupBehaviour*> AllSimplePopups() {
         return test_support::OpenPopups<SimplePopupBehaviour>();
     }
+
+    std::shared_ptr<engine::ManualWallClock> testClock;
 };
 
 }  // namespace meta_test
