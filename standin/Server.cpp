@@ -241,6 +241,11 @@ bool Server::WaitForRequestCount(std::size_t count, std::chrono::milliseconds ti
     return logChanged_.wait_for(lock, timeout, [&] { return requestCount_ >= count; });
 }
 
+void Server::SetRequestObserver(RequestObserver observer) {
+    std::lock_guard lock(logMutex_);
+    observer_ = std::move(observer);
+}
+
 void Server::Record(const ApiRequest& request) {
     LoggedRequest entry;
     entry.method = request.method;
@@ -254,6 +259,12 @@ void Server::Record(const ApiRequest& request) {
     }
     engine::Log::Info("Stand-in: " + Printable(request.method) + " " + Printable(request.fullPath) +
                       " headers [" + names + "] body " + std::to_string(entry.bodySize) + " bytes");
+    RequestObserver observer;
+    {
+        std::lock_guard lock(logMutex_);
+        observer = observer_;
+    }
+    if (observer) observer(request);
     {
         std::lock_guard lock(logMutex_);
         requests_.push_back(std::move(entry));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,8 @@
 #include "frame/tracking/LoadoutChangedEvent.h"
 #include "frame/ui/LoadingPanel.h"
 #include "frame/ui/SimplePopupBehaviour.h"
+#include "match/model/FreeKicksGameModeData.h"
+#include "match/model/ShotResultData.h"
 #include "meta/hub/GameplayManagerHost.h"
 #include "online/AzureSdk.h"
 #include "online/models/ProfileRecords.h"
@@ -63,6 +66,21 @@ private:
     std::shared_ptr<engine::ManualWallClock> clock_;
     engine::TimeSpan ahead_;
 };
+
+// Kicks in turn, the local player first in every round: 'G' a goal, anything else a miss.
+inline void PlayKicks(FreeKicksGameModeData& match, const std::string& local, const std::string& opponent) {
+    for (std::size_t round = 0; round < std::max(local.size(), opponent.size()); ++round) {
+        for (const std::string* kicks : {&local, &opponent}) {
+            if (round >= kicks->size()) continue;
+            ShotResultData shot;
+            shot.player = match.CurrentPlayerTurn();
+            shot.round = match.CurrentRound();
+            shot.shotResult = (*kicks)[round] == 'G' ? Online::Server::Models::ShotResult::Goal
+                                                     : Online::Server::Models::ShotResult::Miss;
+            match.RegisterResult(shot);
+        }
+    }
+}
 
 // The whole game booted against the stand-in, with helpers to reach the manager hub, change the fixtures
 // before the launch and read or change the stand-in's copy of the player.

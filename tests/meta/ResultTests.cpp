@@ -53,18 +53,8 @@ public:
         return match;
     }
 
-    // Kicks in turn, the local player first in every round: 'G' a goal, anything else a miss.
     static void Play(FreeKicksGameModeData& match, const std::string& local, const std::string& opponent) {
-        for (std::size_t round = 0; round < std::max(local.size(), opponent.size()); ++round) {
-            for (const std::string* kicks : {&local, &opponent}) {
-                if (round >= kicks->size()) continue;
-                ShotResultData shot;
-                shot.player = match.CurrentPlayerTurn();
-                shot.round = match.CurrentRound();
-                shot.shotResult = (*kicks)[round] == 'G' ? ShotResult::Goal : ShotResult::Miss;
-                match.RegisterResult(shot);
-            }
-        }
+        PlayKicks(match, local, opponent);
     }
 
     LeaderboardManager* Leaderboard() const { return Host()->LeaderboardManager(); }
