@@ -140,6 +140,18 @@ protected:
             return data ? *data : standin::PlayerData{};
         });
     }
+    // Changes the stand-in's copy of the logged-in player.
+    void EditStandinPlayer(const std::function<void(standin::PlayerData&)>& change) {
+        const std::string id = AccountId();
+        server->state().Update([&](nlohmann::json& root) {
+            nlohmann::json* account = standin::PlayerData::FindAccount(root, id);
+            ASSERT_NE(account, nullptr);
+            std::optional<standin::PlayerData> data = standin::PlayerData::Load(*account);
+            ASSERT_TRUE(data);
+            change(*data);
+            *account = data->Document();
+        });
+    }
     // The stand-in's open matches of the player (match id -> what find-match recorded).
     nlohmann::json OpenMatches() {
         standin::PlayerData player = StandinPlayer();

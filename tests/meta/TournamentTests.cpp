@@ -578,6 +578,86 @@ TEST_F(TournamentTest, ADeviceTenMinutesAheadSeesTheRoundOpenAndCloseTenMinutesE
     EXPECT_EQ(Tournaments()->CurrentState(), EventState::StateFinishedPlayed);
 }
 
+// ---- Server data the state cannot rest on ----
+
+// The manager's rules on data a server might send, without a server: a tournament of two one-day rounds.
+struct OddDataCase {
+    std::string name;
+    std::int32_t currentRound;
+    std::optional<std::vector<bool>> roundGroups;  // the player's round infos (has a group); none: not joined
+    TimeSpan sinceStart;
+    EventState state;
+    bool hasRound;
+    bool hasRoundInfo;
+};
+
+void PrintTo(const OddDataCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OddDataTest : public ::testing::TestWithParam<OddDataCase> {
+protected:
+    void SetUp() override { engine::WallClock::Set(clock); }
+    void TearDown() override { engine::WallClock::Set(nullptr); }
+
+    std::shared_ptr<engine::ManualWallClock> clock = std::make_shared<engine::ManualWallClock>(kMonday);
+};
+
+TEST_P(OddDataTest, MeansNoRoundRatherThanACrash) {
+    const OddDataCase& c = GetParam();
+    const std::int64_t start = TimerUtility::ConvertToTimestamp(kMonday);
+    Online::Server::Models::Tournament cup;
+    cup.id = "Cup";
+    cup.startDate = start;
+    cup.endDate = start + 2 * 86400;
+    cup.currentRound = c.currentRound;
+    for (int i = 0; i < 2; ++i) {
+        Online::Server::Models::TournamentRound round;
+        round.id = "Cup_R" + std::to_string(i + 1);
+        round.startDate = start + i * 86400;
+        round.endDate = start + (i + 1) * 86400;
+        round.matches = 3;
+        cup.rounds.push_back(round);
+    }
+    auto user = std::make_shared<Online::Server::UserTournamentsInfo>();
+    if (c.roundGroups) {
+        Online::Server::UserTournamentInfo entry;
+        entry.tournament = std::make_shared<Online::Server::Models::Tournament>(cup);
+        for (bool group : *c.roundGroups) {
+            Online::Server::UserTournamentRoundInfo info;
+            if (group) info.group = std::make_shared<Online::Server::Models::TournamentRoundGroup>();
+            entry.rounds.push_back(info);
+        }
+        user->tournaments.insert_or_assign(cup.id, entry);
+    }
+    clock->Set(kMonday + c.sinceStart);
+    auto manager = std::make_shared<TournamentManager>(nullptr, AsyncResponseHandler());
+    manager->SetDataForTesting({cup}, user);
+    EXPECT_EQ(manager->CurrentState(), c.state);
+    EXPECT_EQ(manager->CurrentRound() != nullptr, c.hasRound);
+    EXPECT_EQ(manager->CurrentRoundInfo() != nullptr, c.hasRoundInfo);
+    GlobalCallbacks::TournamentStateUpdated.UnregisterAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, OddDataTest,
+    ::testing::Values(OddDataCase{"CurrentRoundPastTheRounds", 5, std::vector<bool>{true, true},
+                                  TimeSpan::FromHours(30), EventState::StateNotPromoted, false, false},
+                      OddDataCase{"NegativeCurrentRoundNotJoined", -1, std::nullopt, TimeSpan::FromHours(1),
+                                  EventState::StateCannotJoin, false, false},
+                      OddDataCase{"FewerRoundInfosThanRounds", 1, std::vector<bool>{true},
+                                  TimeSpan::FromHours(30), EventState::StateNotPromoted, true, false},
+                      OddDataCase{"NoRoundInfosAtAll", 0, std::vector<bool>{}, TimeSpan::FromHours(1),
+                                  EventState::StateNotPromoted, true, false},
+                      // Before a round opens: waiting for it only with a group in the round before.
+                      OddDataCase{"BeforeTheFinalWithoutAQualifyingGroup", 1, std::vector<bool>{false, false},
+                                  TimeSpan::FromHours(24) + TimeSpan::FromMinutes(1),
+                                  EventState::StateNotPromoted, true, true},
+                      OddDataCase{"BeforeTheFinalWithAQualifyingGroup", 1, std::vector<bool>{true, false},
+                                  TimeSpan::FromHours(24) + TimeSpan::FromMinutes(1),
+                                  EventState::StatePendingRound, true, true}),
+    [](const auto& info) { return info.param.name; });
+
 // ---- Score values ----
 
 struct ScoreCase {
