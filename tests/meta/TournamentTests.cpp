@@ -16,6 +16,9 @@
 #include "meta/competition/TournamentManager.h"
 #include "online/json/Json.h"
 #include "online/models/TournamentRecords.h"
+#include "standin/Wallet.h"
+#include "standin/routes/Opponents.h"
+#include "standin/routes/RouteSupport.h"
 
 namespace meta_test {
 namespace {
@@ -374,6 +377,43 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     CustomResultCode::TournamentMatchInProgress, 1}),
     [](const auto& info) { return info.param.name; });
+
+// A server whose request-match reply carries the player's profile (this stand-in's does not): the wallet
+// it holds has the fee taken already, so the device takes it from there rather than once more.
+TEST_F(TournamentTest, AFindReplyThatBringsTheProfileShowsTheFeeOnce) {
+    Boot(WeekAt(2, 12, 0));
+    ASSERT_EQ(Join(), OpResult::Success);
+    server->Handle("POST", "/server/request-match", [this](const standin::ApiRequest& request) {
+        return standin::routes::WithPlayer(*server, request, [](standin::routes::Turn& turn) {
+            standin::Wallet::Add(turn.player.game().inventoryProfile, standin::Wallet::Gold, -20);
+            auto match = std::make_shared<Online::Server::Models::TournamentMatch>();
+            match->matchInfo = std::make_shared<Online::Server::Models::FindMatchResponse>(
+                standin::routes::Opponents::BotMatch(turn, GameModeType::Tournament, std::string(), 2));
+            Online::Server::UserTournamentInfo entry;
+            entry.currentMatch = match;
+            Online::Server::UserTournamentsInfo reply;
+            reply.tournaments.insert_or_assign(WeeklyCupId(), entry);
+            reply.userProfile = standin::routes::ProfileCopy(turn.player);
+            return standin::routes::Reply(reply);
+        });
+    });
+    const std::int32_t gold = StandinAmount("Currency_Gold");
+    FindThroughHub();
+    EXPECT_EQ(StandinAmount("Currency_Gold"), gold - 20);
+    EXPECT_EQ(CachedAmount("Currency_Gold"), gold - 20);
+}
+
+// A soft reboot runs the clean-up: the screens' listeners go and the periodic refresh stops.
+TEST_F(TournamentTest, TheCleanUpDropsTheStateListenersAndStopsTheRefresh) {
+    Boot(WeekAt(2, 12, 0));
+    Tournaments()->Cleanup();
+    const std::size_t loads = Hits("/server/get-active-tournaments");
+    GlobalCallbacks::TournamentStateUpdated.NotifyAction();
+    EXPECT_EQ(stateEvents, 0);
+    testClock->Advance(TimeSpan::FromMinutes(11));
+    for (int i = 0; i < 12; ++i) Run(1.0f);
+    EXPECT_EQ(Hits("/server/get-active-tournaments"), loads);
+}
 
 TEST_F(TournamentTest, AFinishAfterTheRoundsEndSendsALossWithoutReportAndTellsThePlayer) {
     Boot(WeekAt(3, 23, 50));
