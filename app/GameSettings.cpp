@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -20,16 +22,25 @@ bool ParseInt(const std::string& text, long min, long max, long& out) {
     return true;
 }
 
+// One of the named choices; false (and out untouched) for any other text.
+template <class T>
+bool ParseChoice(const std::string& text, std::initializer_list<std::pair<const char*, T>> choices, T& out) {
+    for (const auto& [name, value] : choices) {
+        if (text != name) continue;
+        out = value;
+        return true;
+    }
+    return false;
+}
+
 bool ParseConsentRequired(const std::string& text, KitSettings::ConsentRequirement& out) {
-    if (text == "auto")
-        out = KitSettings::ConsentRequirement::Auto;
-    else if (text == "yes")
-        out = KitSettings::ConsentRequirement::Yes;
-    else if (text == "no")
-        out = KitSettings::ConsentRequirement::No;
-    else
-        return false;
-    return true;
+    using R = KitSettings::ConsentRequirement;
+    return ParseChoice(text, {{"auto", R::Auto}, {"yes", R::Yes}, {"no", R::No}}, out);
+}
+
+bool ParseAdsMode(const std::string& text, KitSettings::AdsMode& out) {
+    using M = KitSettings::AdsMode;
+    return ParseChoice(text, {{"dummy", M::Dummy}, {"none", M::NoFill}, {"fail", M::FailShow}}, out);
 }
 
 bool ParseConsentAnswer(const std::string& text, std::optional<bool>& out) {
@@ -87,12 +98,16 @@ std::string GameSettings::HelpText() {
            "  --conversion-data PATH\n"
            "                      a JSON object file that stands for the install's conversion data (env\n"
            "                      FREEKICK_CONVERSION_DATA); without it the attribution kit reports none\n"
-           "  --attribution-dev-key KEY, --attribution-app-id ID, --social-app-id ID\n"
-           "                      the outside services' key and ids, empty by default and never logged (env\n"
+           "  --attribution-dev-key KEY, --attribution-app-id ID, --social-app-id ID, --ads-app-key KEY,\n"
+           "  --push-app-id ID    the outside services' keys and ids, empty by default and never logged "
+           "(env\n"
            "                      FREEKICK_ATTRIBUTION_DEV_KEY, FREEKICK_ATTRIBUTION_APP_ID,\n"
-           "                      FREEKICK_SOCIAL_APP_ID; the environment keeps a key out of process lists)\n"
-           "  --returning-player  the in-process stand-in's new accounts start as a player well into the\n"
-           "                      game, not as a new player whose intro match is due\n"
+           "                      FREEKICK_SOCIAL_APP_ID, FREEKICK_ADS_APP_KEY, FREEKICK_PUSH_APP_ID; the\n"
+           "                      environment keeps a key out of process lists)\n"
+           "  --ads dummy|none|fail\n"
+           "                      the rewarded ads: the local dummy ad (the default), no ad ever available, "
+           "or\n"
+           "                      every show failing (env FREEKICK_ADS)\n"
            "  --help              this text\n";
 }
 
@@ -112,6 +127,9 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
     s.kits.attributionDevKey = Env("FREEKICK_ATTRIBUTION_DEV_KEY");
     s.kits.attributionAppId = Env("FREEKICK_ATTRIBUTION_APP_ID");
     s.kits.socialAppId = Env("FREEKICK_SOCIAL_APP_ID");
+    s.kits.adsAppKey = Env("FREEKICK_ADS_APP_KEY");
+    s.kits.pushAppId = Env("FREEKICK_PUSH_APP_ID");
+    std::string adsMode = Env("FREEKICK_ADS");
     s.headless = Env("FREEKICK_WINDOW") != "1";
 
     auto fail = [&](const std::string& reason) -> std::optional<GameSettings> {
@@ -132,6 +150,9 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
         {"--attribution-dev-key", &s.kits.attributionDevKey},
         {"--attribution-app-id", &s.kits.attributionAppId},
         {"--social-app-id", &s.kits.socialAppId},
+        {"--ads-app-key", &s.kits.adsAppKey},
+        {"--push-app-id", &s.kits.pushAppId},
+        {"--ads", &adsMode},
         {"--screenshot", &s.screenshotFile}};
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -206,6 +227,8 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
         return fail("--consent-required takes auto, yes or no");
     if (!ParseConsentAnswer(consentAnswer, s.kits.consentAnswer))
         return fail("--consent-answer takes accept, refuse or ask");
+    if (!adsMode.empty() && !ParseAdsMode(adsMode, s.kits.ads))
+        return fail("--ads takes dummy, none or fail");
     const bool shotWhen = s.screenshotOnMenu || s.screenshotFrame > 0;
     if (!s.screenshotFile.empty() && !shotWhen)
         return fail("--screenshot needs --screenshot-on-menu or --screenshot-frame N");

@@ -1,15 +1,19 @@
-// Stand-in until the free-kick match lands; it replaces this file with the real implementation.
 #include "match/Initialiser.h"
 
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "frame/spine/GlobalCallbacks.h"
+#include "match/ball/BallController.h"
 #include "match/model/FreeKicksGameModeData.h"
+#include "match/model/GameplayCallbacks.h"
 
 void Initialiser::SetGameModeDataOwnership(std::shared_ptr<GameModeData> model) {
     gameModeData = std::move(model);
-    if (endlessKickSimulation) return;
+    if (endlessKickSimulation) {
+        isInitialzed_ = true;
+        return;
+    }
     StartRoutine(InitialiseMatch());
 }
 
@@ -24,6 +28,12 @@ void Initialiser::ForfeitMatch() {
 
 engine::Routine Initialiser::InitialiseMatch() {
     co_await engine::NextFrame{};
-    matchStarted_ = true;
     GlobalCallbacks::OnGameStarted.NotifyAction();
+    isInitialzed_ = true;
+}
+
+void Initialiser::OnBallBecameActive(BallController* ball) {
+    if (ball == nullptr) return;
+    activeBallsList.emplace_back(ball);
+    GameplayCallbacks::OnBallBecameActive.NotifyAction(ball);
 }

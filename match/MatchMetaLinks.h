@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
+#include "engine/core/Event.h"
 #include "online/models/CharacterRecords.h"
+#include "online/models/ProfileRecords.h"
 
 class FreeKicksGameModeData;  // the free-kick match model (match/model/)
 
@@ -16,6 +19,7 @@ class MatchMetaLinks {
 public:
     using LoadoutModel = Online::Server::Models::LoadoutModel;
     using CharacterStatEnum = Online::Server::Models::CharacterStatEnum;
+    using FtueStep = Online::Server::Models::FtueStep;
 
     virtual ~MatchMetaLinks() = default;
 
@@ -29,8 +33,29 @@ public:
     // The character's stats plus those of the equipped gear; empty without a loadout manager.
     virtual std::map<CharacterStatEnum, std::int32_t> GetTotalStats() const { return {}; }
 
+    // The callback hears every change of the loadout manager's loadout (its change event) while the
+    // subscription lives; an empty subscription without a loadout manager. A subscription may outlive the
+    // manager (and these links): ending it then must do nothing.
+    virtual engine::Subscription SubscribeLoadoutChanged(std::function<void()> callback) {
+        (void)callback;
+        return {};
+    }
+
     // ---- The tutorial manager ----
     virtual bool ShouldPlayIntroMatch() const { return false; }
+    // The tutorial manager exists.
+    virtual bool TutorialManagerExists() const { return false; }
+    // Whether the player has completed the step; false without a tutorial manager.
+    virtual bool IsStepCompleted(FtueStep step) const {
+        (void)step;
+        return false;
+    }
+    // The callback hears each step the tutorial manager completes (its step-completed event) while the
+    // subscription lives; the same lifetime rule as above.
+    virtual engine::Subscription SubscribeStepCompleted(std::function<void(FtueStep)> callback) {
+        (void)callback;
+        return {};
+    }
 
     // ---- The rating prompt ----
     // Whether the match just finished was won; kept by the rating-prompt manager when it exists.

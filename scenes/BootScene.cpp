@@ -31,6 +31,8 @@
 #include "frame/ui/GlobalCultureInvariant.h"
 #include "frame/ui/PopupQueueManager.h"
 #include "frame/ui/UIPrefabsReferenceManager.h"
+#include "match/presentation/CharacterLoadingManager.h"
+#include "match/presentation/GearLoadingManager.h"
 #include "meta/InventoryManager.h"
 #include "meta/MessagesManager.h"
 #include "meta/PurchaseManager.h"
@@ -39,6 +41,7 @@
 #include "online/AzureSdkEndpoints.h"
 #include "online/SpriteDownloader.h"
 #include "online/session/AzureOnlineManager.h"
+#include "scenes/ModelTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/SceneCatalogue.h"
 #include "scenes/SplashScreenLoader.h"
@@ -48,6 +51,9 @@
 #include "services/AttributionManager.h"
 #include "services/ConsentManager.h"
 #include "services/LocalNotificationsManager.h"
+#include "services/PlaytimeManager.h"
+#include "services/PushNotificationsPermission.h"
+#include "services/PushServiceManager.h"
 #include "services/SnsManager.h"
 #include "services/SocialSdkManager.h"
 #include "services/TrackingManager.h"
@@ -92,7 +98,9 @@ GameObject* BuildCoreManagers() {
     AddManager<ApplicationSettings>(core, "ApplicationSettings");
     AddManager<GamePerformanceOptionsManager>(core, "GamePerformanceOptionsManager");
     AddManager<RenderTextureManager>(core, "RenderTextureManager");
-    AddManager<UIPrefabsReferenceManager>(core, "UIPrefabsReferenceManager");
+    auto* uiTemplates = AddManager<UIPrefabsReferenceManager>(core, "UIPrefabsReferenceManager");
+    if (std::optional<CharacterUIData> characterViews = CharacterUIData::LoadShipped())
+        uiTemplates->characterUIData = std::make_shared<CharacterUIData>(std::move(*characterViews));
     AddManager<CameraScreenshot>(core, "CameraScreenshot");
     AddManager<PopupQueueManager>(core, "PopupQueueManager");
     AddManager<InterruptManager>(core, "InterruptManager");
@@ -115,9 +123,21 @@ GameObject* BuildCoreManagers() {
     AddManager<SnsManager>(core, "SnsManager");
     AddManager<AdsManager>(core, "AdsManager");
     AddManager<LocalNotificationsManager>(core, "LocalNotificationsManager");
+    AddManager<PushNotificationsPermission>(core, "PushNotificationsPermission");
+    AddManager<PushServiceManager>(core, "PushServiceManager");
+    AddManager<PlaytimeManager>(core, "PlaytimeManager");
 
     AddManager<AzureOnlineManager>(core, "AzureOnlineManager");
     AddManager<SpriteDownloader>(core, "SpriteDownloader");
+
+    // The model loaders; without their data every model load yields none (logged), the game goes on.
+    std::string error;
+    auto* characters = AddManager<CharacterLoadingManager>(core, "CharacterLoadingManager");
+    if (std::optional<CharacterData> data = CharacterData::LoadShipped(error))
+        characters->characterData = std::make_shared<const CharacterData>(std::move(*data));
+    auto* gear = AddManager<GearLoadingManager>(core, "GearLoadingManager");
+    if (std::optional<GearData> data = GearData::LoadShipped(error))
+        gear->gearData = std::make_shared<const GearData>(std::move(*data));
 
     AddManager<GameplayManagerHost>(core, "GameplayManagerHost");
     AddManager<FTUEManager>(core, "FTUEManager");
@@ -183,6 +203,7 @@ void BuildSplash() {
 void BuildBoot(engine::Scene) {
     RegisterUiTemplates();
     ConfigureContentCatalogue();
+    RegisterModelTemplates(engine::AssetCatalogue::Current());
 
     build::MainCamera();
     // Outside the container: the factory lives for the whole run, so a reboot's curtain stays on screen.

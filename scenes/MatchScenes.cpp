@@ -8,6 +8,7 @@
 #include "frame/ui/NotifyEnterGameScene.h"
 #include "match/CameraController.h"
 #include "match/Initialiser.h"
+#include "scenes/CharacterStage.h"
 #include "scenes/SceneBuildHelpers.h"
 
 namespace scenes {
@@ -19,6 +20,8 @@ void BuildMatchScene(const std::string& title, bool withFlags) {
     engine::GameObject::Create("Initialiser")->AddComponent<Initialiser>();
     engine::GameObject::Create("GameSceneNotifier")->AddComponent<NotifyEnterGameScene>();
     if (withFlags) engine::GameObject::Create("Flags")->AddComponent<FlagContainer>();
+    // The end-of-match screens show the players through it; no menu character here.
+    BuildCharacterStage(false);
     engine::GameObject* canvas = build::ScreenCanvas("MatchUI");
     build::AddLabel(canvas->transform(), "Title", title, {900.0f, 160.0f}, {0.0f, 700.0f}, 72.0f);
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "menus/shell/MainMenuUIContainer.h"
+#include "scenes/CharacterStage.h"
 #include "scenes/SceneBuildHelpers.h"
 
 namespace scenes {
@@ -19,6 +20,7 @@ void BuildMenu(engine::Scene) {
     build::AddLabel(canvas->transform(), "Title", "Main menu", {900.0f, 160.0f}, {0.0f, 0.0f}, 80.0f);
     auto* container = canvas->AddComponent<MainMenuUIContainer>();
     container->canvasScaler = canvas->GetComponent<engine::CanvasScaler>();
+    BuildCharacterStage(true);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/assets/ContentBundle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/net/HttpClient.h"
@@ -604,6 +605,30 @@ Task<> InstantiateRoutine(std::shared_ptr<Impl> self, std::string address, Ref<T
     Succeed(*state);
 }
 
+// Resumes on the next drain of the main-thread queue.
+Task<bool> NextDrain() {
+    TaskCompletionSource<bool> hop;
+    MainThread::Post([hop] { hop.TrySetResult(true); });
+    return hop.GetTask();
+}
+
+Task<> LoadTemplateRoutine(std::shared_ptr<Impl> self, std::string address,
+                           std::shared_ptr<AssetResultState<LoadedTemplate>> state) {
+    Task<BuilderLookup> finding = FindBuilder(self, address, AssetKind::Template, state);
+    const BuilderLookup lookup = co_await finding;
+    // A local entry is found at once; its load still ends on a later frame, so callers see one timing.
+    Task<bool> hop = NextDrain();
+    co_await hop;
+    if (self->shutDown) co_return Fail(*state, kStopped);
+    if (!lookup.error.empty()) co_return Fail(*state, lookup.error);
+    if (state->released) co_return;
+    if (!Templates::IsRegistered(lookup.builder))
+        co_return Fail(*state, "template builder \"" + Shown(lookup.builder) + "\" is not registered");
+    state->result = LoadedTemplate{address, lookup.builder};
+    state->hold = lookup.hold;
+    Succeed(*state);
+}
+
 // The record SceneManager has just made for a load of this name: the newest one.
 Scene NewestScene(const std::string& name) {
     int newest = 0;
@@ -761,6 +786,12 @@ AssetHandle<json> AssetCatalogue::LoadDataAsync(const std::string& address) {
     auto state = impl_->NewState<json>();
     Watch(LoadValueRoutine<json>(impl_, address, state), state);
     return AssetHandle<json>(state);
+}
+
+AssetHandle<LoadedTemplate> AssetCatalogue::LoadTemplateAsync(const std::string& address) {
+    auto state = impl_->NewState<LoadedTemplate>();
+    Watch(LoadTemplateRoutine(impl_, address, state), state);
+    return AssetHandle<LoadedTemplate>(state);
 }
 
 AssetHandle<Ref<GameObject>> AssetCatalogue::InstantiateAsync(const std::string& address, Transform* parent) {

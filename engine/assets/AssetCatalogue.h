@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/AssetHandle.h"
+#include "engine/assets/LoadedTemplate.h"
 #include "engine/assets/RemoteCatalogue.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -108,6 +109,10 @@ public:
     }
     AssetHandle<std::string> LoadTextAsync(const std::string& address);
     AssetHandle<nlohmann::json> LoadDataAsync(const std::string& address);
+    // Makes a template entry ready to build as often as needed, without building it (a bundle's is
+    // downloaded and verified first). Completes on a later frame even for a local entry, as a bundle's
+    // does. The handle holds the template's bundle until it is released.
+    AssetHandle<LoadedTemplate> LoadTemplateAsync(const std::string& address);
     // Builds a template entry under parent (null: a root of the active scene). A parent destroyed before
     // the template is built fails the handle. Releasing the handle destroys the instance.
     AssetHandle<Ref<GameObject>> InstantiateAsync(const std::string& address, Transform* parent = nullptr);

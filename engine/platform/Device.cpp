@@ -141,23 +141,28 @@ bool LaunchableUrl(std::string_view url) {
     return startsWithNoCase("https://") || startsWithNoCase("http://") || startsWithNoCase("mailto:");
 }
 
-void StartOpener(const std::string& program, const std::string& url) {
-    // An argument vector, no shell: nothing in the address is ever interpreted.
-    std::vector<std::string> args = {program, url};
-    std::vector<char*> argv = {args[0].data(), args[1].data(), nullptr};
+// An argument vector, no shell: nothing in an argument is ever interpreted. The child is reaped on a
+// thread of its own so it does not linger as a zombie; the game never waits for it.
+bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<std::string> args;
+    args.reserve(arguments.size() + 1);
+    args.push_back(program);
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
     const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
     if (error != 0) {
-        Log::Warning("Device: cannot start \"" + program + "\" to open a web page (error " +
-                     std::to_string(error) + ")");
-        return;
+        Log::Warning("Device: cannot start \"" + program + "\" (error " + std::to_string(error) + ")");
+        return false;
     }
     DeviceState& s = State();
     {
         std::lock_guard lock(s.mutex);
         ++s.runningOpeners;
     }
-    // Reap the child so it does not linger as a zombie; the game never waits for the browser.
     std::thread([pid] {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -167,6 +172,7 @@ void StartOpener(const std::string& program, const std::string& url) {
         --state.runningOpeners;
         state.openersDone.notify_all();
     }).detach();
+    return true;
 }
 
 Device::ListenerToken AddListener(Listener listener) {
@@ -330,7 +336,7 @@ void Device::OpenURL(std::string_view url) {
         Log::Warning("Device: not opening an address that is not a plain http, https or mailto address");
         return;
     }
-    StartOpener(program, std::string(url));
+    StartProgram(program, {std::string(url)});
 }
 
 std::string Device::LastOpenedURL() {
@@ -349,6 +355,17 @@ void Device::SetURLOpenerProgram(std::string program) {
     DeviceState& s = State();
     std::lock_guard lock(s.mutex);
     s.openerProgram = std::move(program);
+}
+
+bool Device::LaunchAllowed() {
+    DeviceState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.launchAllowed;
+}
+
+bool Device::LaunchProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    if (!LaunchAllowed() || program.empty()) return false;
+    return StartProgram(program, arguments);
 }
 
 void Device::WaitForURLOpeners() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -50,8 +51,15 @@ public:
     static std::string LastOpenedURL();
     static void SetOpenURLLaunchAllowed(bool allowed);
     static void SetURLOpenerProgram(std::string program);  // "xdg-open" unless set; found through PATH
-    // Blocks until every opener started so far has exited (tests use it to read what the opener did).
+    // Blocks until every program started so far (openers and LaunchProgram's) has exited; tests use it to
+    // read what the program did.
     static void WaitForURLOpeners();
+
+    // ---- Starting other programs ----
+    // Under the same rule as the opener: only when launching is allowed is `program` (found through PATH)
+    // started, directly with these arguments (no shell). False when not allowed or it could not start.
+    static bool LaunchProgram(const std::string& program, const std::vector<std::string>& arguments);
+    static bool LaunchAllowed();
 
     // ---- Clipboard (in memory) ----
     static std::string ClipboardText();

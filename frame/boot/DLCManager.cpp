@@ -76,6 +76,12 @@ engine::Routine DLCManager::LoadAssetWithProgress(std::string assetReference, bo
     // after every wait.
     const engine::Ref<DLCManager> self(this);
     const DownloadCount counting(self, downloads_);
+    // A downloadable address is known only once the start-up's catalogue check and update have ended (a
+    // first run has no catalogue in use before), so a load asked for earlier (the intro match's arena, whose
+    // match-making starts with the login) waits for them instead of failing.
+    const engine::WaitUntil catalogueReady{[self] { return !self || self->isInitialized_; }};
+    co_await catalogueReady;
+    if (!self) co_return;
     engine::AssetCatalogue& catalogue = engine::AssetCatalogue::Current();
     const auto finish = [&](bool ok) {
         if (succeeded) *succeeded = ok;

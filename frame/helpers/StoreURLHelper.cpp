@@ -39,6 +39,12 @@ bool IsValidIdentifier(std::string_view identifier) {
 
 }  // namespace
 
+std::string StoreURLHelper::ApplicationIdentifier() {
+    Settings& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.identifier;
+}
+
 std::string StoreURLHelper::GetStoreUrl() {
     Settings& s = State();
     std::lock_guard lock(s.mutex);

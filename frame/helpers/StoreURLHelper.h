@@ -12,6 +12,8 @@ public:
 
     // Store host + "/store/apps/details?id=" + application identifier.
     static std::string GetStoreUrl();
+    // The application identifier (the package name) in use.
+    static std::string ApplicationIdentifier();
 
     // Settings. The host must be an "https://" address without path, query or odd bytes and the identifier
     // a package name (letters, digits, '.', '_'); anything else is refused with a log line and the old value

@@ -48,6 +48,11 @@ const std::string& LocalizationManager::GetAbbreviatedDayName(engine::DayOfWeek 
     return culture_->abbreviatedDayNames[static_cast<std::size_t>(index >= 0 && index < 7 ? index : 0)];
 }
 
+std::string LocalizationManager::Text(const std::string& id) {
+    const LocalizationManager* texts = instance();
+    return texts != nullptr ? texts->GetString(id) : Missing(id);
+}
+
 std::string LocalizationManager::GetString(const std::string& id) const {
     std::string text;
     if (!TryGetString(id, text) || text.empty()) return Missing(id);

@@ -61,6 +61,8 @@ public:
     // The text in the current language; "[" + id + "]" when the language has no table, the id is missing or
     // its text is empty.
     std::string GetString(const std::string& id) const;
+    // GetString of the manager; "[" + id + "]" while there is none.
+    static std::string Text(const std::string& id);
     // True and the text when the current language's table holds the id (also for an empty text); otherwise
     // false and the empty text.
     bool TryGetString(const std::string& id, std::string& text) const;

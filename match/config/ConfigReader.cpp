@@ -81,6 +81,36 @@ ConfigReader& ConfigReader::Text(const char* key, std::string& out) {
     return *this;
 }
 
+ConfigReader& ConfigReader::Color(const char* key, engine::Color& out) {
+    const nlohmann::json* value = Member(key);
+    if (value == nullptr) return *this;
+    engine::Color color;
+    if (value->is_string() && engine::Color::TryParseHtmlString(value->get_ref<const std::string&>(), color))
+        out = color;
+    else
+        Fail(key, "expected a colour (\"#RRGGBB\")");
+    return *this;
+}
+
+ConfigReader& ConfigReader::TextMap(const char* key, std::map<std::string, std::string>& out) {
+    const nlohmann::json* value = Member(key);
+    if (value == nullptr) return *this;
+    if (!value->is_object()) {
+        Fail(key, "expected an object of texts");
+        return *this;
+    }
+    std::map<std::string, std::string> texts;
+    for (const auto& [name, text] : value->items()) {
+        if (!text.is_string()) {
+            Fail(key, "\"" + name + "\": expected a text");
+            return *this;
+        }
+        texts.emplace(name, text.get<std::string>());
+    }
+    out = std::move(texts);
+    return *this;
+}
+
 ConfigReader& ConfigReader::Vector2(const char* key, engine::Vector2& out) {
     return Object(key, [&out](ConfigReader& vector) {
         engine::Vector2 read;

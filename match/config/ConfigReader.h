@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -10,9 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/core/OrderedMap.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/tween/AnimationCurve.h"
+#include "frame/spine/ContentPaths.h"
 
 class MatchCurves;
 
@@ -30,6 +35,10 @@ public:
     ConfigReader& Int(const char* key, std::int32_t& out);
     ConfigReader& Bool(const char* key, bool& out);
     ConfigReader& Text(const char* key, std::string& out);
+    // An HTML colour text ("#RRGGBB", "#RRGGBBAA", a colour name).
+    ConfigReader& Color(const char* key, engine::Color& out);
+    // {"name": "text", ...}: every value a text.
+    ConfigReader& TextMap(const char* key, std::map<std::string, std::string>& out);
     // {"x": .., "y": ..} and {"x": .., "y": .., "z": ..}, every component given.
     ConfigReader& Vector2(const char* key, engine::Vector2& out);
     ConfigReader& Vector3(const char* key, engine::Vector3& out);
@@ -51,6 +60,17 @@ public:
     // Reads an asset file with `fromJson` (document, error); a refusal's reason is prefixed with the path.
     template <class T, class FromJson>
     static std::optional<T> LoadAsset(const std::string& path, std::string& error, FromJson&& fromJson);
+    // The same for a shipped asset (relative to the content folder); a refusal is also logged, as
+    // "<name> refused: <reason>".
+    template <class T, class FromJson>
+    static std::optional<T> LoadShippedAsset(std::string_view relative, const char* name, std::string& error,
+                                             FromJson&& fromJson);
+
+    // A list of objects that each carry an "id" text, into a map by id in the list's order; an empty or
+    // repeated id is refused.
+    template <class T>
+    ConfigReader& IdList(const char* key, engine::OrderedMap<std::string, T>& out,
+                         const std::function<void(ConfigReader&, T&)>& read);
 
     // Refuses the keys no read asked for; true when the object was read without a problem.
     bool Finish();
@@ -108,11 +128,49 @@ ConfigReader& ConfigReader::List(const char* key, std::vector<T>& out,
     return *this;
 }
 
+template <class T>
+ConfigReader& ConfigReader::IdList(const char* key, engine::OrderedMap<std::string, T>& out,
+                                   const std::function<void(ConfigReader&, T&)>& read) {
+    struct Keyed {
+        std::string id;
+        T value{};
+    };
+    std::vector<Keyed> items;
+    List<Keyed>(key, items, [&read](ConfigReader& element, Keyed& item) {
+        element.Text("id", item.id);
+        if (element.ok()) read(element, item.value);
+    });
+    if (!ok()) return *this;
+    engine::OrderedMap<std::string, T> byId;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
+        if (items[i].id.empty()) {
+            Fail(where.c_str(), "needs an id");
+            return *this;
+        }
+        if (!byId.insert({items[i].id, std::move(items[i].value)}).second) {
+            Fail(where.c_str(), "repeats the id \"" + items[i].id + "\"");
+            return *this;
+        }
+    }
+    out = std::move(byId);
+    return *this;
+}
+
 template <class T, class FromJson>
 std::optional<T> ConfigReader::LoadAsset(const std::string& path, std::string& error, FromJson&& fromJson) {
     const std::optional<nlohmann::json> document = ReadDocument(path, error);
     if (!document) return std::nullopt;
     std::optional<T> asset = fromJson(*document, error);
     if (!asset) error = path + ": " + error;
+    return asset;
+}
+
+template <class T, class FromJson>
+std::optional<T> ConfigReader::LoadShippedAsset(std::string_view relative, const char* name,
+                                                std::string& error, FromJson&& fromJson) {
+    std::optional<T> asset =
+        LoadAsset<T>(ContentPaths::Resolve(relative), error, std::forward<FromJson>(fromJson));
+    if (!asset) engine::Log::Error(std::string(name) + " refused: " + error);
     return asset;
 }

@@ -4,8 +4,12 @@
 
 #include "frame/spine/CallbackGenerics.h"
 
+class BallController;
 class KickEventData;
 class PlayerData;
+namespace engine {
+class Collision;
+}
 struct ShotResultData;
 
 // The steps of a shot as the match scene's components announce them to each other (the minigame scenes use
@@ -40,6 +44,12 @@ public:
     static inline EmptyVoidDelegate OnKickTimeout;
     static inline EmptyVoidDelegate OnStartTurnMinigame;
     static inline GenericVoidDelegate<float> OnKickTimerMinigameUpdated;  // seconds left
+    // A ball announced itself to the initialiser: the cameras, the look-at and follow updaters, the input
+    // and the kick controller take it as the ball in play.
+    static inline GenericVoidDelegate<BallController*> OnBallBecameActive;
+    // The ball's collider touched something (the in-match sound picks the hit sound); valid during the call.
+    static inline GenericVoidDelegate<const engine::Collision&> OnBallCollisionEnter;
+    static inline EmptyVoidDelegate OnBallNetCollision;  // the ball went into the net (its sound)
 
     // The events whose handlers the match scene's end drops (the others rely on their listeners
     // unregistering themselves), in the order they are cleared.

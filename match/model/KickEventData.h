@@ -58,6 +58,8 @@ public:
     const engine::Ref<BallSplineController>& ballSplineController() const { return ballSplineController_; }
     // The step of the ball's path simulation, seconds; 0 until computed.
     float SimulationDt() const { return _simulationDt; }
+    // The physics layer mask of "WallLayer", computed on first use (0 while no layer has that name).
+    int wallLayer();
 
     // Faster shots are simulated in finer steps: with s the shot's speed normalised in the configured speed
     // range, the step is the fixed physics step divided by a factor running from the low-speed to the
@@ -65,6 +67,14 @@ public:
     void ComputeSimulationDt(const ConfigBallKick& config);
     // The first result of a shot wins (a keeper's catch after a wall hit does not replace the wall hit).
     void SetShotResult(ShotResultType result);
+
+    // Once the shot's path is in the ball's spline: where the ball meets the goal plane, how long it needs
+    // to get there (TimeToGoalPlane), where it is at every simulation step (SpinePredictionsList) and the
+    // first predicted wall contact (WallHitInfo). Without a ball spline nothing changes (logged).
+    void PrecalculateTrajectoryOnSplineController();
+    // The first prediction whose ball touches anything on the wall layer, with the first collider touched;
+    // none when no prediction does.
+    std::shared_ptr<::WallHitInfo> IsWallHit(const std::vector<SpinePrediction>& predictions);
 
 private:
     engine::Ref<BallPhysicsController> ballPhysicsController_;

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "frame/boot/SceneTransitionManager.h"
 #include "frame/localization/LocalizationManager.h"
+#include "frame/services/ILocalNotifications.h"
+#include "frame/services/IPrivacyGate.h"
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/spine/TimerUtility.h"
 #include "frame/ui/PopupFactory.h"
@@ -18,7 +20,6 @@
 #include "meta/economy/ShopManager.h"
 #include "meta/hub/HubMatchLinks.h"
 #include "meta/hub/LeaderboardManager.h"
-#include "meta/hub/MetaServiceLinks.h"
 #include "meta/progress/FTUEManager.h"
 #include "meta/progress/LoadoutManager.h"
 #include "online/AzureSdk.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-using Group = MetaServiceLinks::NotificationGroup;
+using Group = ::NotificationGroup;
 
 std::string Text(const std::string& id) {
     if (const LocalizationManager* texts = LocalizationManager::instance()) return texts->GetString(id);
@@ -55,8 +56,8 @@ std::int64_t NextTournamentReminder() {
 }  // namespace
 
 void GameplayManagerHost::OnAwake() {
-    if (EmptyVoidDelegate* willSchedule = MetaServiceLinks::Current().OnLocalNotificationsWillSchedule())
-        willSchedule->Register<&GameplayManagerHost::OnLocalNotificationsWillScheduleCB>(this);
+    ILocalNotifications::OnLocalNotificationsWillSchedule
+        .Register<&GameplayManagerHost::OnLocalNotificationsWillScheduleCB>(this);
     matchLinks_ = std::make_shared<HubMatchLinks>();
     MatchMetaLinks::Install(matchLinks_);
     StartRoutine(Init());
@@ -104,8 +105,8 @@ void GameplayManagerHost::ResetInstance() {
 }
 
 void GameplayManagerHost::OnSingletonDestroy() {
-    if (EmptyVoidDelegate* willSchedule = MetaServiceLinks::Current().OnLocalNotificationsWillSchedule())
-        willSchedule->Unregister<&GameplayManagerHost::OnLocalNotificationsWillScheduleCB>(this);
+    ILocalNotifications::OnLocalNotificationsWillSchedule
+        .Unregister<&GameplayManagerHost::OnLocalNotificationsWillScheduleCB>(this);
     if (matchLinks_ && &MatchMetaLinks::Current() == matchLinks_.get()) MatchMetaLinks::Install(nullptr);
     matchLinks_.reset();
     try {
@@ -184,13 +185,12 @@ void GameplayManagerHost::ShowCouldNotSendScore() {
 }
 
 void GameplayManagerHost::OnLocalNotificationsWillScheduleCB() {
-    MetaServiceLinks& services = MetaServiceLinks::Current();
-    if (!services.HasCompletedPrivacyChecks()) return;
+    if (!IPrivacyGate::IsOpen()) return;
     const std::int64_t now = TimerUtility::CurrentTs();
 
     if (const ::BagsManager* bags = BagsManager()) {
         if (const Online::Timer* freeBag = bags->FreeBagTimer(); freeBag && freeBag->SecondsRemaining() > 0)
-            services.ScheduleLocalNotificationWithUtcTimestamp(
+            ILocalNotifications::ScheduleLocalNotificationWithUtcTimestamp(
                 Text("STRING_PN_FREE_BAG_AVAILABLE_TITLE"), Text("STRING_PN_FREE_BAG_AVAILABLE_MESSAGE"),
                 now + freeBag->SecondsRemaining(), Group::FreeBags);
         for (const auto& [id, bag] : bags->BagDataCache()) {
@@ -200,14 +200,14 @@ void GameplayManagerHost::OnLocalNotificationsWillScheduleCB() {
             const std::string title =
                 texts ? texts->GetStringF("STRING_PN_BAG_TIMER_COMPLETED_TITLE", displayName)
                       : "[STRING_PN_BAG_TIMER_COMPLETED_TITLE]";
-            services.ScheduleLocalNotificationWithUtcTimestamp(
+            ILocalNotifications::ScheduleLocalNotificationWithUtcTimestamp(
                 title, Text("STRING_PN_BAG_TIMER_COMPLETED_MESSAGE"), now + bag->timer->SecondsRemaining(),
                 Group::FreeBags);
         }
     }
     const ::TournamentManager* tournaments = TournamentManager();
     if (tournaments && tournaments->IsLoaded())
-        services.ScheduleLocalNotificationWithUtcTimestamp(Text("STRING_PN_TOURNAMENT_STARTED_TITLE"),
-                                                           Text("STRING_PN_TOURNAMENT_STARTED_MESSAGE"),
-                                                           NextTournamentReminder(), Group::Tournaments);
+        ILocalNotifications::ScheduleLocalNotificationWithUtcTimestamp(
+            Text("STRING_PN_TOURNAMENT_STARTED_TITLE"), Text("STRING_PN_TOURNAMENT_STARTED_MESSAGE"),
+            NextTournamentReminder(), Group::Tournaments);
 }

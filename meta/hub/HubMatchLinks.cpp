@@ -9,6 +9,11 @@
 
 namespace {
 
+::LoadoutManager* CurrentLoadoutManager() {
+    const GameplayManagerHost* host = GameplayManagerHost::instance();
+    return host ? host->LoadoutManager() : nullptr;
+}
+
 GameplayManagerHost* HostForReport() {
     GameplayManagerHost* host = GameplayManagerHost::instance();
     if (host == nullptr) engine::Log::Error("No manager hub to report the match to; the result is dropped");
@@ -31,6 +36,42 @@ std::map<MatchMetaLinks::CharacterStatEnum, std::int32_t> HubMatchLinks::GetTota
     const GameplayManagerHost* host = GameplayManagerHost::instance();
     const LoadoutManager* loadout = host ? host->LoadoutManager() : nullptr;
     return loadout ? loadout->GetTotalStats() : std::map<CharacterStatEnum, std::int32_t>{};
+}
+
+engine::Subscription HubMatchLinks::SubscribeLoadoutChanged(std::function<void()> callback) {
+    ::LoadoutManager* loadout = CurrentLoadoutManager();
+    if (loadout == nullptr || !callback) return {};
+    // The key is the subscription's own; the manager is held weakly, since a soft reboot may retire it
+    // before the subscriber lets go.
+    auto key = std::make_shared<char>();
+    loadout->OnLoadoutChange.Register(EmptyVoidDelegate::Callback::Keyed(key.get(), std::move(callback)));
+    std::weak_ptr<GameplayManagerComponent> manager = loadout->weak_from_this();
+    return engine::Subscription::FromCancel([manager, key] {
+        if (std::shared_ptr<GameplayManagerComponent> alive = manager.lock())
+            static_cast<::LoadoutManager*>(alive.get())
+                ->OnLoadoutChange.Unregister(EmptyVoidDelegate::Callback::Keyed(key.get(), [] {}));
+    });
+}
+
+bool HubMatchLinks::TutorialManagerExists() const {
+    return FTUEManager::exists();
+}
+
+bool HubMatchLinks::IsStepCompleted(FtueStep step) const {
+    const FTUEManager* ftue = FTUEManager::instance();
+    return ftue != nullptr && ftue->IsStepCompleted(step);
+}
+
+engine::Subscription HubMatchLinks::SubscribeStepCompleted(std::function<void(FtueStep)> callback) {
+    if (!FTUEManager::exists() || !callback) return {};
+    // The event is static, so it outlives every subscriber.
+    auto key = std::make_shared<char>();
+    FTUEManager::StepCompletedEvent.Register(
+        GenericVoidDelegate<FtueStep>::Callback::Keyed(key.get(), std::move(callback)));
+    return engine::Subscription::FromCancel([key] {
+        FTUEManager::StepCompletedEvent.Unregister(
+            GenericVoidDelegate<FtueStep>::Callback::Keyed(key.get(), [](FtueStep) {}));
+    });
 }
 
 bool HubMatchLinks::ShouldPlayIntroMatch() const {

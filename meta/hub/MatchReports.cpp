@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "frame/services/IPlayTime.h"
 #include "match/model/FreeKicksGameModeData.h"
-#include "meta/hub/MetaServiceLinks.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ std::shared_ptr<MatchReports::MatchData> MatchReports::GetMatchData(const FreeKi
         std::make_shared<AccuracyData>(match.GetLocalPlayerAccuracyData(match.LocalPlayer()));
     // A copy: the report on the wire owns its shots, whatever happens to the match model.
     data->shotsHistory = match.ShotClientDataList();
-    data->playTimeSeconds = MetaServiceLinks::Current().GetCurrentGamePlayTime().value_or(0);
+    data->playTimeSeconds = IPlayTime::CurrentGamePlayTime();
     data->matchStatistics = match.GetMatchStatisticsObjectAlloc();
     data->gkSaveMinValue = Scaled(match.gkMinigameResultMinValue);
     data->gkSaveMaxValue = Scaled(match.gkMinigameResultMaxValue);

@@ -93,6 +93,16 @@ void DesktopAttributionKit::SendEvent(const std::string& name,
     KitEventLog::Record("attribution", "SendEvent", {{"name", name}, {"values", values}});
 }
 
+void DesktopAttributionKit::LogAdRevenue(const AdRevenueData& revenue,
+                                         const std::map<std::string, std::string>& additionalParameters) {
+    KitEventLog::Record("attribution", "LogAdRevenue",
+                        {{"monetizationNetwork", revenue.monetizationNetwork},
+                         {"mediationNetwork", revenue.mediationNetwork},
+                         {"currency", revenue.currencyIso4217Code},
+                         {"revenue", revenue.eventRevenue},
+                         {"additionalParameters", additionalParameters}});
+}
+
 std::optional<nlohmann::json> DesktopAttributionKit::CallbackStringToMap(const std::string& text) {
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (!parsed.is_object()) return std::nullopt;

@@ -21,6 +21,8 @@ public:
     void SetConsentData(const ConsentData& consent) override;
     void StartSDK() override;
     void SendEvent(const std::string& name, const std::map<std::string, std::string>& values) override;
+    void LogAdRevenue(const AdRevenueData& revenue,
+                      const std::map<std::string, std::string>& additionalParameters) override;
     std::optional<nlohmann::json> CallbackStringToMap(const std::string& text) override;
     void Log(const std::string& method, const std::string& message) override;
 

@@ -27,11 +27,6 @@ const char* StatusName(IConsentFormKit::ConsentStatus status) {
     return "unknown";
 }
 
-std::string Text(const std::string& id) {
-    if (const LocalizationManager* texts = LocalizationManager::instance()) return texts->GetString(id);
-    return "[" + id + "]";
-}
-
 void StoreAnswer(bool consent) {
     engine::Preferences::SetInt(DesktopConsentFormKit::AnswerKey, consent ? 1 : 0);
     engine::Preferences::SetInt(DesktopConsentFormKit::StatusKey,
@@ -119,8 +114,8 @@ bool DesktopConsentFormKit::ShowForm(const char* call, Completion onDismissed) {
         done(std::nullopt);
     };
     GenericPopupBehavior* popup = factory->ShowGenericPopup(
-        Text("STRING_CONSENT_TITLE"), Text("STRING_CONSENT_TEXT"), [answer] { answer(true); },
-        [answer] { answer(false); });
+        LocalizationManager::Text("STRING_CONSENT_TITLE"), LocalizationManager::Text("STRING_CONSENT_TEXT"),
+        [answer] { answer(true); }, [answer] { answer(false); });
     if (popup == nullptr) {
         *formShowing_ = false;
         Completion done = std::exchange(*pending, nullptr);
@@ -128,7 +123,8 @@ bool DesktopConsentFormKit::ShowForm(const char* call, Completion onDismissed) {
         if (done) done(std::string("the consent form could not be built"));
         return false;
     }
-    popup->OverrideButtonTexts(Text("STRING_CONSENT_ACCEPT"), Text("STRING_CONSENT_REFUSE"));
+    popup->OverrideButtonTexts(LocalizationManager::Text("STRING_CONSENT_ACCEPT"),
+                               LocalizationManager::Text("STRING_CONSENT_REFUSE"));
     return true;
 }
 

@@ -24,6 +24,13 @@ public:
         std::optional<bool> hasConsentForAdsPersonalization;
         std::optional<bool> hasConsentForAdStorage;
     };
+    // One ad's revenue, as the ad-revenue measurement takes it.
+    struct AdRevenueData {
+        std::string monetizationNetwork;
+        std::string mediationNetwork;
+        std::string currencyIso4217Code;
+        double eventRevenue = 0.0;
+    };
     using StatusListener = std::function<void(int statusCode)>;
 
     virtual ~IAttributionKit() = default;
@@ -37,6 +44,8 @@ public:
     virtual void SetConsentData(const ConsentData& consent) = 0;
     virtual void StartSDK() = 0;
     virtual void SendEvent(const std::string& name, const std::map<std::string, std::string>& values) = 0;
+    virtual void LogAdRevenue(const AdRevenueData& revenue,
+                              const std::map<std::string, std::string>& additionalParameters) = 0;
     // A callback's text as a key-to-value map; none when it is not a JSON object.
     virtual std::optional<nlohmann::json> CallbackStringToMap(const std::string& text) = 0;
     // The kit's own log.

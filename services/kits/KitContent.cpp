@@ -8,6 +8,18 @@
 #include "engine/platform/Files.h"
 #include "frame/spine/ContentPaths.h"
 
+namespace {
+
+// A number of seconds under `key` of `section`, kept at 0 or more; the default where absent or not a number.
+void ReadSeconds(const nlohmann::json& data, const char* section, const char* key, float& out) {
+    auto part = data.find(section);
+    if (part == data.end() || !part->is_object()) return;
+    if (auto it = part->find(key); it != part->end() && it->is_number())
+        out = std::max(0.0f, it->get<float>());
+}
+
+}  // namespace
+
 KitContent KitContent::Load(const std::string& path) {
     KitContent content;
     const std::optional<std::string> text = engine::Files::ReadAllText(path);
@@ -25,9 +37,12 @@ KitContent KitContent::Load(const std::string& path) {
             for (const nlohmann::json& region : *regions)
                 if (region.is_string()) content.consentRegions.push_back(region.get<std::string>());
         }
-        if (auto wait = consent->find("giveUpSeconds"); wait != consent->end() && wait->is_number())
-            content.consentGiveUpSeconds = std::max(0.0f, wait->get<float>());
     }
+    ReadSeconds(data, "consent", "giveUpSeconds", content.consentGiveUpSeconds);
+    ReadSeconds(data, "ads", "loadSeconds", content.adLoadSeconds);
+    ReadSeconds(data, "ads", "countdownSeconds", content.adCountdownSeconds);
+    ReadSeconds(data, "push", "loginWaitSeconds", content.pushLoginWaitSeconds);
+    ReadSeconds(data, "push", "tokenWaitSeconds", content.pushTokenWaitSeconds);
     return content;
 }
 

@@ -5,13 +5,18 @@
 #include <vector>
 
 // The shipped values of the kits layer (content/services/kits.json): the event log's size, the largest
-// conversion-data file read, the regions where the consent form is required, and how long the privacy gate
-// waits for a consent service that fails.
+// conversion-data file read, the regions where the consent form is required, how long the privacy gate
+// waits for a consent service that fails, the dummy ad's loading delay and countdown, and how long the
+// push glue waits for the service's login and token.
 struct KitContent {
     std::int64_t eventLogMaxBytes = 256 * 1024;
     std::int64_t conversionDataMaxBytes = 64 * 1024;
     std::vector<std::string> consentRegions;
     float consentGiveUpSeconds = 10.0f;
+    float adLoadSeconds = 3.0f;
+    float adCountdownSeconds = 5.0f;
+    float pushLoginWaitSeconds = 30.0f;
+    float pushTokenWaitSeconds = 30.0f;
 
     // Read once; a missing or damaged file is logged and gives the defaults above (no consent regions).
     static const KitContent& Shipped();

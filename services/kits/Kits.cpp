@@ -2,8 +2,13 @@
 
 #include <utility>
 
+#include "services/kits/DesktopAdMediationKit.h"
+#include "services/kits/DesktopAnalyticsKit.h"
 #include "services/kits/DesktopAttributionKit.h"
 #include "services/kits/DesktopConsentFormKit.h"
+#include "services/kits/DesktopLocalNotificationKit.h"
+#include "services/kits/DesktopNotificationPermissionKit.h"
+#include "services/kits/DesktopPushKit.h"
 #include "services/kits/DesktopSocialKit.h"
 #include "services/kits/KitContent.h"
 
@@ -11,9 +16,8 @@ namespace {
 
 struct Installed {
     KitSettings settings;
-    std::shared_ptr<IConsentFormKit> consent;
-    std::shared_ptr<IAttributionKit> attribution;
-    std::shared_ptr<ISocialKit> social;
+    Kits::Set kits;
+    bool ready = false;
 };
 
 Installed& Current() {
@@ -21,11 +25,15 @@ Installed& Current() {
     return installed;
 }
 
-Installed& Ready() {
+Kits::Set& Ready() {
     Installed& installed = Current();
-    if (!installed.consent || !installed.attribution || !installed.social)
-        Kits::InstallDesktop(installed.settings);
-    return installed;
+    if (!installed.ready) Kits::InstallDesktop(installed.settings);
+    return installed.kits;
+}
+
+template <class T>
+void Keep(std::shared_ptr<T>& slot, const std::shared_ptr<T>& given) {
+    if (given) slot = given;
 }
 
 }  // namespace
@@ -42,6 +50,30 @@ ISocialKit& Kits::Social() {
     return *Ready().social;
 }
 
+IAdMediationKit& Kits::Ads() {
+    return *Ready().ads;
+}
+
+IAnalyticsKit& Kits::Analytics() {
+    return *Ready().analytics;
+}
+
+ILocalNotificationKit& Kits::LocalNotifications() {
+    return *Ready().localNotifications;
+}
+
+INotificationPermissionKit& Kits::NotificationPermission() {
+    return *Ready().notificationPermission;
+}
+
+IPushKit& Kits::Push() {
+    return *Ready().push;
+}
+
+IAppleSignInKit* Kits::AppleSignIn() {
+    return Ready().appleSignIn.get();
+}
+
 const KitSettings& Kits::Settings() {
     return Current().settings;
 }
@@ -50,20 +82,34 @@ void Kits::InstallDesktop(const KitSettings& settings) {
     const KitContent& content = KitContent::Shipped();
     Installed& installed = Current();
     installed.settings = settings;
-    installed.consent = std::make_shared<DesktopConsentFormKit>(
-        settings.consentRequired, settings.consentAnswer, content.consentRegions);
-    installed.attribution =
+    Set& kits = installed.kits;
+    kits.consent = std::make_shared<DesktopConsentFormKit>(settings.consentRequired, settings.consentAnswer,
+                                                           content.consentRegions);
+    kits.attribution =
         std::make_shared<DesktopAttributionKit>(settings.conversionDataFile, content.conversionDataMaxBytes);
-    installed.social = std::make_shared<DesktopSocialKit>();
+    kits.social = std::make_shared<DesktopSocialKit>();
+    kits.ads = std::make_shared<DesktopAdMediationKit>(settings.ads, content.adLoadSeconds,
+                                                       content.adCountdownSeconds);
+    kits.analytics = std::make_shared<DesktopAnalyticsKit>();
+    kits.localNotifications = std::make_shared<DesktopLocalNotificationKit>(settings.notificationProgram);
+    kits.notificationPermission = std::make_shared<DesktopNotificationPermissionKit>();
+    kits.push = std::make_shared<DesktopPushKit>();
+    kits.appleSignIn = nullptr;
+    installed.ready = true;
 }
 
-void Kits::Install(std::shared_ptr<IConsentFormKit> consent, std::shared_ptr<IAttributionKit> attribution,
-                   std::shared_ptr<ISocialKit> social, const KitSettings& settings) {
-    Installed& installed = Ready();
-    installed.settings = settings;
-    if (consent) installed.consent = std::move(consent);
-    if (attribution) installed.attribution = std::move(attribution);
-    if (social) installed.social = std::move(social);
+void Kits::Install(const Set& given, const KitSettings& settings) {
+    Set& kits = Ready();
+    Current().settings = settings;
+    Keep(kits.consent, given.consent);
+    Keep(kits.attribution, given.attribution);
+    Keep(kits.social, given.social);
+    Keep(kits.ads, given.ads);
+    Keep(kits.analytics, given.analytics);
+    Keep(kits.localNotifications, given.localNotifications);
+    Keep(kits.notificationPermission, given.notificationPermission);
+    Keep(kits.push, given.push);
+    Keep(kits.appleSignIn, given.appleSignIn);
 }
 
 void Kits::ResetForTesting() {

@@ -45,6 +45,8 @@ TEST(GameSettingsTest, ArgumentTable) {
         {{"--window", "--screenshot", "m.png", "--screenshot-frame", "5", "--screenshot-on-menu"},
          false,
          "not both"},
+        {{"--ads", "sometimes"}, false, "dummy, none or fail"},
+        {{"--ads"}, false, "needs a value"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -89,4 +91,24 @@ TEST(GameSettingsTest, WindowValues) {
     EXPECT_FALSE(GameSettings::Parse({}, &error, nullptr)->headless);
     EXPECT_TRUE(GameSettings::Parse({"--headless"}, &error, nullptr)->headless) << "the command line wins";
     unsetenv("FREEKICK_WINDOW");
+}
+
+TEST(GameSettingsTest, TheRewardedAdsAndThePushAndAdsIds) {
+    std::string error;
+    auto s = GameSettings::Parse({"--ads", "fail", "--ads-app-key", "k1b2c3d4e", "--push-app-id", "p-id"},
+                                 &error, nullptr);
+    ASSERT_TRUE(s.has_value()) << error;
+    EXPECT_EQ(s->kits.ads, KitSettings::AdsMode::FailShow);
+    EXPECT_EQ(s->kits.adsAppKey, "k1b2c3d4e");
+    EXPECT_EQ(s->kits.pushAppId, "p-id");
+    EXPECT_EQ(GameSettings::Parse({"--ads", "none"}, &error, nullptr)->kits.ads,
+              KitSettings::AdsMode::NoFill);
+    EXPECT_EQ(GameSettings::Parse({}, &error, nullptr)->kits.ads, KitSettings::AdsMode::Dummy);
+    EXPECT_TRUE(GameSettings::Parse({}, &error, nullptr)->kits.pushAppId.empty())
+        << "no push service by default";
+    setenv("FREEKICK_ADS", "none", 1);
+    EXPECT_EQ(GameSettings::Parse({}, &error, nullptr)->kits.ads, KitSettings::AdsMode::NoFill);
+    EXPECT_EQ(GameSettings::Parse({"--ads", "dummy"}, &error, nullptr)->kits.ads,
+              KitSettings::AdsMode::Dummy);
+    unsetenv("FREEKICK_ADS");
 }

@@ -35,7 +35,9 @@
 #include "online/session/AzureOnlineManager.h"
 #include "scenes/SceneCatalogue.h"
 #include "scenes/SplashScreenLoader.h"
+#include "services/AdsManager.h"
 #include "services/AttributionManager.h"
+#include "services/PushServiceManager.h"
 #include "services/kits/KitEventLog.h"
 #include "services/kits/Kits.h"
 #include "support/OpenPopups.h"
@@ -64,7 +66,7 @@ protected:
 
         engine::Device::ResetForTesting();
         // Whatever this machine's region, no consent form unless a test asks for one; the kits start afresh.
-        AttributionManager::ResetProcessStateForTesting();
+        ResetServicesProcessState();
         KitSettings kits;
         kits.consentRequired = KitSettings::ConsentRequirement::No;
         Kits::InstallDesktop(kits);
@@ -89,10 +91,27 @@ protected:
         catalogue_test::CatalogueClientTest::TearDown();
         GameFlowLinks::Install(nullptr);
         Kits::ResetForTesting();
-        AttributionManager::ResetProcessStateForTesting();
+        ResetServicesProcessState();
         engine::Random::SetShared(nullptr);
         engine::Device::ResetForTesting();
         RebootManager::isReboot = false;
+    }
+
+    // What the platform services keep for the whole process, as a new process would have it.
+    static void ResetServicesProcessState() {
+        AttributionManager::ResetProcessStateForTesting();
+        AdsManager::ResetProcessStateForTesting();
+        PushServiceManager::ResetProcessStateForTesting();
+    }
+
+    // The fixture profile as a player who has or has not played the intro match.
+    void SetIntroPlayedInProfileTemplate(bool played) {
+        const std::string path = folder / "content/fixtures/profile.json";
+        std::ifstream in(path);
+        nlohmann::json profile = nlohmann::json::parse(in);
+        nlohmann::json& root = profile.contains("up") ? profile["up"] : profile;
+        root["gp"]["fp"]["imp"] = played;
+        std::ofstream(path) << profile.dump();
     }
 
     void Launch() { engine::SceneManager::LoadSceneAsync(scenes::kFirstScene); }

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Preferences.h"
 #include "engine/tasks/ThreadPool.h"
+#include "frame/boot/DLCManager.h"
 #include "frame/boot/SceneTransitionManager.h"
 #include "frame/ui/LoadingPanel.h"
 #include "match/Initialiser.h"
@@ -54,7 +55,7 @@ TEST_F(FirstLaunchTest, TheTermsComeFirstThenTheIntroMatchIsPlayedInsteadOfTheMe
         if (SceneTransitionManager* transitions = SceneTransitionManager::instance())
             menuEverPreloaded = menuEverPreloaded || transitions->IsMenuSceneReadyForActivation();
         const Initialiser* initialiser = Initialiser::instance();
-        return initialiser != nullptr && initialiser->IsMatchStarted();
+        return initialiser != nullptr && initialiser->IsInitialzed();
     })) << "step "
         << (splash ? splash->currentStep() : "(splash gone)");
     const Initialiser* initialiser = Initialiser::instance();
@@ -68,6 +69,25 @@ TEST_F(FirstLaunchTest, TheTermsComeFirstThenTheIntroMatchIsPlayedInsteadOfTheMe
     EXPECT_FALSE(menuEverPreloaded) << "the menu is never preloaded on the first run";
     EXPECT_TRUE(FTUEManager::instance()->introMatchStarted);
     EXPECT_EQ(Hits("/core/login"), 1u);
+}
+
+// The intro match's arena is downloadable content: on a first run its address is known only once the content
+// catalogue has come in. A catalogue that answers after the login (whose reply starts the intro match-making)
+// holds the arena's load back instead of failing it with the restart popup.
+TEST_F(FirstLaunchTest, AContentCatalogueThatAnswersAfterTheLoginStillLoadsTheIntroArena) {
+    standin::Fault slow;
+    slow.kind = standin::FaultKind::Delay;
+    slow.delaySeconds = 1;
+    server->SetFault("/static-client/content/catalogue.json", slow);
+    engine::Preferences::SetInt("TOS", 1);
+    Launch();
+    ASSERT_TRUE(RunUntil([] {
+        const Initialiser* initialiser = Initialiser::instance();
+        return initialiser != nullptr && initialiser->IsInitialzed();
+    })) << "step "
+        << (Splash() ? Splash()->currentStep() : "(splash gone)");
+    EXPECT_TRUE(Loaded("Arena_Minigame_Training_01"));
+    EXPECT_TRUE(SimplePopups(DLCManager::DownloadFailedText).empty()) << "no restart popup";
 }
 
 class IntroRunTest : public BootE2E {
@@ -115,7 +135,7 @@ TEST_F(IntroRunTest, TheIntroMatchIsFoundPlayedReportedAndTheNextStartGoesToTheM
     Launch();
     ASSERT_TRUE(RunUntil([] {
         const Initialiser* initialiser = Initialiser::instance();
-        return initialiser != nullptr && initialiser->IsMatchStarted();
+        return initialiser != nullptr && initialiser->IsInitialzed();
     })) << "step "
         << (Splash() ? Splash()->currentStep() : "(splash gone)");
     EXPECT_EQ(Hits("/game/find-match"), 1u);

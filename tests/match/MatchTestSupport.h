@@ -141,7 +141,7 @@ protected:
         auto loadout = std::make_shared<Models::LoadoutModel>();
         loadout->characterId = "Fox_Hybrid";
         loadout->ballId = "Ball_Comet";
-        loadout->shoeId = "Shoe_Starter";
+        loadout->shoeId = "Item_Gear_Shoe_Starter";
         meta->loadout = loadout;
         meta->totalStats = {{CharacterStatEnum::Power, 70},
                             {CharacterStatEnum::Accuracy, 65},

@@ -124,9 +124,11 @@ void Equip(GameProfile& game, const std::string& ball, const std::string& shoe) 
 }
 
 const GearCase kGearCases[] = {
-    {"StarterBallAndNoShoe", [](GameProfile& g) { Equip(g, "Ball_Starter", ""); }, true, false},
-    {"StarterGear", [](GameProfile& g) { Equip(g, "Ball_Starter", "Shoe_Starter"); }, true, false},
-    {"ABallBeyondTheStarter", [](GameProfile& g) { Equip(g, "Ball_Comet", "Shoe_Starter"); }, false, true},
+    {"StarterBallAndNoShoe", [](GameProfile& g) { Equip(g, "Item_Gear_Ball_Starter", ""); }, true, false},
+    {"StarterGear", [](GameProfile& g) { Equip(g, "Item_Gear_Ball_Starter", "Item_Gear_Shoe_Starter"); },
+     true, false},
+    {"ABallBeyondTheStarter", [](GameProfile& g) { Equip(g, "Ball_Comet", "Item_Gear_Shoe_Starter"); }, false,
+     true},
     {"AShoeBeyondTheStarter", [](GameProfile& g) { Equip(g, "", "Shoe_Striker"); }, false, true},
     {"BeforeTheNameChange",
      [](GameProfile& g) {
@@ -143,16 +145,17 @@ INSTANTIATE_TEST_SUITE_P(Loadouts, GearFtueTest, ::testing::ValuesIn(kGearCases)
 TEST_F(FtueTest, TheGearTutorialPointsAtTheFirstGearWorthUpgrading) {
     using Status = FTUEManager::GearStatus;
     GameProfile& game = CachedGame();
-    // The gear as the server orders it: Ball_Comet 1 (with shards), Ball_Starter 2, Shoe_Starter 2.
+    // The gear as the server orders it: Ball_Comet 1 (with shards), Item_Gear_Ball_Starter 2,
+    // Item_Gear_Shoe_Starter 2.
     ASSERT_EQ(game.gearProfile.gearDict.begin()->first, "Ball_Comet");
     EXPECT_EQ(ftue->GetGearStatus(), std::make_pair(Status::Ball, std::optional<std::string>("Ball_Comet")));
     game.inventoryProfile.currenciesDict.erase("Currency_Shard_Ball_Comet");
     EXPECT_EQ(ftue->GetGearStatus(),
-              std::make_pair(Status::Ball, std::optional<std::string>("Ball_Starter")));
-    game.gearProfile.gearDict.at("Ball_Starter").level = 1;
+              std::make_pair(Status::Ball, std::optional<std::string>("Item_Gear_Ball_Starter")));
+    game.gearProfile.gearDict.at("Item_Gear_Ball_Starter").level = 1;
     EXPECT_EQ(ftue->GetGearStatus(),
-              std::make_pair(Status::Shoe, std::optional<std::string>("Shoe_Starter")));
-    game.gearProfile.gearDict.at("Shoe_Starter").level = 1;
+              std::make_pair(Status::Shoe, std::optional<std::string>("Item_Gear_Shoe_Starter")));
+    game.gearProfile.gearDict.at("Item_Gear_Shoe_Starter").level = 1;
     EXPECT_EQ(ftue->GetGearStatus(), std::make_pair(Status::None, std::optional<std::string>()));
 }
 

@@ -11,6 +11,7 @@
 #include "MetaTestSupport.h"
 #include "engine/testing/Harness.h"
 #include "engine/text/WallClock.h"
+#include "frame/services/IPrivacyGate.h"
 #include "frame/spine/TimerUtility.h"
 #include "match/MatchMetaLinks.h"
 #include "meta/competition/TournamentManager.h"
@@ -18,7 +19,6 @@
 #include "meta/hub/GameplayManagerComponent.h"
 #include "meta/hub/LeaderboardManager.h"
 #include "meta/progress/LoadoutManager.h"
-#include "scenes/ServiceLinks.h"
 #include "services/LocalNotificationsManager.h"
 
 namespace meta_test {
@@ -158,23 +158,15 @@ TEST_F(MetaE2E, ASoftRebootRetiresTheHubAndBuildsAFreshOne) {
 
 // ---- Local notifications ----
 
-// The game's service links, with the privacy checks' answer chosen by the test.
-class PrivacyLinks final : public MetaServiceLinks {
+// The privacy gate with its answer chosen by the test.
+class FixedPrivacyGate final : public IPrivacyGate {
 public:
-    explicit PrivacyLinks(bool done) : done_(done) {}
+    explicit FixedPrivacyGate(bool done) : done_(done) {}
     bool HasCompletedPrivacyChecks() const override { return done_; }
-    EmptyVoidDelegate* OnLocalNotificationsWillSchedule() override {
-        return real_.OnLocalNotificationsWillSchedule();
-    }
-    void ScheduleLocalNotificationWithUtcTimestamp(const std::string& title, const std::string& message,
-                                                   std::int64_t utcTimestamp,
-                                                   NotificationGroup group) override {
-        real_.ScheduleLocalNotificationWithUtcTimestamp(title, message, utcTimestamp, group);
-    }
+    bool IsWaitingForPlayer() const override { return false; }
 
 private:
     bool done_;
-    scenes::ServiceLinks real_;
 };
 
 struct Entry {
@@ -220,7 +212,6 @@ TEST_P(NotificationTest, AddsTheBagAndTournamentEntriesDueAtThatHour) {
     engine::DateTime::SetLocalOffsetForTesting(engine::TimeSpan::FromHours(2));
     engine::WallClock::Set(std::make_shared<engine::ManualWallClock>(
         engine::DateTime(2025, 2, 26, c.localHour - 2, 0, 0, engine::DateTimeKind::Utc)));
-    MetaServiceLinks::Install(std::make_shared<PrivacyLinks>(c.privacyDone));
     if (c.hub) {
         ReachMenu();
         if (c.atMenu) c.atMenu();
@@ -232,7 +223,12 @@ TEST_P(NotificationTest, AddsTheBagAndTournamentEntriesDueAtThatHour) {
         ASSERT_TRUE(RunUntil([] { return Host() != nullptr && LocalNotificationsManager::exists(); }, 60));
     }
 
+    // The real gate opened during the start-up; the case decides.
+    FixedPrivacyGate gate(c.privacyDone);
+    IPrivacyGate* realGate = IPrivacyGate::Instance();
+    IPrivacyGate::SetInstance(&gate);
     LocalNotificationsManager::OnLocalNotificationsWillSchedule.NotifyAction();
+    IPrivacyGate::SetInstance(realGate);
     const std::int64_t now = TimerUtility::CurrentTs();
     std::vector<Entry> scheduled;
     for (const auto& [title, entry] : LocalNotificationsManager::instance()->Scheduled())

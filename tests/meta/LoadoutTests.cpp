@@ -9,6 +9,7 @@
 
 #include "MetaTestSupport.h"
 #include "match/MatchMetaLinks.h"
+#include "meta/progress/FTUEManager.h"
 #include "meta/progress/LoadoutManager.h"
 #include "online/ProfileHelpers/CharacterSaveExtensions.h"
 #include "online/ProfileHelpers/GearSaveExtensions.h"
@@ -19,8 +20,8 @@ namespace {
 using Online::Server::Models::CharacterStatEnum;
 using Online::Server::Models::GearType;
 
-// The returning player equips Male_Human (level 3), Shoe_Starter (2) and Ball_Starter (2) and also owns
-// Ball_Comet (1) and Fox_Hybrid (1).
+// The returning player equips Male_Human (level 3), Item_Gear_Shoe_Starter (2) and Item_Gear_Ball_Starter (2)
+// and also owns Ball_Comet (1) and Fox_Hybrid (1).
 class LoadoutTest : public MetaE2E {
 public:
     using MetaE2E::ResultCodeFault;
@@ -82,30 +83,30 @@ TEST_P(LoadoutSelectionTest, ChangesSavesAndReportsOnlyWhatDiffersFromTheSavedLo
 
 const Selection kSelections[] = {
     {"TheEquippedCharacter", [](LoadoutTest& t) { t.Finish(t.loadout->SelectCharacter("Male_Human")); }, 0, 0,
-     0, "Ball_Starter"},
+     0, "Item_Gear_Ball_Starter"},
     {"ANewBall", [](LoadoutTest& t) { t.Finish(t.loadout->SelectGear(GearType::Ball, "Ball_Comet")); }, 1, 1,
      1, "Ball_Comet"},
     {"ANewBallAndBackAgain",
      [](LoadoutTest& t) {
          t.Finish(t.loadout->SelectGear(GearType::Ball, "Ball_Comet"));
-         t.Finish(t.loadout->SelectGear(GearType::Ball, "Ball_Starter"));
+         t.Finish(t.loadout->SelectGear(GearType::Ball, "Item_Gear_Ball_Starter"));
      },
-     2, 2, 2, "Ball_Starter"},
+     2, 2, 2, "Item_Gear_Ball_Starter"},
     {"TheEquippedBall",
-     [](LoadoutTest& t) { t.Finish(t.loadout->SelectGear(GearType::Ball, "Ball_Starter")); }, 0, 0, 0,
-     "Ball_Starter"},
+     [](LoadoutTest& t) { t.Finish(t.loadout->SelectGear(GearType::Ball, "Item_Gear_Ball_Starter")); }, 0, 0,
+     0, "Item_Gear_Ball_Starter"},
     // The failed save keeps the local change; the same ball again changes nothing locally but is saved.
     {"AFailedSaveIsSentAgainAtTheNextSelection",
      [](LoadoutTest& t) {
          t.SetFault("/game/update-loadout", LoadoutTest::ResultCodeFault(3001, 500));
          t.Finish(t.loadout->SelectGear(GearType::Ball, "Ball_Comet"));
          EXPECT_EQ(t.loadout->CurrentLoadout()->ballId, "Ball_Comet");
-         EXPECT_EQ(t.loadout->originalLoadout().ballId, "Ball_Starter");
+         EXPECT_EQ(t.loadout->originalLoadout().ballId, "Item_Gear_Ball_Starter");
          t.Finish(t.loadout->SelectGear(GearType::Ball, "Ball_Comet"));
      },
      1, 2, 1, "Ball_Comet"},
     {"ANewCharacter", [](LoadoutTest& t) { t.Finish(t.loadout->SelectCharacter("Fox_Hybrid")); }, 1, 1, 1,
-     "Ball_Starter"},
+     "Item_Gear_Ball_Starter"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Selections, LoadoutSelectionTest, ::testing::ValuesIn(kSelections),
@@ -117,7 +118,7 @@ TEST_F(LoadoutTest, TheSavedChangeIsReportedWithItsLevelsAndOneLoadoutAtIndexZer
     const LoadoutChangedEvent& event = analytics->loadouts.front();
     EXPECT_EQ(event.character_id, "Male_Human");
     EXPECT_EQ(event.character_level, 3);
-    EXPECT_EQ(event.football_id, "Ball_Starter");
+    EXPECT_EQ(event.football_id, "Item_Gear_Ball_Starter");
     EXPECT_EQ(event.football_level, 2);
     EXPECT_EQ(event.shoe_id, "");
     EXPECT_EQ(event.shoe_level, 0) << "no shoe, no level";
@@ -135,7 +136,7 @@ TEST_F(LoadoutTest, AnUnknownGearTypeFailsAndChangesNothing) {
     EXPECT_EQ(selection.ErrorMessage(), "GearType 5 not implemented!");
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(Hits("/game/update-loadout"), 0u);
-    EXPECT_EQ(loadout->CurrentLoadout()->ballId, "Ball_Starter");
+    EXPECT_EQ(loadout->CurrentLoadout()->ballId, "Item_Gear_Ball_Starter");
 }
 
 // The totals add the ball and the shoe to the character; a ball or shoe that is not set or not owned adds
@@ -154,8 +155,9 @@ TEST_F(LoadoutTest, TotalStatsAddTheEquippedGearToTheCharacter) {
         std::string ball;
         std::string shoe;
     };
-    for (const Case& c : {Case{"Ball_Starter", "Shoe_Starter"}, Case{"Ball_Comet", "Shoe_Starter"},
-                          Case{"", ""}, Case{"Ball_Nobody_Owns", ""}}) {
+    for (const Case& c :
+         {Case{"Item_Gear_Ball_Starter", "Item_Gear_Shoe_Starter"},
+          Case{"Ball_Comet", "Item_Gear_Shoe_Starter"}, Case{"", ""}, Case{"Ball_Nobody_Owns", ""}}) {
         SCOPED_TRACE(c.ball + "/" + c.shoe);
         loadout->SelectBall(c.ball);
         loadout->SelectShoe(c.shoe);
@@ -170,6 +172,36 @@ TEST_F(LoadoutTest, TotalStatsAddTheEquippedGearToTheCharacter) {
         EXPECT_EQ(MatchMetaLinks::Current().GetTotalStats(), totals) << "the match reads the same totals";
     }
     EXPECT_EQ(MatchMetaLinks::Current().CurrentLoadout(), loadout->CurrentLoadout());
+}
+
+// What the match hears through its links: loadout changes while its subscription lives, nothing after, and a
+// subscription that outlives the hub (a soft reboot) ends without touching the retired manager.
+TEST_F(LoadoutTest, TheMatchLinksHearLoadoutChangesWhileSubscribedAndOutliveTheHub) {
+    int heard = 0;
+    engine::Subscription subscription = MatchMetaLinks::Current().SubscribeLoadoutChanged([&] { ++heard; });
+    loadout->SelectBall("Ball_Comet");
+    EXPECT_EQ(heard, 1);
+    subscription.Reset();
+    loadout->SelectBall("Item_Gear_Ball_Starter");
+    EXPECT_EQ(heard, 1) << "an ended subscription hears nothing";
+
+    engine::Subscription outliving = MatchMetaLinks::Current().SubscribeLoadoutChanged([&] { ++heard; });
+    engine::GameObject* hostObject = Host()->gameObject();
+    loadout = nullptr;
+    engine::DestroyImmediate(hostObject);
+    outliving.Reset();  // the manager has gone; ending must do nothing
+    EXPECT_EQ(heard, 1);
+}
+
+TEST_F(LoadoutTest, TheMatchLinksAnswerTutorialStepsAndHearThemComplete) {
+    ASSERT_TRUE(MatchMetaLinks::Current().TutorialManagerExists());
+    std::vector<Online::Server::Models::FtueStep> completed;
+    engine::Subscription subscription = MatchMetaLinks::Current().SubscribeStepCompleted(
+        [&](Online::Server::Models::FtueStep step) { completed.push_back(step); });
+    FTUEManager::StepCompletedEvent.NotifyAction(Online::Server::Models::FtueStep::StepCharSelect);
+    subscription.Reset();
+    FTUEManager::StepCompletedEvent.NotifyAction(Online::Server::Models::FtueStep::StepCharSelect);
+    EXPECT_EQ(completed.size(), 1u);
 }
 
 }  // namespace

@@ -92,12 +92,12 @@ const std::vector<Golden>& Records() {
              auto r = WithIds<LoadoutChangedEvent>();
              r->character_id = "Char_Anna";
              r->character_level = 4;
-             r->football_id = "Ball_Starter";
+             r->football_id = "Item_Gear_Ball_Starter";
              r->football_level = 1;
              return r;
          },
          R"({"user_id":"u1","session_id":"s1","character_id":"Char_Anna","character_level":4,)"
-         R"("football_id":"Ball_Starter","football_level":1,"shoe_id":null,"shoe_level":0})"},
+         R"("football_id":"Item_Gear_Ball_Starter","football_level":1,"shoe_id":null,"shoe_level":0})"},
         {"ShopItemPurchasedEvent",
          [] {
              auto r = WithIds<ShopItemPurchasedEvent>();

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/Harness.h"
+#include "services/kits/DesktopAdMediationKit.h"
 #include "services/kits/DesktopAttributionKit.h"
+#include "services/kits/DesktopPushKit.h"
 #include "services/kits/DesktopSocialKit.h"
 #include "services/kits/KitContent.h"
 #include "services/kits/KitEventLog.h"
@@ -70,7 +73,17 @@ TEST_F(KitsTest, KeysAndIdsNeverReachTheLog) {
     attribution.Initialize("SecretDevKey123456789", "com.example.secretapp", {});
     DesktopSocialKit social;
     social.Init("999999999999999", nullptr);
+    const engine::testing::Harness engine;  // the ad kit keeps time on the engine's clock
+    DesktopAdMediationKit ads(KitSettings::AdsMode::Dummy, 1.0f, 5.0f);
+    ads.SetUserId("account-secret-7");
+    ads.Init("AdsKeyX9Z");
+    DesktopPushKit push;
+    push.Initialize("7d9c1e2f-0000-4000-8000-secretpushid");
+    push.Login("account-secret-7");
     const std::string text = Read(LogPath());
+    EXPECT_EQ(text.find("AdsKeyX9Z"), std::string::npos);
+    EXPECT_EQ(text.find("secretpushid"), std::string::npos);
+    EXPECT_EQ(text.find("account-secret-7"), std::string::npos);
     EXPECT_EQ(text.find("SecretDevKey"), std::string::npos);
     EXPECT_EQ(text.find("secretapp"), std::string::npos);
     EXPECT_EQ(text.find("999999999999999"), std::string::npos);
@@ -146,6 +159,13 @@ TEST_F(KitsTest, TheShippedValuesLoadAndAMissingFileGivesTheDefaults) {
         KitContent::Load(Write("odd.json", R"({"eventLogMaxBytes":"big","consent":{"regions":["DE",7]}})"));
     EXPECT_EQ(odd.eventLogMaxBytes, KitContent{}.eventLogMaxBytes);
     EXPECT_EQ(odd.consentRegions, std::vector<std::string>{"DE"});
+    const KitContent waits = KitContent::Load(
+        Write("waits.json",
+              R"({"ads":{"loadSeconds":1.5,"countdownSeconds":"long"},"push":{"tokenWaitSeconds":-4}})"));
+    EXPECT_FLOAT_EQ(waits.adLoadSeconds, 1.5f);
+    EXPECT_FLOAT_EQ(waits.adCountdownSeconds, KitContent{}.adCountdownSeconds) << "not a number";
+    EXPECT_FLOAT_EQ(waits.pushTokenWaitSeconds, 0.0f) << "never below 0";
+    EXPECT_FLOAT_EQ(shipped.adCountdownSeconds, 5.0f);
 }
 
 }  // namespace

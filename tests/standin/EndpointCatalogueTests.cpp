@@ -359,7 +359,7 @@ std::vector<EndpointRow> Rows() {
                                 UpdateLoadoutRequest request;
                                 LoadoutSave slot;
                                 slot.loadoutModel = std::make_shared<LoadoutModel>(
-                                    LoadoutModel{"Fox_Hybrid", "Shoe_Starter", "Ball_Comet"});
+                                    LoadoutModel{"Fox_Hybrid", "Item_Gear_Shoe_Starter", "Ball_Comet"});
                                 request.loadouts.push_back(slot);
                                 return request;
                             }()),

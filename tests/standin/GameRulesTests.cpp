@@ -104,7 +104,7 @@ std::vector<RefusalRow> Refusals() {
     rows.push_back({"StarterGearIsAtItsLastLevel", nullptr,
                     [](CatalogueTest& t) {
                         UpgradeGearRequest request;
-                        request.gear_id = "Ball_Starter";
+                        request.gear_id = "Item_Gear_Ball_Starter";
                         return t.SendRecord("/game/upgrade-gear", request);
                     },
                     5104, 409});

@@ -10,8 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/tasks/Task.h"
+#include "services/kits/IAdMediationKit.h"
+#include "services/kits/IAnalyticsKit.h"
+#include "services/kits/IAppleSignInKit.h"
 #include "services/kits/IAttributionKit.h"
 #include "services/kits/IConsentFormKit.h"
+#include "services/kits/ILocalNotificationKit.h"
+#include "services/kits/INotificationPermissionKit.h"
+#include "services/kits/IPushKit.h"
 #include "services/kits/ISocialKit.h"
 #include "services/kits/Kits.h"
 
@@ -99,6 +106,8 @@ public:
     std::string devKey;
     std::string appId;
     std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
+    std::vector<std::pair<AdRevenueData, std::map<std::string, std::string>>> adRevenues;
+    bool throwsOnAdRevenue = false;
     ConversionCallbacks callbacks;
 
     void AddRequestResponseListener(StatusListener) override {
@@ -131,6 +140,11 @@ public:
     }
     void SendEvent(const std::string& name, const std::map<std::string, std::string>& values) override {
         events.emplace_back(name, values);
+    }
+    void LogAdRevenue(const AdRevenueData& revenue,
+                      const std::map<std::string, std::string>& additionalParameters) override {
+        if (throwsOnAdRevenue) throw std::runtime_error("attribution kit broke");
+        adRevenues.emplace_back(revenue, additionalParameters);
     }
     std::optional<nlohmann::json> CallbackStringToMap(const std::string& text) override {
         nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
@@ -199,14 +213,248 @@ private:
     std::function<void()> pendingInit_;
 };
 
-// The three fakes installed for one test, and the desktop kits put back afterwards.
+// Counts one call by name in a list of calls.
+inline int CountOf(const std::vector<std::string>& calls, const std::string& call) {
+    int count = 0;
+    for (const std::string& seen : calls) count += seen == call;
+    return count;
+}
+
+// The ad-mediation kit: availability as the test sets it; the test raises the service's events.
+class FakeAdsKit : public IAdMediationKit {
+public:
+    bool available = true;
+    std::vector<std::string> calls;
+    std::string userId;
+    std::string appKey;
+    std::map<std::string, std::string> serverParameters;
+    std::vector<std::string> shownPlacements;
+    RewardedVideoListener rewarded;
+    ImpressionListener impressions;
+    InterstitialListener interstitial;
+
+    void SetUserId(const std::string& id) override {
+        calls.push_back("SetUserId");
+        userId = id;
+    }
+    void Init(const std::string& key) override {
+        calls.push_back("Init");
+        appKey = key;
+    }
+    void OnApplicationPause(bool paused) override { calls.push_back(paused ? "Pause" : "Resume"); }
+    void SetRewardedVideoListener(RewardedVideoListener listener) override { rewarded = std::move(listener); }
+    void SetImpressionDataListener(ImpressionListener listener) override {
+        impressions = std::move(listener);
+    }
+    void SetInterstitialListener(InterstitialListener listener) override {
+        interstitial = std::move(listener);
+    }
+    bool IsRewardedVideoAvailable() override { return available; }
+    void SetRewardedVideoServerParameters(const std::map<std::string, std::string>& parameters) override {
+        serverParameters = parameters;
+    }
+    void ShowRewardedVideo(const std::string& placement) override { shownPlacements.push_back(placement); }
+    void LoadBanner() override { calls.push_back("LoadBanner"); }
+    void DestroyBanner() override { calls.push_back("DestroyBanner"); }
+    bool IsInterstitialReady() override { return false; }
+    void LoadInterstitial() override { calls.push_back("LoadInterstitial"); }
+    void ShowInterstitial(const std::string&) override { calls.push_back("ShowInterstitial"); }
+
+    // The service's events.
+    void Open() {
+        if (rewarded.onOpened) rewarded.onOpened();
+    }
+    void Reward(const std::string& placement = "Item_Store") {
+        if (rewarded.onRewarded) rewarded.onRewarded(placement, AdInfo{"unit-7", "instance-3", "Network X"});
+    }
+    void Close() {
+        if (rewarded.onClosed) rewarded.onClosed();
+    }
+    void FailShow(const std::string& error) {
+        if (rewarded.onShowFailed) rewarded.onShowFailed(error);
+    }
+    void Impression(const std::optional<ImpressionData>& data) {
+        if (impressions) impressions(data);
+    }
+    int Count(const std::string& call) const { return CountOf(calls, call); }
+};
+
+// The mobile analytics kit: records the events.
+class FakeAnalyticsKit : public IAnalyticsKit {
+public:
+    std::vector<std::pair<std::string, std::vector<Parameter>>> events;
+    void LogEvent(const std::string& name, const std::vector<Parameter>& parameters) override {
+        events.emplace_back(name, parameters);
+    }
+};
+
+// The local-notification scheduler: what it holds and how often it was given a frame.
+class FakeLocalNotificationKit : public ILocalNotificationKit {
+public:
+    std::optional<Channel> channel;
+    std::vector<Notification> scheduled;
+    int cancelAlls = 0;
+    int updates = 0;
+    void RegisterChannel(const Channel& given) override { channel = given; }
+    void Schedule(const Notification& notification) override { scheduled.push_back(notification); }
+    void CancelAll() override {
+        ++cancelAlls;
+        scheduled.clear();
+    }
+    void Update() override { ++updates; }
+};
+
+// The platform's notification permission: a version and a current value as the test sets them; the
+// system dialog answers `dialogAnswer` at once, or stays pending until the test answers it.
+class FakePermissionKit : public INotificationPermissionKit {
+public:
+    class Request : public PermissionRequest {
+    public:
+        int status = 4;
+        int Status() const override { return status; }
+    };
+
+    int version = 33;
+    int current = 0;
+    std::optional<int> dialogAnswer = 1;  // none: pending
+    int requests = 0;
+    std::shared_ptr<Request> lastRequest;
+    std::vector<SettingsIntent> intents;
+
+    int PlatformVersion() override { return version; }
+    int CurrentPermission() override { return current; }
+    std::shared_ptr<PermissionRequest> RequestPermission() override {
+        ++requests;
+        lastRequest = std::make_shared<Request>();
+        if (dialogAnswer) {
+            lastRequest->status = *dialogAnswer;
+            current = *dialogAnswer;
+        }
+        return lastRequest;
+    }
+    void StartActivity(const SettingsIntent& intent) override { intents.push_back(intent); }
+};
+
+// The push service: the user, permission and token as the test sets them; the permission request waits
+// for the test when `requestHolds`.
+class FakePushKit : public IPushKit {
+public:
+    std::vector<std::string> calls;
+    std::string appId;
+    std::vector<std::string> logins;
+    User user;
+    User userAfterLogin;  // what the service knows right after a login
+    bool hasPermission = false;
+    bool canRequest = true;
+    bool requestHolds = false;
+    bool grant = true;
+    std::string token;
+    Listeners listeners;
+
+    void Initialize(const std::string& id) override {
+        calls.push_back("Initialize");
+        appId = id;
+    }
+    void AddListeners(Listeners given) override {
+        calls.push_back("AddListeners");
+        listeners = std::move(given);
+    }
+    void RemoveListeners() override {
+        calls.push_back("RemoveListeners");
+        listeners = {};
+    }
+    void Login(const std::string& externalId) override {
+        calls.push_back("Login");
+        logins.push_back(externalId);
+        user = userAfterLogin;
+    }
+    User CurrentUser() const override { return user; }
+    bool HasPermission() const override { return hasPermission; }
+    bool CanRequestPermission() const override { return canRequest; }
+    engine::Task<bool> RequestPermission(bool) override {
+        calls.push_back("RequestPermission");
+        pending_ = engine::TaskCompletionSource<bool>();
+        if (!requestHolds) pending_.TrySetResult(grant);
+        return pending_.GetTask();
+    }
+    std::string PushSubscriptionToken() const override { return token; }
+
+    // The service's user changes, as its listener hears.
+    void ChangeUser(User changed) {
+        user = std::move(changed);
+        if (listeners.onUserChanged) listeners.onUserChanged(user);
+    }
+    void AnswerPermission(bool granted) { pending_.TrySetResult(granted); }
+    void FailPermission() { pending_.TrySetException(std::make_exception_ptr(std::runtime_error("no"))); }
+    int Count(const std::string& call) const { return CountOf(calls, call); }
+
+private:
+    engine::TaskCompletionSource<bool> pending_;
+};
+
+// The Apple sign-in kit: answers wait until Update, as the real kit's do.
+class FakeAppleSignInKit : public IAppleSignInKit {
+public:
+    std::optional<CredentialState> credentialState = CredentialState::Authorized;  // none: an error
+    std::optional<std::string> loginAnswer;                                        // none: an error
+    std::vector<std::string> calls;
+    std::function<void(const std::string&)> onRevoked;
+
+    void GetCredentialState(const std::string& userId, std::function<void(CredentialState)> onSuccess,
+                            std::function<void(const std::string&)> onError) override {
+        calls.push_back("GetCredentialState " + userId);
+        pending_.push_back([this, onSuccess, onError] {
+            if (credentialState)
+                onSuccess(*credentialState);
+            else
+                onError("credential state failed");
+        });
+    }
+    void LoginWithAppleId(std::function<void(const std::string&)> onSuccess,
+                          std::function<void(const std::string&)> onError) override {
+        calls.push_back("LoginWithAppleId");
+        pending_.push_back([this, onSuccess, onError] {
+            if (loginAnswer)
+                onSuccess(*loginAnswer);
+            else
+                onError("sign-in failed");
+        });
+    }
+    void SetCredentialsRevokedCallback(std::function<void(const std::string&)> given) override {
+        onRevoked = std::move(given);
+    }
+    void Update() override {
+        std::vector<std::function<void()>> due;
+        due.swap(pending_);
+        for (const std::function<void()>& answer : due) answer();
+    }
+
+private:
+    std::vector<std::function<void()>> pending_;
+};
+
+// The fakes installed for one test (no Apple sign-in kit, as on a desktop, until InstallApple), and the
+// desktop kits put back afterwards.
 struct FakeKits {
     std::shared_ptr<FakeConsentKit> consent = std::make_shared<FakeConsentKit>();
     std::shared_ptr<FakeAttributionKit> attribution = std::make_shared<FakeAttributionKit>();
     std::shared_ptr<FakeSocialKit> social = std::make_shared<FakeSocialKit>();
+    std::shared_ptr<FakeAdsKit> ads = std::make_shared<FakeAdsKit>();
+    std::shared_ptr<FakeAnalyticsKit> analytics = std::make_shared<FakeAnalyticsKit>();
+    std::shared_ptr<FakeLocalNotificationKit> notifications = std::make_shared<FakeLocalNotificationKit>();
+    std::shared_ptr<FakePermissionKit> permission = std::make_shared<FakePermissionKit>();
+    std::shared_ptr<FakePushKit> push = std::make_shared<FakePushKit>();
+    std::shared_ptr<FakeAppleSignInKit> apple = std::make_shared<FakeAppleSignInKit>();
 
     explicit FakeKits(const KitSettings& settings = {}) {
-        Kits::Install(consent, attribution, social, settings);
+        Kits::Install(
+            {consent, attribution, social, ads, analytics, notifications, permission, push, nullptr},
+            settings);
+    }
+    void InstallApple() {
+        Kits::Set kits;
+        kits.appleSignIn = apple;
+        Kits::Install(kits, Kits::Settings());
     }
     ~FakeKits() { Kits::ResetForTesting(); }
     FakeKits(const FakeKits&) = delete;

@@ -222,3 +222,45 @@ TEST_F(AssetLoadingTest, ReleasingARunningLoadEndsItWithoutAResult) {
     Await(next);
     EXPECT_EQ(next.Result(), "Hello");
 }
+
+TEST_F(AssetLoadingTest, ALoadedTemplateBuildsCopiesWhileItsHandleLives) {
+    ASSERT_TRUE(catalogue().RegisterTemplate("ui/banner", "Test_Banner"));
+    ASSERT_TRUE(catalogue().RegisterTemplate("ui/unbuilt", "Nobody_Registered_This"));
+    ASSERT_TRUE(Update());
+    GameObject* holder = GameObject::Create("holder");
+
+    for (const char* address : {"ui/banner", "Arena_Test/Banner"}) {
+        SCOPED_TRACE(address);
+        engine::AssetHandle<engine::LoadedTemplate> handle = catalogue().LoadTemplateAsync(address);
+        EXPECT_FALSE(handle.IsDone()) << "a template load ends on a later frame, a local one too";
+        Await(handle);
+        ASSERT_EQ(handle.Status(), AssetOperationStatus::Succeeded) << handle.Error();
+        EXPECT_EQ(handle.Result().address, address);
+        EXPECT_EQ(handle.Result().templateName, "Test_Banner");
+        EXPECT_EQ(holder->transform()->childCount(), 0) << "loading builds nothing";
+
+        GameObject* first = handle.Result().Instantiate(holder->transform());
+        GameObject* second = handle.Result().Instantiate(holder->transform());
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_NE(first, second);
+        EXPECT_EQ(first->transform()->childCount(), 1);
+
+        const engine::Ref<GameObject> kept(first);
+        EXPECT_TRUE(catalogue().Release(handle));
+        EXPECT_FALSE(handle.HasResult());
+        harness.Step();
+        EXPECT_TRUE(kept) << "releasing a template leaves the copies made of it";
+        engine::DestroyImmediate(first);
+        engine::DestroyImmediate(second);
+    }
+
+    for (const char* address : {"nowhere", "ui/unbuilt", "greeting"}) {
+        SCOPED_TRACE(address);
+        engine::AssetHandle<engine::LoadedTemplate> handle = catalogue().LoadTemplateAsync(address);
+        Await(handle);
+        EXPECT_EQ(handle.Status(), AssetOperationStatus::Failed);
+        EXPECT_FALSE(handle.HasResult());
+        EXPECT_FALSE(handle.Error().empty());
+    }
+}

@@ -175,6 +175,19 @@ TEST_F(DeviceTest, OpenURLRefusesAddressesThatAreNotWebPages) {
     EXPECT_EQ(ReadFile(dir / "args.txt"), "1\nMAILTO:support@example.test\n");
 }
 
+TEST_F(DeviceTest, LaunchProgramFollowsTheOpenersRuleAndPassesArgumentsAsTheyAre) {
+    TempFolder dir;
+    const std::string program = MakeRecorder(dir);
+    EXPECT_FALSE(Device::LaunchProgram(program, {"a"})) << "not allowed by default";
+    Device::WaitForURLOpeners();
+    EXPECT_FALSE(std::filesystem::exists(dir / "args.txt"));
+    Device::SetOpenURLLaunchAllowed(true);
+    EXPECT_TRUE(Device::LaunchProgram(program, {"--", "two words", "$(id) `id` ;|&"}));
+    Device::WaitForURLOpeners();
+    EXPECT_EQ(ReadFile(dir / "args.txt"), "3\n--\ntwo words\n$(id) `id` ;|&\n");
+    EXPECT_FALSE(Device::LaunchProgram("", {}));
+}
+
 TEST_F(DeviceTest, AMissingOpenerIsLoggedNotFatal) {
     Device::SetURLOpenerProgram("/nonexistent/opener");
     Device::SetOpenURLLaunchAllowed(true);

@@ -25,7 +25,12 @@ class ContentTest : public BootWorld {
 protected:
     void SetUp() override { harness.LoadScene("Start"); }
 
-    DLCManager* MakeContentManager() { return Make<DLCManager>("DLCManager"); }
+    // With the texts its catalogue check waits for; without a static-content server the check fails at once,
+    // which ends the manager's start-up.
+    DLCManager* MakeContentManager() {
+        if (!LocalizationManager::exists()) Make<LocalizationManager>("LocalizationManager");
+        return Make<DLCManager>("DLCManager");
+    }
 
     std::vector<BlockingPopupBehaviour*> BlockingPopups() const {
         return test_support::OpenPopups<BlockingPopupBehaviour>();
@@ -67,6 +72,23 @@ TEST_F(ContentTest, LocalContentCompletesAtOnceWithoutAPopup) {
     EXPECT_FALSE(content->IsDownloading());
 }
 
+// A load asked for while the start-up's catalogue check has not ended (here it waits for the texts) waits
+// for it, since downloadable addresses are known only afterwards.
+TEST_F(ContentTest, ALoadAskedBeforeTheCatalogueCheckEndsWaitsForIt) {
+    MakeFactory();
+    DLCManager* content = Make<DLCManager>("DLCManager");
+    std::vector<bool> completions;
+    content->completionEvent.Subscribe([&](bool ok) { completions.push_back(ok); });
+    const engine::RoutineHandle loading =
+        content->StartRoutine(content->LoadAssetWithProgress("arena/Arena_Zero", true));
+    Step(20);
+    EXPECT_TRUE(completions.empty());
+    EXPECT_TRUE(loading.IsRunning());
+    Make<LocalizationManager>("LocalizationManager");
+    ASSERT_TRUE(StepUntil([&] { return !loading.IsRunning(); }, 60));
+    EXPECT_EQ(completions, std::vector<bool>{true});
+}
+
 TEST_F(ContentTest, ContentThatCannotBeFoundFailsWithThePopupOnlyWhenAsked) {
     MakeFactory();
     DLCManager* content = MakeContentManager();
@@ -86,7 +108,6 @@ TEST_F(ContentTest, ContentThatCannotBeFoundFailsWithThePopupOnlyWhenAsked) {
 
 TEST_F(ContentTest, AFailedCatalogueCheckShowsTheBlockingPopupAndStillEndsTheStartUp) {
     MakeFactory();
-    Make<LocalizationManager>("LocalizationManager");
     DLCManager* content = MakeContentManager();
     // No static-content server is set, so the check cannot succeed.
     ASSERT_TRUE(StepUntil([&] { return content->IsInitialized(); }, 60));

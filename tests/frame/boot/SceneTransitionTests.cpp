@@ -9,6 +9,7 @@
 #include "frame/boot/DLCManager.h"
 #include "frame/boot/SceneTransitionManager.h"
 #include "frame/boot/SceneTransitionOwnershipHandler.h"
+#include "frame/localization/LocalizationManager.h"
 #include "frame/ui/SceneTransitionPopupBehaviour.h"
 #include "menus/shell/MainMenuUIContainer.h"
 
@@ -359,7 +360,11 @@ TEST_F(SceneTransitionTest, AnArenaThatCannotLoadOffersTheRestartOnce) {
     arenas->arenas[2].arenaAsset = "arena/unknown";
     transitions->environment = arenas;
     for (const bool withContentManager : {false, true}) {
-        if (withContentManager) Make<DLCManager>("DLCManager");
+        if (withContentManager) {
+            // With the texts its start-up catalogue check waits for (it fails at once without a server).
+            Make<LocalizationManager>("LocalizationManager");
+            Make<DLCManager>("DLCManager");
+        }
         transitions->LoadArenaInBackground(Match(GameModeType::IntroMatch), 0.0f);
         ASSERT_TRUE(
             StepUntil([&] { return transitions->ArenaLoadingState() == ArenaLoadingState::NotLoaded; }));

@@ -380,11 +380,11 @@ inline std::vector<Row> CatalogueRows() {
                     "/game/upgrade-gear",
                     [](A& sdk) {
                         auto request = std::make_shared<A::UpgradeGearRequest>();
-                        request->gear_id = "Shoe_Starter";
+                        request->gear_id = "Item_Gear_Shoe_Starter";
                         return Watch(sdk.UpgradeGearAsync(request));
                     },
                     {"rqid", "cid"},
-                    {{"cid", "Shoe_Starter"}},
+                    {{"cid", "Item_Gear_Shoe_Starter"}},
                     upgraded,
                     empty,
                     Effect::Profile,
@@ -402,8 +402,8 @@ inline std::vector<Row> CatalogueRows() {
                             request->loadouts[i].unlocked = true;
                             request->loadouts[i].loadoutModel = std::make_shared<M::LoadoutModel>();
                             request->loadouts[i].loadoutModel->characterId = "Male_Human";
-                            request->loadouts[i].loadoutModel->shoeId = "Shoe_Starter";
-                            request->loadouts[i].loadoutModel->ballId = "Ball_Starter";
+                            request->loadouts[i].loadoutModel->shoeId = "Item_Gear_Shoe_Starter";
+                            request->loadouts[i].loadoutModel->ballId = "Item_Gear_Ball_Starter";
                         }
                         return Watch(sdk.UpdateLoadoutAsync(request));
                     },

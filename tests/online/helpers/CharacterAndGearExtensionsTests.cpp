@@ -189,7 +189,7 @@ TEST_F(CharacterHelpersTest, UnlockedCharacterIdsInProfileOrder) {
 class GearHelpersTest : public ::testing::Test {
 protected:
     std::shared_ptr<PublicGameConfig> config = MakeConfig();
-    const GearModel* starter = &config->gearConfig->gearModelsDict.at("Ball_Starter");
+    const GearModel* starter = &config->gearConfig->gearModelsDict.at("Item_Gear_Ball_Starter");
     const GearModel* comet = &config->gearConfig->gearModelsDict.at("Ball_Comet");
 };
 
@@ -222,7 +222,7 @@ TEST_F(GearHelpersTest, StarterItemsAreAlwaysUnlocked) {
         bool unlocked;
     };
     const Case cases[] = {
-        {"starter at level 1 with nothing held", {"Ball_Starter", 1}, Inventory({}), true},
+        {"starter at level 1 with nothing held", {"Item_Gear_Ball_Starter", 1}, Inventory({}), true},
         {"level 1 without shards", {"Ball_Comet", 1}, Inventory({{"Currency_Gold", 10}}), false},
         {"level 1 with a shard", {"Ball_Comet", 1}, Inventory({{"Shard_Ball", 1}}), true},
         {"level 2", {"Ball_Comet", 2}, Inventory({}), true},
@@ -237,7 +237,7 @@ TEST_F(GearHelpersTest, StarterItemsAreAlwaysUnlocked) {
     PublicGameConfig noNone = *config;
     noNone.currenciesConfig = std::make_shared<CurrenciesConfig>();
     noNone.currenciesConfig->dict.insert_or_assign("Currency_Gold", CurrencyType::Generic);
-    const GearSave starterSave{"Ball_Starter", 1};
+    const GearSave starterSave{"Item_Gear_Ball_Starter", 1};
     EXPECT_FALSE(GSE::IsStarterItem(&starterSave, &noNone));
     const InventoryProfile nothing;
     EXPECT_FALSE(GSE::IsUnlocked(&starterSave, &noNone, &nothing));

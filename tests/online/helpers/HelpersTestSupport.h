@@ -23,7 +23,7 @@ using namespace Online::Server::Models;
 //    10/20/30; gold cost curve of 5 levels (100, 200, 400, 800 for levels 2-5), shard cost curve of 3 levels
 //    (10, 20 for levels 2-3), so Kim's maximum level is 3.
 //  - Leo: unlocked by default, same curves.
-//  - Ball_Starter: paid in Currency_None, power only, one-level cost curves: a starter item.
+//  - Item_Gear_Ball_Starter: paid in Currency_None, power only, one-level cost curves: a starter item.
 //  - Ball_Comet: shard currency Shard_Ball, the three stats on the 3-level curve, Kim's cost curves.
 //  - Career steps listed out of order: Career_3 (order 3, from 150, unbounded), Career_1 (0-49, rewards R10
 //    at 10 points and R30 at 30), Career_2 (50-149, reward R60 at 60).
@@ -45,7 +45,7 @@ inline constexpr std::string_view kConfigJson = R"({
             "sm": {"pm": "Power5", "am": "Stat3", "cm": "Stat3"}, "cu": {"sc": "Shard3", "gc": "Gold5"}}
   }},
   "gc": {"gmd": {
-    "Ball_Starter": {"cid": "Ball_Starter", "curid": "Currency_None", "sm": {"pm": "Power5", "am": "", "cm": ""},
+    "Item_Gear_Ball_Starter": {"cid": "Item_Gear_Ball_Starter", "curid": "Currency_None", "sm": {"pm": "Power5", "am": "", "cm": ""},
                      "gu": {"sc": "One", "gc": "One"}, "t": 10},
     "Ball_Comet": {"cid": "Ball_Comet", "curid": "Shard_Ball", "sm": {"pm": "Stat3", "am": "Stat3", "cm": "Stat3"},
                    "gu": {"sc": "Shard3", "gc": "Gold5"}, "t": 10}

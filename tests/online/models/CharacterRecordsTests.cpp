@@ -44,10 +44,10 @@ TEST(CharacterRecordsTest, ModelKeys) {
 }
 
 TEST(CharacterRecordsTest, GearKeysAndType) {
-    const auto gear =
-        ReadOk<GearConfig>(R"({"gis":{"Ball_Starter":true},"gmd":{"Shoe_Striker":{"cid":"Shoe_Striker",
+    const auto gear = ReadOk<GearConfig>(
+        R"({"gis":{"Item_Gear_Ball_Starter":true},"gmd":{"Shoe_Striker":{"cid":"Shoe_Striker",
         "rid":"Rarity_Rare_Gear","curid":"Currency_Shard_Shoe_Striker","t":20,"gu":{"sc":"S","gc":"G"}}}})");
-    EXPECT_TRUE(gear.gearImportSettingsDict.at("Ball_Starter"));
+    EXPECT_TRUE(gear.gearImportSettingsDict.at("Item_Gear_Ball_Starter"));
     const GearModel& shoe = gear.gearModelsDict.at("Shoe_Striker");
     EXPECT_EQ(shoe.gearId, "Shoe_Striker");  // the gear id travels under "cid"
     EXPECT_EQ(shoe.type, GearType::Shoe);
@@ -82,7 +82,7 @@ TEST(CharacterRecordsTest, LinksAreNotOnTheWire) {
 TEST(CharacterRecordsTest, LoadoutSlotsTravelUnderId) {
     const auto profile = ReadOk<LoadoutProfile>(R"({"id":[
         {"i":0,"u":true,"l":{"c":"Fox_Hybrid","s":"Shoe_Striker","b":"Ball_Comet"}},
-        {"i":1,"u":false,"l":{"c":"Male_Human","s":"Shoe_Starter","b":"Ball_Starter"}}],"si":1})");
+        {"i":1,"u":false,"l":{"c":"Male_Human","s":"Item_Gear_Shoe_Starter","b":"Item_Gear_Ball_Starter"}}],"si":1})");
     ASSERT_EQ(profile.loadouts.size(), 2u);
     // The first slot is the current loadout, whatever "si" holds.
     EXPECT_EQ(profile.loadouts.front().loadoutModel->characterId, "Fox_Hybrid");
@@ -92,7 +92,7 @@ TEST(CharacterRecordsTest, LoadoutSlotsTravelUnderId) {
     LoadoutProfile written = profile;
     written.totalStatsValue = 99;  // not on the wire
     EXPECT_EQ(test_support::Written(written).count("totalStatsValue"), 0u);
-    EXPECT_EQ(test_support::Written(written)["id"][1]["l"]["b"], "Ball_Starter");
+    EXPECT_EQ(test_support::Written(written)["id"][1]["l"]["b"], "Item_Gear_Ball_Starter");
 }
 
 TEST(CharacterRecordsTest, GearProfileAndCharacterInstance) {

@@ -101,7 +101,7 @@ TEST(ConfigFixtureTest, CoversEverySectionAndOpensAndClosesTheGates) {
     EXPECT_TRUE(minigameArena);
 
     // A starter gear item has a single level and the none-currency; a character is inactive.
-    EXPECT_EQ(config.gearConfig->gearModelsDict.at("Ball_Starter").currencyId, "Currency_None");
+    EXPECT_EQ(config.gearConfig->gearModelsDict.at("Item_Gear_Ball_Starter").currencyId, "Currency_None");
     EXPECT_EQ(config.currenciesConfig->dict.at("Currency_None"), CurrencyType::None);
     EXPECT_FALSE(config.charactersConfig->characterModelsDict.at("Knight_Human").activeInBuild);
 

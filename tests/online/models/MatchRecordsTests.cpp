@@ -218,7 +218,7 @@ TEST(MatchRecordsTests, FindMatchReplyCarriesABotOrAHumanOpponent) {
 
     const auto human = ReadOk<FindMatchResponse>(
         R"({"mid":"m-8","pid":"p-5","pp":{"n":"Opponent","ad":{"a":[{"r":2,"c":3,"w":1.0}]}},)"
-        R"("c":{"id":"Male_Human","l":4},"g":[{"id":"Ball_Comet","l":2},{"id":"Shoe_Starter","l":1}],)"
+        R"("c":{"id":"Male_Human","l":4},"g":[{"id":"Ball_Comet","l":2},{"id":"Item_Gear_Shoe_Starter","l":1}],)"
         R"("gp":{"nu":true}})");
     ASSERT_NE(human.playerProfile, nullptr);
     EXPECT_EQ(human.playerProfile->name, "Opponent");

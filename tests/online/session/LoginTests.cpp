@@ -24,6 +24,7 @@
 #include "services/AdsManager.h"
 #include "services/LocalNotificationsManager.h"
 #include "support/FakeKits.h"
+#include "support/FakeSignIn.h"
 
 using namespace session_test;
 
@@ -161,7 +162,11 @@ TEST_F(LoginTest, ASignedInSocialAccountGoesWithTheLogin) {
     for (const Case& c : {Case{"signed in", "g-4711"}, Case{"signed out", nullptr}}) {
         SCOPED_TRACE(c.name);
         MakeServices();
-        if (c.snsId) sns->SignIn(c.snsId);
+        if (c.snsId) {
+            sns->platformSns = Make<test_support::FakePlatformSns>(
+                "Provider", [&c](test_support::FakePlatformSns& provider) { provider.answer = c.snsId; });
+            sns->SignInSns();
+        }
         StartSession();
         ASSERT_TRUE(RunUntil([&] { return recorder.Count() == logins + 1; }));
         ++logins;

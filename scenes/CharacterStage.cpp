@@ -1,0 +1,69 @@
+#include "scenes/CharacterStage.h"
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
+#include "match/presentation/CharacterSelectionController.h"
+
+namespace scenes {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+GameObject* Node(const char* name, engine::Transform* parent, Vector3 position = {}) {
+    GameObject* node = GameObject::Create(name, parent);
+    node->transform()->SetLocalPosition(position);
+    return node;
+}
+
+// A versus root with the camera that films it from the front into a texture of its own.
+GameObject* VersusRoot(const char* name, const char* cameraName, engine::Transform* parent, Vector3 position,
+                       GameObject*& cameraObject) {
+    GameObject* root = Node(name, parent, position);
+    cameraObject = Node(cameraName, root->transform(), {0.0f, 1.2f, 3.2f});
+    cameraObject->transform()->SetLocalRotation(engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->SetFieldOfView(35.0f);
+    camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+    camera->SetCullingMask(
+        engine::LayerMask::GetMask({CharacterSelectionController::loadingCharactersLayer}));
+    camera->SetTargetTexture(std::make_shared<engine::RenderTexture>(512, 768, 24));
+    return root;
+}
+
+}  // namespace
+
+void BuildCharacterStage(bool loadMainCharacter) {
+    GameObject* stage = GameObject::Create("CharacterStage");
+    GameObject* container = Node("CharacterContainer", stage->transform());
+    GameObject* bone = Node("RotationBone", container->transform());
+
+    // The versus stage stands far off the menu's, so neither camera sees the other's characters.
+    GameObject* versus = Node("VersusStage", stage->transform(), {100.0f, 0.0f, 0.0f});
+    GameObject* leftCamera = nullptr;
+    GameObject* rightCamera = nullptr;
+    GameObject* left = VersusRoot("LeftCharacterRoot", "LeftCharacterCamera", versus->transform(),
+                                  {-5.0f, 0.0f, 0.0f}, leftCamera);
+    GameObject* right = VersusRoot("RightCharacterRoot", "RightCharacterCamera", versus->transform(),
+                                   {5.0f, 0.0f, 0.0f}, rightCamera);
+    GameObject* lights = Node("LoadingLights", versus->transform(), {0.0f, 4.0f, 3.0f});
+
+    auto* selection = stage->AddComponent<CharacterSelectionController>();
+    selection->loadMainCharacter = loadMainCharacter;
+    selection->rotationBone = bone;
+    selection->characterContainer = container;
+    selection->matchLeftCharacterRoot = left;
+    selection->matchRightCharacterRoot = right;
+    selection->matchLeftCharacterCamera = leftCamera;
+    selection->matchRightCharacterCamera = rightCamera;
+    selection->loadingLightsContainer = lights;
+    selection->setLoadingCharactersLayer = true;
+}
+
+}  // namespace scenes
