@@ -14,6 +14,7 @@ constexpr const char* kConfigFile = "fixtures/config.json";
 constexpr const char* kProfileFile = "fixtures/profile.json";
 constexpr const char* kReturningProfileFile = "fixtures/returning_profile.json";
 constexpr const char* kShopFile = "fixtures/shop.json";
+constexpr const char* kPlaystyleFile = "fixtures/playstyle.json";
 constexpr const char* kPlaceholderConfig = "{}";
 constexpr std::int64_t kPlaceholderTimestamp = 1;
 
@@ -55,6 +56,19 @@ nlohmann::json Fixtures::ShopTemplate(const std::string& contentDirectory) {
     nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
     if (!document.is_object()) {
         engine::Log::Warning("Stand-in: content/fixtures/shop.json is not a shop object; the shop is empty");
+        return nullptr;
+    }
+    return document;
+}
+
+nlohmann::json Fixtures::PlaystyleTemplate(const std::string& contentDirectory) {
+    std::optional<std::string> text = ContentDirectory::ReadText(contentDirectory, kPlaystyleFile);
+    if (!text) return nullptr;
+    nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
+    if (!document.is_object()) {
+        engine::Log::Warning(
+            "Stand-in: content/fixtures/playstyle.json is not a playstyle object; bots have no recorded "
+            "shots");
         return nullptr;
     }
     return document;

@@ -21,6 +21,9 @@ public:
     static nlohmann::json ProfileTemplate(const std::string& contentDirectory, bool returningPlayer = false);
     // fixtures/shop.json: the shop as "/game/get-shop" lists it; null when absent or not an object.
     static nlohmann::json ShopTemplate(const std::string& contentDirectory);
+    // fixtures/playstyle.json: the recorded playstyle every bot plays by (its shots per kick-position key);
+    // null when absent or not an object.
+    static nlohmann::json PlaystyleTemplate(const std::string& contentDirectory);
 };
 
 }  // namespace standin

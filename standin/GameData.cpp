@@ -9,6 +9,7 @@
 namespace standin {
 namespace {
 
+using Online::Server::Models::CharacterPlaystyleProfile;
 using Online::Server::Models::GetShopResult;
 using Online::Server::Models::PublicGameConfig;
 
@@ -56,6 +57,19 @@ std::shared_ptr<const GetShopResult> GameData::Shop() {
         shopWritten_ = written;
     }
     return shop_;
+}
+
+std::shared_ptr<const CharacterPlaystyleProfile> GameData::Playstyle() {
+    std::lock_guard lock(mutex_);
+    const auto written = WrittenAt(contentDirectory_, "fixtures/playstyle.json");
+    if (!playstyle_ || written != playstyleWritten_) {
+        const nlohmann::json document = Fixtures::PlaystyleTemplate(contentDirectory_);
+        playstyle_ = document.is_object()
+                         ? ParseOrEmpty<CharacterPlaystyleProfile>(document.dump(), "playstyle")
+                         : std::make_shared<const CharacterPlaystyleProfile>();
+        playstyleWritten_ = written;
+    }
+    return playstyle_;
 }
 
 }  // namespace standin

@@ -15,10 +15,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-SoundType Pick(const std::vector<SoundEntry>* group) {
+SoundType Pick(const std::vector<SoundEntry>* group, engine::RandomSource& random) {
     if (group == nullptr || group->empty()) return SoundType::Invalid;
     if (group->size() == 1) return group->front().soundType;
-    const int index = engine::Random::Range(0, static_cast<int>(group->size()));
+    const int index = random.Range(0, static_cast<int>(group->size()));
     return (*group)[static_cast<std::size_t>(index)].soundType;
 }
 
@@ -135,19 +135,32 @@ bool SoundsConfig::TryGetValue(SoundType type, SoundEntry& entry) const {
 }
 
 SoundType SoundsConfig::GetRandomFootstep(ArenaGroundType ground) const {
-    return Pick(GroupOrFirst(footstepSounds, ground));
+    return GetRandomFootstep(ground, *engine::Random::Shared());
 }
 
 SoundType SoundsConfig::GetRandomBallSound(ArenaGroundType ground) const {
-    return Pick(GroupOrFirst(ballSounds, ground));
+    return GetRandomBallSound(ground, *engine::Random::Shared());
 }
 
 SoundType SoundsConfig::GetRandomBallCollisionSound(BallCollisionSoundType kind) const {
-    return Pick(GroupOrFirst(ballCollisionSounds, kind));
+    return GetRandomBallCollisionSound(kind, *engine::Random::Shared());
 }
 
 SoundType SoundsConfig::GetRandomGoalkeeperLaughter() const {
-    return Pick(&goalkeeperLaughs);
+    return Pick(&goalkeeperLaughs, *engine::Random::Shared());
+}
+
+SoundType SoundsConfig::GetRandomFootstep(ArenaGroundType ground, engine::RandomSource& random) const {
+    return Pick(GroupOrFirst(footstepSounds, ground), random);
+}
+
+SoundType SoundsConfig::GetRandomBallSound(ArenaGroundType ground, engine::RandomSource& random) const {
+    return Pick(GroupOrFirst(ballSounds, ground), random);
+}
+
+SoundType SoundsConfig::GetRandomBallCollisionSound(BallCollisionSoundType kind,
+                                                    engine::RandomSource& random) const {
+    return Pick(GroupOrFirst(ballCollisionSounds, kind), random);
 }
 
 void SoundsConfig::AddSound(const SoundEntrySo& sound) {

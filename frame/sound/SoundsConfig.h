@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/OrderedMap.h"
+#include "engine/math/Random.h"
 #include "frame/sound/SoundType.h"
 
 // One sound of the table: the clip, its volume and how far its pitch may wander.
@@ -78,6 +79,10 @@ public:
     SoundType GetRandomBallSound(ArenaGroundType ground) const;
     SoundType GetRandomBallCollisionSound(BallCollisionSoundType kind) const;
     SoundType GetRandomGoalkeeperLaughter() const;
+    // The same picks from a source of the caller's (a match draws from its own seeded stream).
+    SoundType GetRandomFootstep(ArenaGroundType ground, engine::RandomSource& random) const;
+    SoundType GetRandomBallSound(ArenaGroundType ground, engine::RandomSource& random) const;
+    SoundType GetRandomBallCollisionSound(BallCollisionSoundType kind, engine::RandomSource& random) const;
 
     // Add unless the id is present.
     void AddSound(const SoundEntrySo& sound);

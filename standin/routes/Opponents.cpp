@@ -6,6 +6,7 @@
 
 #include "online/models/LeaderboardRecords.h"
 #include "online/models/ProfileRecords.h"
+#include "standin/Server.h"
 
 namespace standin::routes {
 namespace {
@@ -89,6 +90,8 @@ FindMatchResponse Opponents::BotMatch(Turn& turn, GameModeType mode, const std::
     auto playstyle = std::make_shared<CharacterPlaystyleProfile>();
     playstyle->azure_id = match.botModel->id;
     playstyle->matchCount = CharacterPlaystyleProfile::matchesForGkAverage;
+    // The bot aims as the recorded player did, one entry per kick-position key.
+    playstyle->playstyleShotEntries = turn.server.gameData().Playstyle()->playstyleShotEntries;
     // Keepers of stronger bots save more: a tenth of the scale per level, from a fifth.
     const std::int32_t scale = CharacterPlaystyleProfile::averageNormalizedFactor;
     const std::int32_t low = std::min(scale * (1 + level) / 10, scale * 8 / 10);

@@ -28,7 +28,8 @@ public:
     };
 
     static Online::Server::Models::BotModel Bot(Turn& turn, std::int32_t level);
-    // A find-match answer against a bot: match id, the bot, its playstyle and the player's game profile.
+    // A find-match answer against a bot: match id, the bot, its playstyle (the recorded shots of the
+    // playstyle fixture) and the player's game profile.
     static Online::Server::Models::FindMatchResponse BotMatch(Turn& turn,
                                                               Online::Server::Models::GameModeType mode,
                                                               const std::string& leagueId,

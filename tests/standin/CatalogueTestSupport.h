@@ -49,7 +49,8 @@ public:
         const std::filesystem::path from = std::filesystem::path(GAME_SOURCE_DIR) / "content" / "fixtures";
         const std::filesystem::path to = std::filesystem::path(folder / "content") / "fixtures";
         std::filesystem::create_directories(to);
-        for (const char* file : {"config.json", "profile.json", "returning_profile.json", "shop.json"})
+        for (const char* file :
+             {"config.json", "profile.json", "returning_profile.json", "shop.json", "playstyle.json"})
             std::filesystem::copy_file(from / file, to / file,
                                        std::filesystem::copy_options::overwrite_existing);
     }

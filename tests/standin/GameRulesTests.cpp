@@ -10,6 +10,7 @@
 #include "online/models/MissionRecords.h"
 #include "online/models/RequestRecords.h"
 #include "online/models/TournamentRecords.h"
+#include "standin/Fixtures.h"
 
 using namespace standin_test;
 using namespace Online::Server::Models;
@@ -470,6 +471,24 @@ TEST_F(GameRulesTest, TheStateFileKeepsTheGameBetweenRuns) {
         << "the session and the purchase outlive the restart";
     Advance(900);
     EXPECT_EQ(SendRecord("/game/claim-bag", Bag("bag-slot-0001")).status, 200) << "the unlock kept its end";
+}
+
+TEST_F(GameRulesTest, TheBotPlaysByTheRecordedPlaystyle) {
+    FindMatchRequest request;
+    request.gameModeType = GameModeType::FreeKicks;
+    request.leagueId = "League_1";
+    const FindMatchResponse match = Parsed<FindMatchResponse>(SendRecord("/game/find-match", request));
+    ASSERT_TRUE(match.characterPlaystyleProfile);
+    const auto recorded = json::Parse<CharacterPlaystyleProfile>(
+        standin::Fixtures::PlaystyleTemplate(folder / "content").dump());
+    ASSERT_TRUE(recorded);
+    const std::vector<ShotServerData>& entries = match.characterPlaystyleProfile->playstyleShotEntries;
+    ASSERT_EQ(entries.size(), recorded->playstyleShotEntries.size());
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.front().positionIdentifier, recorded->playstyleShotEntries.front().positionIdentifier);
+    ASSERT_TRUE(entries.front().aggregatedData);
+    EXPECT_FALSE(entries.front().aggregatedData->anchors.empty());
+    EXPECT_EQ(match.characterPlaystyleProfile->azure_id, match.playerId) << "the bot's own playstyle";
 }
 
 TEST_F(GameRulesTest, AWinWithEverySlotTakenBringsNoBag) {

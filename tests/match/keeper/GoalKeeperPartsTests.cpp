@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "KeeperTestSupport.h"
+#include "engine/audio/AudioLog.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
 #include "match/keeper/GateReferenceScale.h"
@@ -12,6 +14,7 @@
 #include "match/shot/GameplayCheats.h"
 #include "match/sound/InGameSoundManager.h"
 #include "scenes/SceneBuildHelpers.h"
+#include "support/SoundsOn.h"
 
 using namespace keeper_test;
 
@@ -27,7 +30,13 @@ TEST_F(KeeperTest, TheKeeperIdIsTheDevelopersPickElseTheDefault) {
 // A dive with its grunt: the keeper's sound and the dive clip's long-jump event reach the sound manager; the
 // intro clip's laugh reaches the intro.
 TEST_F(KeeperTest, TheKeepersSoundsAndAnimationEventsReachTheSoundManagerAndTheIntro) {
-    auto* sounds = engine::GameObject::Create("Sounds")->AddComponent<InGameSoundManager>();
+    auto table = std::make_shared<SoundsConfig>();
+    table->list = {test_support::SoundsOn::Entry(SoundType::Goalkeeper_Grunt, "grunt")};
+    table->OnEnable();
+    test_support::SoundsOn soundsOn(table);
+    engine::GameObject::Create("Sounds")->AddComponent<InGameSoundManager>();
+    harness.StepFrames(2);
+    engine::AudioLog::Current().Clear();
     auto* intro = engine::GameObject::Create("Intro")->AddComponent<IntroController>();
     GoalKeeperBuilder::Data data;
     data.reactions = {Reach("Dive", {0.0f, 1.0f, 0.3f}, 1.0f, 0.5f, false, 0.0f)};
@@ -36,9 +45,9 @@ TEST_F(KeeperTest, TheKeepersSoundsAndAnimationEventsReachTheSoundManagerAndTheI
     keeper->OnGoalkeeperMinigameTriggered(1.0f);
     auto kick = Kick(Line({0, 1, 5}, {0, 1, 30}, 0.5f));
     ASSERT_TRUE(keeper->StartGoalKeeperReactionAndWillHeSaveIt(kick));
-    EXPECT_EQ(sounds->goalkeeperGruntRequests, 1);
+    EXPECT_EQ(engine::AudioLog::Current().CountClip("grunt"), 1u);
     harness.StepFrames(20);
-    EXPECT_EQ(sounds->goalkeeperLongJumpRequests, 1);
+    EXPECT_EQ(engine::AudioLog::Current().CountClip("grunt"), 2u) << "the dive's long jump grunts too";
     GameplayCallbacks::OnPredictionReached.NotifyAction(kick);
     SetUpTurn(kKeeperSpot);
     KeeperAnimator()->SetTrigger(AnimHashes::GoalKeeperIntro);

@@ -5,6 +5,7 @@
 
 #include "PresentationTestSupport.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioLog.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "match/presentation/AnimHashes.h"
@@ -12,6 +13,7 @@
 #include "match/presentation/CharatcerSkinController.h"
 #include "match/sound/InGameSoundManager.h"
 #include "scenes/ModelTemplates.h"
+#include "support/SoundsOn.h"
 
 using namespace presentation_test;
 using engine::GameObject;
@@ -127,8 +129,15 @@ TEST_F(SkinControllerTest, KickFootstepsSoundThroughTheInMatchSoundManagerWhenTh
     harness.StepFrames(40, 0.05f);
     ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Idle"));
 
-    auto* sounds = GameObject::Create("Sounds")->AddComponent<InGameSoundManager>();
+    auto table = std::make_shared<SoundsConfig>();
+    table->footstepList = {
+        {ArenaGroundType::Grass, {test_support::SoundsOn::Entry(SoundType::Footstep_Grass01, "step_grass")}}};
+    table->OnEnable();
+    test_support::SoundsOn sounds(table);
+    GameObject::Create("Sounds")->AddComponent<InGameSoundManager>();
+    harness.StepFrames(2);
+    engine::AudioLog::Current().Clear();
     animator->SetInteger(AnimHashes::KickVariantHash, 1);
     harness.StepFrames(30, 0.05f);
-    EXPECT_EQ(sounds->footstepRequests, 2) << "the kick's two footsteps";
+    EXPECT_EQ(engine::AudioLog::Current().CountClip("step_grass"), 2u) << "the kick's two footsteps";
 }

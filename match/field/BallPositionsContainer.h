@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+// Groups the ball nodes of the spot sets in the scene; it has no behaviour.
+class BallPositionsContainer : public engine::Behaviour {};

@@ -1,0 +1,9 @@
+#pragma once
+
+// The simulated swipe of one bot kick.
+struct FakeInputData {
+    float curveWidth = 0.0f;  // signed sideways bend; its sign gives the side the swipe bulges to
+    float swipeSpeed = 0.0f;  // normalised draw speed, 0..1
+
+    friend bool operator==(const FakeInputData&, const FakeInputData&) = default;
+};
