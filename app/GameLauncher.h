@@ -39,6 +39,8 @@ public:
     bool reachedMenu() const { return reachedMenu_; }
     int framesAtMenu() const { return framesAtMenu_; }
     const GameSettings& settings() const { return settings_; }
+    // The in-process stand-in, or null when a backend was named.
+    standin::Server* standinServer() const { return standin_.get(); }
     // Frames per second of the splash (up to the menu) and at the menu, 0 while unmeasured.
     double splashFramesPerSecond() const;
     double menuFramesPerSecond() const;

@@ -1,6 +1,6 @@
 #include "meta/RewardDataSource.h"
 
-#include "meta/InventoryManager.h"
+#include "meta/economy/InventoryManager.h"
 #include "online/AzureSdk.h"
 #include "online/IOnlineSession.h"
 #include "online/ProfileHelpers/BundleExtensions.h"
@@ -14,7 +14,7 @@ CurrencyDetails RewardDataSource::GetCurrencyDetails(const std::string& currency
         return inventory->GetCurrencyDetails(currencyId);
     CurrencyDetails details;
     details.itemId = currencyId;
-    details.displayName = currencyId;
+    details.displayName = InventoryManager::GetCurrencyDisplayName(currencyId);
     return details;
 }
 

@@ -19,6 +19,7 @@
 #include "frame/ui/UIInputBlocker.h"
 #include "frame/ui/UIPanelAnimation.h"
 #include "scenes/DemoUIContainer.h"
+#include "scenes/SceneBuildHelpers.h"
 #include "scenes/UiTemplates.h"
 
 using engine::Color;
@@ -93,20 +94,7 @@ void BuildDemo(engine::Scene) {
         {UIPanel::TopBar, topBar}, {UIPanel::ShopMenu, shop}, {UIPanel::ChangeNamePopup, changeName}};
     container->startingPanels = {UIPanel::TopBar, UIPanel::ShopMenu, UIPanel::ChangeNamePopup};
 
-    // The blocker layer sits on a canvas of its own, so it still swallows touches while the scene canvas's
-    // hit test is switched off.
-    GameObject* blockerObject = GameObject::Create("InputBlocker", ui->transform());
-    auto* blocker = blockerObject->AddComponent<UIInputBlocker>();
-    GameObject* layer = Stretched("BlockerLayer", blockerObject->transform());
-    auto* layerCanvas = layer->AddComponent<engine::Canvas>();
-    layerCanvas->SetOverrideSorting(true);
-    layerCanvas->SetSortingOrder(40);
-    layer->AddComponent<engine::GraphicRaycaster>();
-    layer->AddComponent<engine::Image>()->SetColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
-    layer->SetActive(false);
-    blocker->blocker = layer;
-    blocker->raycasters.emplace_back(raycaster);
-    container->inputBlocker = blocker;
+    container->inputBlocker = build::InputBlocker(ui->transform(), raycaster);
 }
 
 }  // namespace

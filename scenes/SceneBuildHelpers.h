@@ -14,6 +14,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/sound/ButtonSound.h"
+#include "frame/ui/UIInputBlocker.h"
 
 // Helpers the game's own scene builders share: stretched and sized UI nodes, labels, buttons (with their
 // click sound), a screen canvas and the main camera object.
@@ -76,6 +77,23 @@ inline engine::GameObject* ScreenCanvas(const std::string& name) {
     AddReferenceScaler(root);
     root->AddComponent<engine::GraphicRaycaster>();
     return root;
+}
+
+// The layer that swallows touches while a panel animates. It sits on a canvas of its own, so it still
+// swallows them while the scene canvas's hit test (`raycaster`) is switched off.
+inline UIInputBlocker* InputBlocker(engine::Transform* parent, engine::GraphicRaycaster* raycaster) {
+    engine::GameObject* go = engine::GameObject::Create("InputBlocker", parent);
+    auto* blocker = go->AddComponent<UIInputBlocker>();
+    engine::GameObject* layer = Stretched("BlockerLayer", go->transform());
+    auto* layerCanvas = layer->AddComponent<engine::Canvas>();
+    layerCanvas->SetOverrideSorting(true);
+    layerCanvas->SetSortingOrder(40);
+    layer->AddComponent<engine::GraphicRaycaster>();
+    layer->AddComponent<engine::Image>()->SetColor(engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
+    layer->SetActive(false);
+    blocker->blocker = layer;
+    blocker->raycasters.emplace_back(raycaster);
+    return blocker;
 }
 
 // The scene's main camera; a soft reboot keeps it on while it clears the scene.

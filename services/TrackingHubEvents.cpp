@@ -13,6 +13,9 @@
 #include "frame/tracking/TournamentEvents.h"
 #include "frame/tracking/UpgradeEvents.h"
 #include "frame/ui/BaseUIPanel.h"
+#include "frame/ui/rewards/BagRewardsPopupOptions.h"
+#include "meta/economy/BagData.h"
+#include "meta/economy/LocalPurchaseFinished.h"
 #include "meta/progress/FTUEManager.h"
 #include "online/IOnlineSession.h"
 #include "online/ProfileHelpers/BundleExtensions.h"
@@ -267,6 +270,40 @@ void TrackingManager::OnBagUnlockedWithCurrency(const TrackedBagSpeedUp& bag) {
         }
         AddEvent("bag_slot_speedup", EventType::bags, event);
     });
+}
+
+void TrackingManager::OnShopItemPurchasedFinishedEvent(LocalPurchaseFinished* purchase) {
+    if (purchase == nullptr) return;
+    TrackedPurchaseOutcome outcome;
+    outcome.shopItem = purchase->shopItem.get();
+    // A purchase the server refused is no purchase, whatever the local step said.
+    outcome.success = purchase->Granted();
+    if (purchase->canPurchaseResult)
+        outcome.canPurchaseResultName = CanPurchaseResultName(*purchase->canPurchaseResult);
+    if (purchase->error) outcome.errorName = Online::Server::CustomResultCodeName(*purchase->error);
+    OnShopItemPurchasedFinished(outcome);
+}
+
+void TrackingManager::OnBundleItemsReceivedEvent(BagRewardsPopupOptions* options) {
+    if (options == nullptr) return;
+    TrackedRewardsShown rewards;
+    if (options->multipleRewards)
+        for (const Models::CurrencyRewardItem& item : options->multipleRewards->currencyRewards)
+            rewards.rewardBundleIds.push_back(item.bundleId);
+    if (options->bagModel) rewards.bagBundleId = options->bagModel->bundleId;
+    rewards.provenienceName = BundleProvenienceName(options->provenience);
+    OnBundleItemsReceived(rewards);
+}
+
+void TrackingManager::OnBagUnlockedWithCurrencyEvent(BagData* bag) {
+    if (bag == nullptr) return;
+    TrackedBagSpeedUp speedUp;
+    if (bag->bagModel) speedUp.bundleId = bag->bagModel->bundleId;
+    if (bag->unlockCost) speedUp.gemsPaid = bag->unlockCost->value;
+    speedUp.hasTimer = bag->timer != nullptr;
+    if (bag->timer) speedUp.timerSecondsRemaining = bag->timer->SecondsRemaining();
+    if (bag->unlockSettings) speedUp.unlockTimeInSeconds = bag->unlockSettings->unlockTimeInSeconds;
+    OnBagUnlockedWithCurrency(speedUp);
 }
 
 void TrackingManager::OnCharacterUpgraded(std::string characterId) {

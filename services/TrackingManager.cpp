@@ -131,6 +131,9 @@ void TrackingManager::LinkHubListeners(bool add) {
     Link<&TrackingManager::OnGearUpgraded>(G::OnGearUpgraded, this, add);
     Link<&TrackingManager::OnClaimCareerReward>(G::OnClaimCareerReward, this, add);
     Link<&TrackingManager::OnMessageClaimed>(G::OnMessageClaimed, this, add);
+    Link<&TrackingManager::OnShopItemPurchasedFinishedEvent>(G::OnShopItemPurchasedFinished, this, add);
+    Link<&TrackingManager::OnBundleItemsReceivedEvent>(G::OnBundleItemsReceived, this, add);
+    Link<&TrackingManager::OnBagUnlockedWithCurrencyEvent>(G::OnBagUnlockedWithCurrency, this, add);
     Link<&TrackingManager::OnShowFtueStep>(FTUEManager::ShowFtueStepEvent, this, add);
     Link<&TrackingManager::OnShowFtueStepWithText>(FTUEManager::ShowFtueStepWithTextEvent, this, add);
     Link<&TrackingManager::OnStepCompleted>(FTUEManager::StepCompletedEvent, this, add);

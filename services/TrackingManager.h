@@ -21,6 +21,9 @@
 
 class BaseUIPanel;
 class UIPanelOptions;
+class LocalPurchaseFinished;
+class BagRewardsPopupOptions;
+class BagData;
 
 // The single entry point of analytics: every event gets its shared fields (account and session ids) from
 // the cached profile and goes to every registered destination, in registration order, as the same record.
@@ -77,6 +80,10 @@ public:
     // The rewards reveal's rewards; one event per reward item.
     void OnBundleItemsReceived(const TrackedRewardsShown& rewards);
     void OnBagUnlockedWithCurrency(const TrackedBagSpeedUp& bag);
+    // The application events behind the three above, in the form their raisers hand over.
+    void OnShopItemPurchasedFinishedEvent(LocalPurchaseFinished* purchase);
+    void OnBundleItemsReceivedEvent(BagRewardsPopupOptions* options);
+    void OnBagUnlockedWithCurrencyEvent(BagData* bag);
     // The platform's notification: true when the game goes to the background.
     void OnApplicationPause(bool paused);
 

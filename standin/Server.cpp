@@ -241,11 +241,6 @@ bool Server::WaitForRequestCount(std::size_t count, std::chrono::milliseconds ti
     return logChanged_.wait_for(lock, timeout, [&] { return requestCount_ >= count; });
 }
 
-void Server::SetRequestObserver(RequestObserver observer) {
-    std::lock_guard lock(logMutex_);
-    observer_ = std::move(observer);
-}
-
 void Server::Record(const ApiRequest& request) {
     LoggedRequest entry;
     entry.method = request.method;
@@ -259,19 +254,21 @@ void Server::Record(const ApiRequest& request) {
     }
     engine::Log::Info("Stand-in: " + Printable(request.method) + " " + Printable(request.fullPath) +
                       " headers [" + names + "] body " + std::to_string(entry.bodySize) + " bytes");
-    RequestObserver observer;
-    {
-        std::lock_guard lock(logMutex_);
-        observer = observer_;
-    }
-    if (observer) observer(request);
+    std::function<void(const ApiRequest&)> observer;
     {
         std::lock_guard lock(logMutex_);
         requests_.push_back(std::move(entry));
         if (requests_.size() > kRequestLogLimit) requests_.pop_front();
         ++requestCount_;
+        observer = observer_;
     }
+    if (observer) observer(request);
     logChanged_.notify_all();
+}
+
+void Server::SetRequestObserver(std::function<void(const ApiRequest&)> observer) {
+    std::lock_guard lock(logMutex_);
+    observer_ = std::move(observer);
 }
 
 void Server::Serve(const httplib::Request& req, httplib::Response& res) {

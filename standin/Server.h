@@ -74,10 +74,9 @@ public:
     // The most recent requests (up to 10,000), oldest first; thread-safe.
     std::vector<LoggedRequest> Requests() const;
     void ClearRequests();
-    // Called with every request as it arrives, on the server's threads, before faults and handlers; for
-    // tests that look at what the client sent (the request log keeps no bodies). Empty: none.
-    using RequestObserver = std::function<void(const ApiRequest&)>;
-    void SetRequestObserver(RequestObserver observer);
+    // Sees every request, values included, as it arrives (before faults and handlers), for tests that check
+    // what the game sent; runs on the server's threads. An empty function removes it.
+    void SetRequestObserver(std::function<void(const ApiRequest&)> observer);
     // Requests received since the server was built (ClearRequests does not reset it).
     std::size_t RequestCount() const;
     // Blocks until RequestCount() reaches count or the time-out passes; for tests that must know a
@@ -126,7 +125,7 @@ private:
     mutable std::mutex logMutex_;
     mutable std::condition_variable logChanged_;
     std::deque<LoggedRequest> requests_;
-    RequestObserver observer_;
+    std::function<void(const ApiRequest&)> observer_;
     std::size_t requestCount_ = 0;
 
     std::mutex lifecycleMutex_;

@@ -43,6 +43,7 @@ enum class CustomResultCode : std::int32_t {
     ServerIsShuttingDown = 4006,
     UpdateRequired = 4010,
     InvalidBundleId = 5001,
+    ValidatePurchaseFailed = 5002,
     PurchaseCapReached = 5003,
     ShopItemExpired = 5004,
     AlreadyPurchasingItem = 5005,
@@ -79,6 +80,10 @@ enum class CustomResultCode : std::int32_t {
     ConnectionError = 9100,
     CriticalUnrecoverableError = 9999,
 };
+
+// The member's name as written above ("NotEnoughCurrency"); the first name of a shared number; "Unknown"
+// for a number that is not a code.
+const char* CustomResultCodeName(CustomResultCode code);
 
 }  // namespace Online::Server
 

@@ -1,6 +1,7 @@
 #include "online/session/AzureOnlineManager.h"
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -97,20 +98,21 @@ const BagData* BagBeingBought() {
 // particular. A scene without the panel falls back to the plain error popup.
 void ShowNotEnoughCurrency(const EndpointError& error) {
     const BagData* bag = BagBeingBought();
+    const std::optional<Models::CurrencyValue> price = bag != nullptr ? bag->unlockCost : std::nullopt;
     BaseUIContainer* container = BaseUIContainer::instance();
-    if (bag != nullptr && bag->unlockCost.id == CurrenciesConfigExtensions::GoldCurrencyId) {
+    if (price && price->id == CurrenciesConfigExtensions::GoldCurrencyId) {
         auto* panel =
             container ? container->GetPanel<NotEnoughCurrencyBuyUIPanel>(UIPanel::NotEnoughCurrencyBuyPopup)
                       : nullptr;
         if (panel != nullptr) {
-            panel->BareInit(bag->unlockCost.value);
+            panel->BareInit(price->value);
             return;
         }
     } else {
         auto* panel = container ? container->GetPanel<NotEnoughGemsBuyUIPanel>(UIPanel::NotEnoughGemsBuyPopup)
                                 : nullptr;
         if (panel != nullptr) {
-            panel->BareInit(bag != nullptr ? bag->unlockCost.value : 0);
+            panel->BareInit(price ? price->value : 0);
             return;
         }
     }

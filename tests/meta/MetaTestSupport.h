@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ public:
 
 using Online::Server::Models::GameModeType;
 using Online::Server::Models::GameProfile;
+using Online::Server::Models::ShotResult;
 
 // The device's clock: the test clock, running ahead of it (or behind) by a fixed span.
 class DeviceClock final : public engine::WallClock {
@@ -102,6 +104,25 @@ protected:
             harness.Step(kFrame);
         }
         return condition();
+    }
+
+    // A match found through the hub, against the stand-in's bot.
+    std::shared_ptr<FreeKicksGameModeData> FoundMatch(GameModeType mode = GameModeType::FreeKicks,
+                                                      std::optional<std::string> league = "League_1") {
+        auto match = std::make_shared<FreeKicksGameModeData>(mode, std::move(league));
+        bool found = false;
+        Host()->StartGameModeAndLoadEnviromentScene(
+            match, [&] { found = true; }, 0.0f);
+        EXPECT_TRUE(RunUntil([&] { return found; }));
+        EXPECT_EQ(Host()->findMatchEndpointResultStatus(), GameplayManagerHost::FindMatchStatus::Completed);
+        EXPECT_TRUE(match->ServerMatchId.has_value());
+        EXPECT_NE(match->Opponent(), nullptr);
+        EXPECT_TRUE(match->IsLocalPlayerTurn()) << "the local player kicks first";
+        return match;
+    }
+
+    static void Play(FreeKicksGameModeData& match, const std::string& local, const std::string& opponent) {
+        PlayKicks(match, local, opponent);
     }
 
     // Changes the profile fixture the stand-in gives the next new account (returning or new player).

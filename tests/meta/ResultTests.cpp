@@ -39,24 +39,6 @@ public:
         MetaE2E::TearDown();
     }
 
-    std::shared_ptr<FreeKicksGameModeData> FoundMatch(GameModeType mode = GameModeType::FreeKicks,
-                                                      std::optional<std::string> league = "League_1") {
-        auto match = std::make_shared<FreeKicksGameModeData>(mode, std::move(league));
-        bool found = false;
-        Host()->StartGameModeAndLoadEnviromentScene(
-            match, [&] { found = true; }, 0.0f);
-        EXPECT_TRUE(RunUntil([&] { return found; }));
-        EXPECT_EQ(Host()->findMatchEndpointResultStatus(), GameplayManagerHost::FindMatchStatus::Completed);
-        EXPECT_TRUE(match->ServerMatchId.has_value());
-        EXPECT_NE(match->Opponent(), nullptr);
-        EXPECT_TRUE(match->IsLocalPlayerTurn()) << "the local player kicks first";
-        return match;
-    }
-
-    static void Play(FreeKicksGameModeData& match, const std::string& local, const std::string& opponent) {
-        PlayKicks(match, local, opponent);
-    }
-
     LeaderboardManager* Leaderboard() const { return Host()->LeaderboardManager(); }
     bool Posted() {
         return RunUntil([&] { return announced > 0; });

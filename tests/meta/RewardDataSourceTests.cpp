@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
 #include "frame/ui/rewards/IRewardDataSource.h"
-#include "meta/InventoryManager.h"
+#include "meta/economy/InventoryManager.h"
 
 // The reward widgets see the inventory only while the inventory manager lives.
 TEST(RewardDataSourceTest, InventoryManagerRegistersAndClearsTheWidgetsSource) {

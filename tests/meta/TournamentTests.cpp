@@ -85,14 +85,7 @@ public:
 
     // Finds a match of the current tournament as the tournament menu does, through the hub.
     std::shared_ptr<FreeKicksGameModeData> FindThroughHub() {
-        auto match = std::make_shared<FreeKicksGameModeData>(GameModeType::Tournament, std::nullopt);
-        bool found = false;
-        Host()->StartGameModeAndLoadEnviromentScene(
-            match, [&] { found = true; }, 0.0f);
-        EXPECT_TRUE(RunUntil([&] { return found; }));
-        EXPECT_EQ(Host()->findMatchEndpointResultStatus(), GameplayManagerHost::FindMatchStatus::Completed);
-        EXPECT_NE(match->Opponent(), nullptr);
-        return match;
+        return FoundMatch(GameModeType::Tournament, std::nullopt);
     }
 
     // Waits for the finish (or forfeit) the hub has just handed over to reach its end.

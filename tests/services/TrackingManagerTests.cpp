@@ -10,9 +10,12 @@
 #include "frame/spine/TimerUtility.h"
 #include "frame/tracking/FTUEEvent.h"
 #include "frame/ui/BaseUIPanel.h"
+#include "frame/ui/rewards/BagRewardsPopupOptions.h"
 #include "match/Initialiser.h"
 #include "match/model/FreeKicksGameModeData.h"
 #include "meta/competition/TournamentManager.h"
+#include "meta/economy/BagData.h"
+#include "meta/economy/LocalPurchaseFinished.h"
 #include "meta/hub/GameplayManagerHost.h"
 #include "meta/progress/FTUEManager.h"
 #include "online/AzureSdk.h"
@@ -381,7 +384,40 @@ INSTANTIATE_TEST_SUITE_P(
                            R"("pending_state":"in_progress","pending_timer_seconds":1200)"),
                 "bag_slot_speedup/bags/" +
                     Record(R"("bundle_id":"Bundle_Career_Common_Bag","gems_paid":0,)"
-                           R"("pending_state":"ready_to_open","pending_timer_seconds":0)")}}),
+                           R"("pending_state":"ready_to_open","pending_timer_seconds":0)")}},
+        HubRow{"RewardsShownThroughTheApplicationEvent",
+               [](TrackingTest&) {
+                   BagRewardsPopupOptions options;
+                   options.multipleRewards = std::make_shared<Models::CurrencyRewards>();
+                   options.multipleRewards->currencyRewards.push_back({"Bundle_Reward_Gold_Small", {}});
+                   options.bagModel = std::make_shared<Models::BagModel>();
+                   options.bagModel->bundleId = "Bundle_Career_Rare_Bag";
+                   options.provenience = BundleProvenience::BagSlot;
+                   GlobalCallbacks::OnBundleItemsReceived.NotifyAction(&options);
+               },
+               {"bundle_contents_received/shop/" +
+                Record(R"("bundle_id":"Bundle_Career_Rare_Bag","bundle_type":"bag_model_rare",)"
+                       R"("bundle_provenience":"bagslot")")}},
+        HubRow{"BagSpedUpThroughTheApplicationEvent",
+               [](TrackingTest&) {
+                   BagData bag;
+                   bag.bagModel = std::make_shared<Models::BagModel>();
+                   bag.bagModel->bundleId = "Bundle_Career_Common_Bag";
+                   auto settings = std::make_shared<Models::BagUnlockSettings>();
+                   settings->unlockTimeInSeconds = 3600;
+                   bag.unlockSettings = settings;
+                   bag.unlockCost = Models::CurrencyValue{"Currency_Gems", 12};
+                   bag.timer = std::make_shared<Online::Timer>(1200);
+                   GlobalCallbacks::OnBagUnlockedWithCurrency.NotifyAction(&bag);
+                   bag.timer.reset();
+                   GlobalCallbacks::OnBagUnlockedWithCurrency.NotifyAction(&bag);
+               },
+               {"bag_slot_speedup/bags/" +
+                    Record(R"("bundle_id":"Bundle_Career_Common_Bag","gems_paid":12,)"
+                           R"("pending_state":"in_progress","pending_timer_seconds":1200)"),
+                "bag_slot_speedup/bags/" +
+                    Record(R"("bundle_id":"Bundle_Career_Common_Bag","gems_paid":12,)"
+                           R"("pending_state":"not_started","pending_timer_seconds":3600)")}}),
     [](const ::testing::TestParamInfo<HubRow>& info) { return std::string(info.param.name); });
 
 // ---- The fixed tables ----
@@ -517,6 +553,28 @@ TEST_F(ShopWindowTest, AFailureIsACancelOnlyForThePlayersCancelAndOtherwiseNames
     failed.errorName.reset();
     tracking->OnShopItemPurchasedFinished(failed);
     EXPECT_EQ(FailReason(), "unknown");
+}
+
+// The purchase manager's outcome: a server refusal is a failure, whatever the local step said.
+TEST_F(ShopWindowTest, ThePurchaseManagersOutcomeCountsARefusalAsAFailure) {
+    GlobalCallbacks::OnShopOpened.NotifyAction();
+    LocalPurchaseFinished purchase;
+    purchase.shopItem = std::make_shared<Models::BaseShopItemModel>(item);
+    purchase.success = true;
+    GlobalCallbacks::OnShopItemPurchasedFinished.NotifyAction(&purchase);
+    EXPECT_EQ(destination->events.back().name, "shop_item_purchased");
+
+    purchase.error = Online::Server::CustomResultCode::ValidatePurchaseFailed;
+    GlobalCallbacks::OnShopItemPurchasedFinished.NotifyAction(&purchase);
+    EXPECT_EQ(destination->events.back().name, "shop_item_purchase_failed");
+    EXPECT_EQ(FailReason(), "validatepurchasefailed");
+
+    purchase.error.reset();
+    purchase.success = false;
+    purchase.canPurchaseResult = CanPurchaseResult::AdNotAvailable;
+    GlobalCallbacks::OnShopItemPurchasedFinished.NotifyAction(&purchase);
+    EXPECT_EQ(FailReason(), "adnotavailable");
+    EXPECT_EQ(destination->events.size(), 3u);
 }
 
 }  // namespace

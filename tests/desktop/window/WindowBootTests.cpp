@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "desktop/window/WindowTestSupport.h"
@@ -14,8 +17,17 @@
 #include "engine/ui/BackAction.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "frame/boot/SceneTransitionManager.h"
 #include "frame/prefs/PlayerPreferencesManager.h"
+#include "frame/ui/BaseUIContainer.h"
+#include "frame/ui/currency/CurrencyHolder.h"
+#include "meta/hub/GameplayManagerHost.h"
+#include "meta/hub/LeaderboardManager.h"
+#include "scenes/MenuTemplates.h"
 #include "scenes/TosContainer.h"
+#include "standin/PlayerData.h"
+#include "standin/Server.h"
+#include "support/LeagueMatches.h"
 
 namespace {
 
@@ -31,7 +43,6 @@ using window_test::ToRgb;
 constexpr engine::Color kSplashBackdrop{0.05f, 0.2f, 0.1f, 1.0f};
 constexpr engine::Color kBar{0.1f, 0.1f, 0.1f, 1.0f};
 constexpr engine::Color kFill{0.3f, 0.8f, 0.35f, 1.0f};
-constexpr engine::Color kMenuBackdrop{0.1f, 0.12f, 0.3f, 1.0f};
 
 // Near-white pixels (glyphs) and pixels of the background colour inside a screen rectangle.
 struct TextCount {
@@ -107,10 +118,29 @@ TEST_F(WindowBootTest, MidSplashFrameShowsTheFillUpToItsAmountAndTheTitle) {
     EXPECT_GT(title.background, title.glyph) << "the title's rectangle is not on the backdrop";
 }
 
-TEST_F(WindowBootTest, MenuScreenshotShowsTheMenuLabel) {
+// The stand-in's copy of the signed-in player's wallet: currency id -> amount.
+std::map<std::string, std::int32_t> StandinWallet(standin::Server& server) {
+    const AzureOnlineManager* online = AzureOnlineManager::instance();
+    const std::string account =
+        online && online->UserProfile() ? online->UserProfile()->azure_id : std::string();
+    return server.state().Update([&](nlohmann::json& root) {
+        std::map<std::string, std::int32_t> wallet;
+        nlohmann::json* found = standin::PlayerData::FindAccount(root, account);
+        std::optional<standin::PlayerData> player = found ? standin::PlayerData::Load(*found) : std::nullopt;
+        if (player)
+            for (const auto& [id, value] : player->game().inventoryProfile.currenciesDict)
+                wallet[id] = value.value;
+        return wallet;
+    });
+}
+
+TEST_F(WindowBootTest, TheCountersDrawTheStandinsWallet) {
     Launch(true);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(AtMenuSettled());
+    ASSERT_NE(launcher->standinServer(), nullptr);
+    const std::map<std::string, std::int32_t> wallet = StandinWallet(*launcher->standinServer());
+    ASSERT_FALSE(wallet.empty());
     const std::string path = folder / "menu.png";
     ASSERT_TRUE(engine::Pictures::WritePng(path, front->ReadFrame()));
     const auto bytes = engine::Files::ReadAllBytes(path);
@@ -119,15 +149,75 @@ TEST_F(WindowBootTest, MenuScreenshotShowsTheMenuLabel) {
     ASSERT_TRUE(shot.has_value());
     EXPECT_EQ(shot->width, front->window().drawableWidth());
 
-    const engine::Rect label = ScreenRect(Child("MenuUI", "Title"));
-    const TextCount inside = CountText(*shot, label, kMenuBackdrop);
-    EXPECT_GT(inside.glyph, 300);
-    EXPECT_GT(inside.background, inside.glyph);
-    // Above the label there is only the backdrop.
-    const TextCount above =
-        CountText(*shot, engine::Rect(label.x, label.yMax() + 20.0f, label.width, 60.0f), kMenuBackdrop);
-    EXPECT_EQ(above.glyph, 0);
-    EXPECT_EQ(above.other, 0);
+    for (const char* counter : {"Coins", "Gems", "Tickets"}) {
+        GameObject* pill = Child("MenuUI", (std::string("Panels/TopBar/Container/") + counter).c_str());
+        ASSERT_NE(pill, nullptr) << counter;
+        auto* holder = pill->GetComponent<CurrencyHolder>();
+        ASSERT_TRUE(wallet.contains(holder->currencyId)) << holder->currencyId;
+        EXPECT_EQ(holder->valueLabel->text(), std::to_string(wallet.at(holder->currencyId))) << counter;
+        const engine::Color pillColor = pill->GetComponent<engine::Image>()->color();
+        const TextCount inside = CountText(*shot, ScreenRect(holder->valueLabel->gameObject()), pillColor);
+        EXPECT_GT(inside.glyph, 20) << counter << ": no glyphs where its amount is";
+        EXPECT_GT(inside.background, inside.glyph) << counter << ": the amount is not on its pill";
+    }
+}
+
+TEST_F(WindowBootTest, TheBarsAreDrawnInTheirColoursAlongTheirEdges) {
+    Launch(true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(AtMenuSettled());
+    const engine::Picture frame = front->ReadFrame();
+    struct Edge {
+        const char* path;
+        bool top;
+    };
+    for (const Edge edge :
+         {Edge{"Panels/TopBar/Container", true}, Edge{"Panels/BottomBar/Container", false}}) {
+        GameObject* bar = Child("MenuUI", edge.path);
+        ASSERT_NE(bar, nullptr) << edge.path;
+        const Rgb colour = ToRgb(bar->GetComponent<engine::Image>()->color());
+        const engine::Rect r = ScreenRect(bar);
+        EXPECT_GT(r.height, 50.0f) << edge.path;
+        // A row of pixels just inside the screen's edge, clear of every button on the bar.
+        const int y = edge.top ? static_cast<int>(r.yMax()) - 4 : static_cast<int>(r.yMin()) + 3;
+        int checked = 0;
+        for (int x = static_cast<int>(std::ceil(r.xMin())) + 1; x < static_cast<int>(r.xMax()) - 1;
+             ++x, ++checked) {
+            const Rgb p = PixelAt(frame, x, y);
+            ASSERT_TRUE(Near(p, colour))
+                << edge.path << " at " << x << "," << y << ": " << p.r << "," << p.g << "," << p.b;
+        }
+        EXPECT_EQ(checked, frame.width - 2) << "the bar spans the window";
+        // Between the bars: the backdrop.
+        EXPECT_TRUE(
+            Near(PixelAt(frame, frame.width / 2, frame.height / 2 - 200), ToRgb(scenes::kMenuBackdropColor)));
+    }
+}
+
+TEST_F(WindowBootTest, AfterALeagueWinTheLastGameCardShowsItsPointsAtOneSecond) {
+    Launch(true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(AtMenuSettled(2));
+    const auto line = [] { return Child("MenuUI", "LastGameResult/Card/LeaguePoints/Value"); };
+    ASSERT_NE(line(), nullptr);
+    const engine::Rect where = ScreenRect(line());
+    EXPECT_EQ(CountText(front->ReadFrame(), where, scenes::kMenuBackdropColor).glyph, 0) << "no card yet";
+
+    ASSERT_TRUE(test_support::PlayLeagueMatch(
+        [this](const std::function<bool()>& done) { return FramesUntil(done); }, "GGGMM", "GMMMM"));
+    const engine::Ref<engine::Object> before(BaseUIContainer::instance());
+    SceneTransitionManager::instance()->ActivateMenuScene();
+    ASSERT_TRUE(FramesUntil([&] { return !before && BaseUIContainer::instance() != nullptr; }));
+    // The menu is built in the frame just run: one second of frames on.
+    for (int i = 0; i < 30; ++i) Frame();
+    Frame();  // the frame of the second is drawn and can be read
+    const engine::Picture frame = front->ReadFrame();
+    const auto* label = line()->GetComponent<engine::Label>();
+    const std::int64_t won =
+        GameplayManagerHost::instance()->LeaderboardManager()->lastMatchResult()->leaguePoints;
+    EXPECT_EQ(label->text(), "+" + std::to_string(won));
+    const TextCount inside = CountText(frame, ScreenRect(line()), scenes::kMenuBackdropColor);
+    EXPECT_GT(inside.glyph, 150) << "the league points are not drawn";
 }
 
 TEST_F(WindowBootTest, ResizingChangesTheScreenSizeAndTheCanvas) {

@@ -428,22 +428,22 @@ TEST_F(SceneTransitionTest, TheRebootResetReleasesTheArenaAndClearsReady) {
 
 // ---- Intents and the menu ----
 
-TEST_F(SceneTransitionTest, TheMenuActsOnTheStoredIntentOnceAndClearsIt) {
+TEST_F(SceneTransitionTest, TheMenuConsumesTheStoredIntentOnceItsBarsAreUp) {
     transitions->SetTargetIntent(IntentActions::Open, IntentTargets::DailyChallengeSingle,
                                  {{"challenge_id", std::string("dc_7")}});
     ASSERT_NE(transitions->TargetIntent(), nullptr);
     EXPECT_EQ(transitions->TargetIntent()->GetData<std::string>("challenge_id"), "dc_7");
     auto* menu = Make<MainMenuUIContainer>("Menu");
     Step();
-    EXPECT_EQ(menu->lastIntentTarget(), "daily_challenge_single:dc_7");
-    EXPECT_EQ(transitions->TargetIntent(), nullptr);
-    menu->ShowIntentTarget();
-    EXPECT_EQ(menu->lastIntentTarget(), "daily_challenge_single:dc_7") << "without an intent nothing happens";
+    EXPECT_NE(transitions->TargetIntent(), nullptr) << "kept until the starting panels are shown";
+    ASSERT_TRUE(StepUntil([&] { return transitions->TargetIntent() == nullptr; }, 30));
 
     transitions->SetTargetIntent(IntentActions::Open, IntentTargets::Tournament);
     menu->ShowIntentTarget();
-    EXPECT_EQ(menu->lastIntentTarget(), "tournament");
     EXPECT_EQ(transitions->TargetIntent(), nullptr);
+    transitions->SetTargetIntent("open", "somewhere");
+    menu->ShowIntentTarget();
+    EXPECT_EQ(transitions->TargetIntent(), nullptr) << "an intent the menu does not know is dropped too";
 }
 
 // ---- Match hand-over ----

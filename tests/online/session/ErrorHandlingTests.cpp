@@ -157,9 +157,7 @@ TEST_P(NotEnoughCurrencyTest, OpensThePanelOfTheMissingCurrency) {
     if (c.bag) {
         ASSERT_TRUE(RunUntil([&] { return host->BagsManager() != nullptr; }));
         auto bag = std::make_shared<BagData>();
-        bag->bagId = "Bag_Test";
-        bag->unlockCost.id = c.currency;
-        bag->unlockCost.value = c.cost;
+        bag->unlockCost = Online::Server::Models::CurrencyValue{c.currency, c.cost};
         host->BagsManager()->SetBagBeingBought(bag);
     } else {
         Run();

@@ -37,6 +37,7 @@
 #include "services/TrackingManager.h"
 #include "services/UniqueEventsTracker.h"
 #include "services/kits/Kits.h"
+#include "support/BuyPanels.h"
 #include "support/MadeObjects.h"
 
 namespace session_test {
@@ -107,16 +108,8 @@ public:
 };
 
 // The two not-enough-currency panels, recording what the error handling asked of them.
-class CoinsPanel : public NotEnoughCurrencyBuyUIPanel {
-public:
-    void BareInit(int amountNeeded) override { calls.push_back(amountNeeded); }
-    std::vector<int> calls;
-};
-class GemsPanel : public NotEnoughGemsBuyUIPanel {
-public:
-    void BareInit(int amountNeeded) override { calls.push_back(amountNeeded); }
-    std::vector<int> calls;
-};
+using test_support::CoinsPanel;
+using test_support::GemsPanel;
 
 class PanelContainer : public BaseUIContainer {
 public:
