@@ -14,6 +14,7 @@
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/ui/BaseUIContainer.h"
 #include "frame/ui/currency/CurrencyAnimationsManager.h"
+#include "frame/ui/rewards/FrameRewardsReveal.h"
 #include "menus/economy/BagUnlockAnimationController.h"
 #include "menus/shell/MainMenuCameraController.h"
 #include "meta/progress/FTUEManager.h"
@@ -91,8 +92,13 @@ void BagRewardsPopupUIPanel::ShowOver3DBackground(std::shared_ptr<BagRewardsPopu
 
 void BagRewardsPopupUIPanel::Show(std::shared_ptr<BagRewardsPopupOptions> shown) {
     if (shown == nullptr) return;
+    BaseUIContainer* container = BaseUIContainer::instance();
+    // A scene whose container has another rewards panel keeps the frame's popup.
+    if (container == nullptr || container->GetPanel(UIPanel::BagRewardsPopup) != this) {
+        FrameRewardsReveal::Default().Show(std::move(shown));
+        return;
+    }
     // Rewards granted while a reveal runs are shown after it, never dropped.
-    const BaseUIContainer* container = BaseUIContainer::instance();
     if (isShowing || (container != nullptr && container->IsOpen(UIPanel::BagRewardsPopup))) {
         queued_.push_back({std::move(shown), BagDisplayOptions::Default()});
         return;
@@ -101,7 +107,8 @@ void BagRewardsPopupUIPanel::Show(std::shared_ptr<BagRewardsPopupOptions> shown)
 }
 
 void BagRewardsPopupUIPanel::OnAwake() {
-    IRewardsReveal::SetInstance(this);
+    // A reveal installed already (a test's, another scene's) keeps its place.
+    if (IRewardsReveal::Instance() == nullptr) IRewardsReveal::SetInstance(this);
 }
 
 void BagRewardsPopupUIPanel::OnDestroy() {
