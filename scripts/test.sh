@@ -11,5 +11,7 @@ for preset in default asan; do
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset: test"
   ctest --preset "$preset" -j "$jobs"
+  # A throwaway checkout (CI) has no use for a tested build tree, and the next preset needs the disk.
+  if [[ "${GAME_PRUNE_BUILDS:-0}" == 1 ]]; then rm -rf "build/$preset"; fi
 done
 echo "All tests passed."
