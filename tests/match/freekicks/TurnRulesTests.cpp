@@ -205,10 +205,15 @@ TEST(Forfeit, MidFlightReportsOnceEndsOnceAndTheLateOutcomeOnlyReachesTheShot) {
     EXPECT_EQ(game.gameFinished, 1);
 }
 
-TEST(Forfeit, AfterTheEndDoesNothing) {
+TEST(Forfeit, AfterTheEndDoesNothingNorDoesALateTimeOut) {
     HeadlessMatch game({.seed = 2});
     ASSERT_TRUE(game.Load());
     ASSERT_TRUE(game.RunToEnd());
+    const std::size_t shots = game.shots.size();
+    GameplayCallbacks::OnKickTimeout.NotifyAction();
+    EXPECT_EQ(game.shots.size(), shots) << "a time-out after the last kick reaches only the shot's record";
+    EXPECT_NE(game.shotRecords.back()->ShotResult, std::optional<ShotResult>(ShotResult::TimeOut))
+        << "the last shot keeps its own outcome";
     Initialiser::instance()->ForfeitMatch();
     EXPECT_TRUE(game.links().forfeitReports.empty());
     EXPECT_EQ(game.links().leagueReports.size(), 1u);
