@@ -6,14 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "app/ScriptedPlayer.h"
 #include "app/ShutdownDrain.h"
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Guid.h"
 #include "engine/crypto/SecureRandom.h"
+#include "engine/math/Random.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Folders.h"
@@ -21,6 +24,7 @@
 #include "engine/text/CompositeFormat.h"
 #include "frame/boot/RebootManager.h"
 #include "frame/spine/ContentPaths.h"
+#include "match/model/MatchRandom.h"
 #include "online/AzureSdkEndpoints.h"
 #include "scenes/BootScene.h"
 #include "scenes/SceneCatalogue.h"
@@ -152,6 +156,18 @@ void GameLauncher::Boot() {
     started_ = Clock::now();
     lastFrame_ = started_;
     engine::SceneManager::LoadSceneAsync(scenes::kFirstScene);
+    if (settings_.autoplay) {
+        MatchRandom::SetSeedSource(std::make_shared<engine::RandomSource>(settings_.autoplaySeed));
+        engine::GameObject* autoplay = engine::GameObject::Create("Autoplay");
+        autoplay->SetActive(false);
+        auto* player = autoplay->AddComponent<ScriptedPlayer>();
+        player->seed = settings_.autoplaySeed;
+        player->logShots = true;
+        player->returnToMenuAtEnd = true;
+        autoplay->SetActive(true);
+        engine::DontDestroyOnLoad(autoplay);
+        engine::Log::Info("Autoplay with seed " + std::to_string(settings_.autoplaySeed));
+    }
 }
 
 bool GameLauncher::AtMenu() const {

@@ -144,6 +144,11 @@ std::string GameSettings::HelpText() {
            "  --frames N          stop after N frames (0: no limit; default 0)\n"
            "  --fps N             frames per second of the headless loop (default 60)\n"
            "  --exit-on-menu      exit with 0 once the menu scene is active (scripted runs)\n"
+           "  --autoplay          headless: a scripted player plays the local side of each match, taps the\n"
+           "                      save circles and returns to the menu at the end; game time runs 1/60 s a\n"
+           "                      frame (env FREEKICK_AUTOPLAY=1)\n"
+           "  --autoplay-seed N   the seed of the scripted player and of its matches (default 1; env\n"
+           "                      FREEKICK_AUTOPLAY_SEED)\n"
            "  --accept-terms      accept the terms box, as the player would (env FREEKICK_ACCEPT_TERMS=1)\n"
            "  --consent-required auto|yes|no\n"
            "                      whether the consent form is asked: by the device region (auto, the "
@@ -212,6 +217,8 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
     s.kits.analyticsApiAppId = Env("FREEKICK_ANALYTICS_API_APP_ID");
     s.kits.analyticsApiKey = Env("FREEKICK_ANALYTICS_API_KEY");
     s.headless = Env("FREEKICK_WINDOW") != "1";
+    s.autoplay = Env("FREEKICK_AUTOPLAY") == "1";
+    std::string autoplaySeed = Env("FREEKICK_AUTOPLAY_SEED");
 
     auto fail = [&](const std::string& reason) -> std::optional<GameSettings> {
         if (error) *error = reason;
@@ -276,6 +283,11 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
             s.screenshotFrame = static_cast<int>(value);
             continue;
         }
+        if (arg == "--autoplay-seed") {
+            if (!hasValue) return fail("--autoplay-seed needs a value");
+            autoplaySeed = args[++i];
+            continue;
+        }
         if (arg == "--frames" || arg == "--fps") {
             long value = 0;
             if (!hasValue || !ParseInt(args[++i], 0, 100000000, value))
@@ -302,6 +314,8 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
             s.acceptTerms = true;
         } else if (arg == "--returning-player") {
             s.returningPlayer = true;
+        } else if (arg == "--autoplay") {
+            s.autoplay = true;
         } else {
             return fail("unknown argument '" + arg + "' (see --help)");
         }
@@ -312,6 +326,13 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
     if (!s.apiBaseUrl.empty() && (!IsHttpsUrl(s.apiBaseUrl) || !IsHttpsUrl(s.contentBaseUrl)))
         return fail("the backend URLs must be https:// addresses");
     if (s.menuScene.empty()) return fail("--menu-scene needs a name");
+    if (!autoplaySeed.empty()) {
+        long seed = 0;
+        if (!ParseInt(autoplaySeed, 0, 2147483647L, seed))
+            return fail("--autoplay-seed takes a whole number from 0");
+        s.autoplaySeed = static_cast<std::uint32_t>(seed);
+    }
+    if (s.autoplay && !s.headless) return fail("--autoplay plays headless runs only");
     if (!consentRequired.empty() && !ParseConsentRequired(consentRequired, s.kits.consentRequired))
         return fail("--consent-required takes auto, yes or no");
     if (!ParseConsentAnswer(consentAnswer, s.kits.consentAnswer))

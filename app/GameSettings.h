@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ struct GameSettings {
     bool acceptTerms = false;      // as if the player had accepted the terms box
     bool returningPlayer = false;  // the in-process stand-in's new accounts start as the returning player
     double targetFps = 60.0;
+    // Headless: the scripted player plays the local side of every match from this seed (the match is seeded
+    // from it too), taps the save circles and goes back to the menu at the end; frames are 1/60 s of game
+    // time whatever the pace.
+    bool autoplay = false;
+    std::uint32_t autoplaySeed = 1;
     // The outside services' kits: consent, conversion data, keys and ids.
     KitSettings kits;
 

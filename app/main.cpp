@@ -8,6 +8,7 @@
 #include "app/GameLauncher.h"
 #include "app/GameSettings.h"
 #include "app/window/WindowedGame.h"
+#include "engine/core/Clock.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Runtime.h"
 
@@ -45,13 +46,19 @@ int main(int argc, char** argv) {
 
     int frames = 0;
     {
-        engine::Runtime runtime;
+        // An autoplayed run steps game time by whole frames: a seed then plays one way at any pace.
+        std::shared_ptr<engine::ManualClock> frameClock;
+        if (settings.autoplay) frameClock = std::make_shared<engine::ManualClock>();
+        engine::Runtime runtime(
+            frameClock ? std::shared_ptr<engine::Clock>(frameClock)
+                       : std::shared_ptr<engine::Clock>(std::make_shared<engine::SystemClock>()));
         launcher.Boot();
         if (settings.headless) {
             engine::HeadlessOptions options;
             options.frameLimit = settings.frameLimit;
             options.targetFramesPerSecond = settings.targetFps;
             options.shouldExit = [&] {
+                if (frameClock) frameClock->Advance(1.0 / 60.0);
                 launcher.AfterFrame();
                 return stopRequested.load() || (launcher.reachedMenu() && settings.exitOnMenu);
             };

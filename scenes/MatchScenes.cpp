@@ -9,6 +9,7 @@
 #include "match/CameraController.h"
 #include "match/Initialiser.h"
 #include "scenes/CharacterStage.h"
+#include "scenes/GameScene.h"
 #include "scenes/SceneBuildHelpers.h"
 
 namespace scenes {
@@ -35,7 +36,7 @@ void Register(const char* sceneName, const char* title, bool withFlags) {
 }  // namespace
 
 void RegisterMatchScenes() {
-    Register("Game", "Free kicks", true);
+    engine::SceneManager::RegisterScene("Game", [](engine::Scene) { BuildGameScene(); });
     Register("Minigame_Power", "Power", false);
     Register("Minigame_Targets", "Targets", false);
     Register("Minigame_Curve", "Curve", false);

@@ -2,8 +2,8 @@
 
 namespace scenes {
 
-// Placeholder match scenes until the match and the minigames exist: "Game" and the four minigame scenes,
-// each with its Initialiser, its camera controller and the main camera.
+// The match scenes: "Game" (the free-kick match) and, until the minigames exist, four placeholder minigame
+// scenes, each with its Initialiser, its camera controller and the main camera.
 void RegisterMatchScenes();
 
 }  // namespace scenes

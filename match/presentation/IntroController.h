@@ -1,24 +1,58 @@
 #pragma once
 
+#include <functional>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/Label.h"
 #include "frame/spine/SceneSingleton.h"
 
-// Stand-in until the match intro lands; it replaces this file with the real intro controller (pans over
-// both players and the keeper, skipped by a tap). Here an intro is pending from creation until a mode
-// cancels it, and a tap may skip it while it is pending; the keeper's laugh requests (an animation event of
-// his intro clip) are only counted.
+// Stand-in until the match intro's camera pans land: the three stages keep their durations but move no
+// camera. Before the first turn of a free-kick match it runs the player's, the opponent's and the keeper's
+// stage, tells its owner when the first two end, and opens the in-game panel when it ends or is skipped.
+// Other match components ask WillShowIntro: input and the kick controller's start-up wait while it is true.
+// Modes without an intro clear it through CancelIntro.
 class IntroController : public SceneSingleton<IntroController> {
 public:
-    // An intro is pending or running: the touch input and the kick controller's start-up wait while it is.
-    bool WillShowIntro() const { return willShowIntro; }
-    // Modes without an intro end the wait here.
-    void CancelIntro() { willShowIntro = false; }
-    // Whether a tap would skip the intro now.
-    bool ReactToClick() const { return willShowIntro; }
-    void PlayGoalkeeperLaugh() { ++goalkeeperLaughRequests; }
+    struct CameraBehaviourData {
+        float PreviewDuration = 0.5f;
+        float PanDuration = 2.0f;
+        float OverviewDuration = 1.0f;
+        float Total() const { return PreviewDuration + PanDuration + OverviewDuration; }
+    };
 
+    // Scene data.
+    engine::Ref<engine::Label> skipTextRef;
+    CameraBehaviourData userStage;
+    CameraBehaviourData opponentStage;
+    CameraBehaviourData goalKeeperStage;
+
+    // Told 0 after the player's stage and 1 after the opponent's.
+    std::function<void(int)> OnIntroStageComplete;
     bool willShowIntro = true;
-    int goalkeeperLaughRequests = 0;
+    bool frameAfterArenaLoaded = false;
+    bool goalkeeperSequence = false;  // set from the keeper's stage on; never cleared
+    int goalkeeperLaughRequests = 0;  // every laugh event of the keeper's model, heard or not
+
+    // An intro is pending or running.
+    bool WillShowIntro() const { return willShowIntro; }
+    void StartIntro();
+    // Stops the stages and completes at once.
+    void SkipIntro();
+    // Ends the intro: no more stage calls, the flag cleared, the in-game panel open, the hint hidden.
+    void CompleteIntro();
+    // Modes without an intro end the wait here (no panel, no cameras).
+    void CancelIntro() { willShowIntro = false; }
+    // A tap may skip the intro: the frame after the arena came in, with the keeper's model loaded.
+    bool ReactToClick() const;
+    // The keeper's laugh, heard only from his own stage on.
+    void PlayGoalkeeperLaugh();
 
 protected:
     void OnAwake() override { willShowIntro = true; }
+    void OnDestroy() override { OnIntroStageComplete = nullptr; }
+
+private:
+    engine::Routine IntroSequence();
+    static bool ArenaIsIn();
 };

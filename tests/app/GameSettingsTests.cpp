@@ -47,6 +47,11 @@ TEST(GameSettingsTest, ArgumentTable) {
          "not both"},
         {{"--ads", "sometimes"}, false, "dummy, none or fail"},
         {{"--ads"}, false, "needs a value"},
+        {{"--autoplay", "--autoplay-seed", "42"}, true, ""},
+        {{"--autoplay-seed", "-1"}, false, "whole number from 0"},
+        {{"--autoplay-seed", "7x"}, false, "whole number from 0"},
+        {{"--autoplay-seed"}, false, "needs a value"},
+        {{"--autoplay", "--window"}, false, "headless runs only"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -91,6 +96,23 @@ TEST(GameSettingsTest, WindowValues) {
     EXPECT_FALSE(GameSettings::Parse({}, &error, nullptr)->headless);
     EXPECT_TRUE(GameSettings::Parse({"--headless"}, &error, nullptr)->headless) << "the command line wins";
     unsetenv("FREEKICK_WINDOW");
+}
+
+TEST(GameSettings, AutoplayComesFromTheFlagOrTheEnvironmentWithItsSeed) {
+    std::string error;
+    EXPECT_FALSE(GameSettings::Parse({}, &error, nullptr)->autoplay);
+    auto s = GameSettings::Parse({"--autoplay", "--autoplay-seed", "42"}, &error, nullptr);
+    ASSERT_TRUE(s.has_value()) << error;
+    EXPECT_TRUE(s->autoplay);
+    EXPECT_EQ(s->autoplaySeed, 42u);
+    setenv("FREEKICK_AUTOPLAY", "1", 1);
+    setenv("FREEKICK_AUTOPLAY_SEED", "9", 1);
+    s = GameSettings::Parse({}, &error, nullptr);
+    unsetenv("FREEKICK_AUTOPLAY");
+    unsetenv("FREEKICK_AUTOPLAY_SEED");
+    ASSERT_TRUE(s.has_value()) << error;
+    EXPECT_TRUE(s->autoplay);
+    EXPECT_EQ(s->autoplaySeed, 9u);
 }
 
 TEST(GameSettingsTest, TheRewardedAdsAndThePushAndAdsIds) {

@@ -2,8 +2,12 @@
 
 #include "ShotTestSupport.h"
 #include "engine/spline/LineSpline.h"
+#include "frame/boot/EnvironmentConfig.h"
+#include "match/keeper/GoalKeeperController.h"
 #include "match/shot/InputManager.h"
 #include "match/shot/LineDrawingController.h"
+#include "scenes/ArenaScenes.h"
+#include "scenes/GoalKeeperBuilder.h"
 
 using namespace shot_test;
 
@@ -130,8 +134,32 @@ TEST(TouchInput, CancellingOrHidingThePanelMidStrokeTakesNoShot) {
     EXPECT_EQ(outcome.computed.count + outcome.failed.count, 0);
 }
 
+// The intro takes taps from the frame after the arena scene came in, once the keeper's model is there.
+void LetTheIntroTakeTaps(ShotScene& scene) {
+    std::optional<EnvironmentConfig> environment = EnvironmentConfig::LoadShipped();
+    ASSERT_TRUE(environment);
+    engine::AssetCatalogue& catalogue = scene.harness.runtime().Service<engine::AssetCatalogue>();
+    for (const ArenaData& arena : environment->arenas)
+        catalogue.RegisterScene(arena.arenaAsset, arena.arenaAsset);
+    scenes::RegisterArenaScenes();
+    SceneTransitionManager* transitions = SceneTransitionManager::instance();
+    ASSERT_NE(transitions, nullptr);
+    transitions->environment = std::make_shared<const EnvironmentConfig>(std::move(*environment));
+    transitions->LoadArenaInBackground(nullptr, 0.0f);
+    ASSERT_TRUE(scene.harness.StepUntil(
+        [&] { return transitions->ArenaLoadingState() == ArenaLoadingState::Loaded; }, 300));
+    std::string error;
+    std::optional<GoalKeeperBuilder::Data> keeperData = GoalKeeperBuilder::LoadShipped(error);
+    ASSERT_TRUE(keeperData) << error;
+    GoalKeeperController* keeper = GoalKeeperBuilder::Build(*keeperData);
+    ASSERT_TRUE(scene.harness.StepUntil([&] { return keeper->GoalKeeperLoaded(); }, 300));
+    scene.intro->StartIntro();
+    scene.harness.StepFrames(2);
+    ASSERT_TRUE(scene.intro->ReactToClick());
+}
+
 TEST(TouchInput, TapsSkipTheIntroOnce) {
-    ShotScene scene;
+    ShotScene scene(true);
     scene.kick->gameObject()->SetActive(false);  // no mode to end the intro
     int skips = 0;
     bool accept = false;
@@ -142,6 +170,10 @@ TEST(TouchInput, TapsSkipTheIntroOnce) {
         return accept;
     };
     const Vector2 anywhere(300.0f, 1500.0f);
+    // Before the arena is in, a tap skips nothing and the skip stays.
+    scene.input.Tap(anywhere);
+    EXPECT_EQ(skips, 0);
+    LetTheIntroTakeTaps(scene);
     scene.input.Tap(anywhere);
     EXPECT_EQ(skips, 1);
     EXPECT_FALSE(input->processDrag) << "strokes wait for the intro";
@@ -151,12 +183,6 @@ TEST(TouchInput, TapsSkipTheIntroOnce) {
     scene.input.Tap(anywhere);
     scene.input.Tap(anywhere);
     EXPECT_EQ(skips, 3) << "once accepted, later taps do nothing";
-
-    // Without an intro that reacts to clicks, a tap skips nothing.
-    input->SkipOnClick = [&] { return ++skips, true; };
-    scene.intro->CancelIntro();
-    scene.input.Tap(anywhere);
-    EXPECT_EQ(skips, 3);
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Random.h"
+#include "engine/math/Vector2.h"
+
+class KickEventData;
+class PlayerData;
+struct ShotResultData;
+
+// Plays the local side of a free-kick match through the touch input, for headless runs (autoplay, tests,
+// benchmarks): on each local turn, after a short wait, it drags from the ball to a point of the goal, both
+// projected through the live main camera; on each of the opponent's shots it taps the save circles at a
+// phase of the save minigame, or never. Aim, swipe length and waits come from its own seed, so one seed
+// plays one way; the match's streams are left alone. It adds no input facility: it injects touches as a
+// finger would.
+class ScriptedPlayer : public engine::Behaviour {
+public:
+    static constexpr int FingerId = 0;
+
+    // Before the first frame.
+    std::uint32_t seed = 1;
+    bool playLocalTurns = true;
+    // The tap's moment in the save minigame, as a fraction of its preview plus duration; none: no tap.
+    std::optional<float> savePhase = 0.6f;
+    // Each shot's outcome and the final score go to the log.
+    bool logShots = false;
+    // At the end of a match it goes back to the menu (until the end screens exist, nothing else leaves).
+    bool returnToMenuAtEnd = false;
+    float returnToMenuDelaySeconds = 1.0f;
+
+    int dragsStarted = 0;
+    int savesTapped = 0;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnReadyToStartFreeKick(std::shared_ptr<PlayerData> player);
+    void OnGoalkeeperMinigameStarted(engine::Vector2 at);
+    void OnShotResult(const ShotResultData& shot);
+    void OnGameFinished();
+    engine::Routine PlayTurn(std::shared_ptr<KickEventData> turn);
+    engine::Routine TapSave();
+    engine::Routine ReturnToMenu();
+
+    engine::RandomSource random_{1u};
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "frame/ui/BaseUIContainer.h"
+
+class InGameUIPanel;
+
+// The game scene's panel container. Its main panel is the match HUD (InGame); the later match screens add
+// their ids here as they come.
+class GameplayUIContainer : public BaseUIContainer {
+public:
+    // Scene data.
+    engine::Ref<InGameUIPanel> topBar;
+
+    BaseUIPanel* GetPanel(UIPanel panel) override;
+};

@@ -1,0 +1,251 @@
+#include "scenes/GameScene.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "frame/performance/FlagContainer.h"
+#include "frame/sound/SoundsConfig.h"
+#include "frame/ui/NotifyEnterGameScene.h"
+#include "match/CameraController.h"
+#include "match/Initialiser.h"
+#include "match/MatchLayers.h"
+#include "match/config/ConfigMain.h"
+#include "match/config/ConfigReader.h"
+#include "match/field/AttackerBehaviourBot.h"
+#include "match/field/AttackerBehaviourPlayer.h"
+#include "match/field/AttackerContainer.h"
+#include "match/field/GateVariant.h"
+#include "match/field/GatesController.h"
+#include "match/field/KickPositionController.h"
+#include "match/field/WallController.h"
+#include "match/freekicks/KickControllerFreeKicks.h"
+#include "match/freekicks/KickTimer.h"
+#include "match/keeper/GoalKeeperController.h"
+#include "match/keeper/GoalkeeperMinigame.h"
+#include "match/model/GameplayEventsController.h"
+#include "match/model/PlayerData.h"
+#include "match/presentation/IntroController.h"
+#include "match/presentation/PreciseIndicator.h"
+#include "match/presentation/ShotPowerWorldIndicator.h"
+#include "match/ui/GameplayUIContainer.h"
+#include "match/ui/InGameUIPanel.h"
+#include "scenes/BallBuilder.h"
+#include "scenes/CharacterStage.h"
+#include "scenes/GoalBuilder.h"
+#include "scenes/GoalKeeperBuilder.h"
+#include "scenes/KickPositionsBuilder.h"
+#include "scenes/MatchSoundBuilder.h"
+#include "scenes/SceneBuildHelpers.h"
+#include "scenes/ShotPipelineBuilder.h"
+#include "scenes/StandInBallGearModels.h"
+#include "scenes/WallBuilder.h"
+
+namespace scenes {
+
+std::optional<GameSceneData> GameSceneData::FromJson(const nlohmann::json& document, std::string& error) {
+    error.clear();
+    GameSceneData d;
+    ConfigReader reader(document, "GameScene", error);
+    reader
+        .Object("introStats",
+                [&d](ConfigReader& r) {
+                    r.Int("power", d.introPower)
+                        .Int("accuracy", d.introAccuracy)
+                        .Int("curvature", d.introCurvature);
+                })
+        .Object("camera", [&d](ConfigReader& r) {
+            r.Float("distanceBehindBall", d.cameraDistanceBehindBall)
+                .Float("height", d.cameraHeight)
+                .Float("lookAtHeight", d.cameraLookAtHeight);
+        });
+    if (!reader.Finish()) return std::nullopt;
+    for (const std::int32_t stat : {d.introPower, d.introAccuracy, d.introCurvature}) {
+        if (stat < 0 || stat > 100) {
+            error = "GameScene.introStats: a stat lies in 0..100";
+            return std::nullopt;
+        }
+    }
+    if (!(d.cameraDistanceBehindBall > 0.0f) || !(d.cameraHeight > 0.0f)) {
+        error = "GameScene.camera: the camera stands behind and above the ball";
+        return std::nullopt;
+    }
+    return d;
+}
+
+std::optional<GameSceneData> GameSceneData::LoadShipped(std::string& error) {
+    return ConfigReader::LoadShippedAsset<GameSceneData>(
+        DefaultPath, "GameScene", error,
+        [](const nlohmann::json& document, std::string& reason) { return FromJson(document, reason); });
+}
+
+namespace {
+
+using engine::GameObject;
+
+template <class T>
+std::optional<T> Loaded(std::optional<T> data, const char* what, const std::string& error) {
+    if (!data) engine::Log::Error(std::string("Game scene: the ") + what + " cannot be read: " + error);
+    return data;
+}
+
+// One side's attacker: its behaviour and the container its model stands in.
+template <class Attacker>
+Attacker* BuildAttacker(const char* name, std::shared_ptr<const ConfigMain> config,
+                        AttackerContainer*& container) {
+    GameObject* root = GameObject::Create(name);
+    auto* attacker = root->AddComponent<Attacker>();
+    attacker->config = std::move(config);
+    container = root->AddComponent<AttackerContainer>();
+    container->modelRoot = GameObject::Create("ModelRoot", root->transform())->transform();
+    return attacker;
+}
+
+// The centre of the goal that will be in play: the controller's first goal (a scene being built has not
+// woken its objects yet, so the controller has not put one in play).
+engine::Transform* GoalCentre(const GatesController* gates) {
+    if (gates == nullptr) return nullptr;
+    if (engine::Transform* centre = gates->Center()) return centre;
+    for (const engine::Ref<GateVariant>& variant : gates->availableGateVariantsList)
+        if (const GateVariant* goal = variant.Get()) return goal->Center();
+    return nullptr;
+}
+
+}  // namespace
+
+void BuildGameScene() {
+    MatchLayers::RegisterLayerNames();
+    std::string error;
+    const std::optional<ConfigMain> loadedConfig =
+        Loaded(ConfigMain::LoadShipped(error), "match configuration", error);
+    const auto config = std::make_shared<const ConfigMain>(loadedConfig.value_or(ConfigMain{}));
+    const GameSceneData sceneData =
+        Loaded(GameSceneData::LoadShipped(error), "game scene data", error).value_or(GameSceneData{});
+
+    // The camera the lines are cast through; its controller puts it behind the ball each turn.
+    GameObject* cameraObject = build::MainCamera();
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    auto* cameras = GameObject::Create("CameraRig")->AddComponent<CameraController>();
+    cameras->mainCamera = camera;
+    cameras->distanceBehindBall = sceneData.cameraDistanceBehindBall;
+    cameras->height = sceneData.cameraHeight;
+    cameras->lookAtHeight = sceneData.cameraLookAtHeight;
+
+    auto* events = GameObject::Create("GameplayEvents")->AddComponent<GameplayEventsController>();
+    (void)events;
+    GameObject::Create("GameSceneNotifier")->AddComponent<NotifyEnterGameScene>();
+    GameObject::Create("Flags")->AddComponent<FlagContainer>();
+    // The end-of-match screens show the players through it; no menu character here.
+    BuildCharacterStage(false);
+
+    // The field.
+    GatesController* gates = nullptr;
+    if (auto goal = Loaded(GoalBuilder::LoadShipped(error), "goal", error)) gates = GoalBuilder::Build(*goal);
+    GoalBuilder::BuildPitch();
+    BallBuilder::Data ballData =
+        Loaded(BallBuilder::LoadShipped(error), "ball", error).value_or(BallBuilder::Data{});
+    BallBuilder::Build(ballData, std::make_shared<StandInBallGearModels>());
+    KickPositionController* positions = nullptr;
+    WallController* wall = nullptr;
+    WallLayoutsContainer::List layouts;
+    if (auto spots = Loaded(KickPositionsBuilder::LoadShipped(layouts, error), "kick positions", error))
+        positions = KickPositionsBuilder::Build(*spots, layouts, GoalCentre(gates));
+    if (auto wallData = Loaded(WallBuilder::LoadShipped(error), "wall", error); wallData && positions)
+        wall = WallBuilder::Build(*wallData, positions);
+
+    // The goalkeeper.
+    if (auto keeper = Loaded(GoalKeeperBuilder::LoadShipped(error), "goalkeeper", error))
+        GoalKeeperBuilder::Build(*keeper);
+    if (auto skills = Loaded(GoalKeeperBuilder::LoadShippedSkills(error), "goalkeeper skills", error))
+        if (GoalKeeperBuilder::BuildSkillsManager(*skills, error) == nullptr)
+            engine::Log::Error("Game scene: the goalkeeper skills cannot be built: " + error);
+
+    // Sound.
+    if (auto sound = Loaded(MatchSoundBuilder::LoadShipped(error), "match sound", error)) {
+        std::optional<SoundsConfig> table = SoundsConfig::LoadShipped();
+        MatchSoundBuilder::Build(*sound,
+                                 table ? std::make_shared<const SoundsConfig>(std::move(*table)) : nullptr);
+    }
+
+    // The HUD: the container with its input blocker and the in-game panel holding the save widget.
+    GameObject* canvasObject = build::ScreenCanvas("MatchUI");
+    engine::Transform* canvas = canvasObject->transform();
+    auto* uiObject = GameObject::Create("GameplayUIContainer", canvas);
+    uiObject->SetActive(false);
+    auto* ui = uiObject->AddComponent<GameplayUIContainer>();
+    ui->canvasScaler = canvasObject->GetComponent<engine::CanvasScaler>();
+    ui->inputBlocker = build::InputBlocker(canvas, canvasObject->GetComponent<engine::GraphicRaycaster>());
+    GameObject* panelObject = build::Stretched("InGameUIPanel", canvas);
+    panelObject->SetActive(false);
+    auto* panel = panelObject->AddComponent<InGameUIPanel>();
+    panel->myPanelType = UIPanel::InGame;
+    panel->config = config;
+    panel->canvas = canvasObject->GetComponent<engine::Canvas>();
+    GameObject* panelRoot = build::Stretched("Container", panelObject->transform());
+    panel->container = panelRoot;
+    if (auto widget = Loaded(GoalKeeperBuilder::LoadShippedMinigame(error), "save minigame", error))
+        panel->goalkeeperMinigame = GoalKeeperBuilder::BuildMinigame(*widget, panelRoot->transform());
+    ui->topBar = panel;
+    panelObject->SetActive(true);
+    uiObject->SetActive(true);
+
+    // The shot pipeline and both attackers.
+    std::optional<ShotPipelineBuilder::Data> pipelineData =
+        Loaded(ShotPipelineBuilder::LoadShipped(error), "shot pipeline", error);
+    const ShotPipelineBuilder::Built pipeline =
+        ShotPipelineBuilder::Build(pipelineData.value_or(ShotPipelineBuilder::Data{}), config, canvas);
+    AttackerContainer* playerContainer = nullptr;
+    AttackerContainer* botContainer = nullptr;
+    auto* player = BuildAttacker<AttackerBehaviourPlayer>("PlayerAttacker", config, playerContainer);
+    player->lineDrawingController = pipeline.lineDrawing;
+    player->introStats = {{PlayerData::CharacterStatEnum::Power, sceneData.introPower},
+                          {PlayerData::CharacterStatEnum::Accuracy, sceneData.introAccuracy},
+                          {PlayerData::CharacterStatEnum::Curvature, sceneData.introCurvature}};
+    auto* bot = BuildAttacker<AttackerBehaviourBot>("BotAttacker", config, botContainer);
+    bot->wallController = wall;
+
+    auto* intro = GameObject::Create("Intro")->AddComponent<IntroController>();
+    (void)intro;
+    auto* marker = GameObject::Create("PreciseIndicator")->AddComponent<PreciseIndicator>();
+    auto* power = GameObject::Create("ShotPowerIndicator")->AddComponent<ShotPowerWorldIndicator>();
+
+    GameObject* controllerObject = GameObject::Create("KickController");
+    controllerObject->SetActive(false);
+    auto* kick = controllerObject->AddComponent<KickControllerFreeKicks>();
+    kick->config = config;
+    kick->mainCamera = camera;
+    kick->activeBehaviours = {player, bot};
+    kick->layerMaskGates = MatchLayers::MaskOf(MatchLayers::GoalAimSurface);
+    kick->indicator = pipeline.indicator;
+    kick->preciseIndicator = marker;
+    kick->powerIndicator = power;
+    kick->inputPanel = pipeline.input;
+    kick->ballRadius = ballData.radius;
+    kick->kickPositionController = positions;
+    kick->wallController = wall;
+    kick->playerWorldContainer = playerContainer;
+    kick->botWorldContainer = botContainer;
+    controllerObject->SetActive(true);
+
+    GameObject* timerObject = GameObject::Create("KickTimer");
+    timerObject->SetActive(false);
+    auto* timer = timerObject->AddComponent<KickTimer>();
+    timer->config = config;
+    timer->inputManager = pipeline.input;
+    timerObject->SetActive(true);
+
+    GameObject* initialiserObject = GameObject::Create("Initialiser");
+    initialiserObject->SetActive(false);
+    auto* initialiser = initialiserObject->AddComponent<Initialiser>();
+    initialiser->activeKickController = kick;
+    initialiser->lineDrawingController = pipeline.lineDrawing;
+    initialiser->inputManager = pipeline.input;
+    if (wall != nullptr) initialiser->wallController = wall;
+    initialiserObject->SetActive(true);
+}
+
+}  // namespace scenes
