@@ -9,6 +9,7 @@
 #include "match/CameraController.h"
 #include "match/Initialiser.h"
 #include "scenes/CharacterStage.h"
+#include "scenes/MinigameScenes.h"
 #include "scenes/SceneBuildHelpers.h"
 
 namespace scenes {
@@ -36,10 +37,7 @@ void Register(const char* sceneName, const char* title, bool withFlags) {
 
 void RegisterMatchScenes() {
     Register("Game", "Free kicks", true);
-    Register("Minigame_Power", "Power", false);
-    Register("Minigame_Targets", "Targets", false);
-    Register("Minigame_Curve", "Curve", false);
-    Register("Minigame_JustShooting", "Just shooting", false);
+    MinigameScenes::Register();
 }
 
 }  // namespace scenes

@@ -2,8 +2,8 @@
 
 namespace scenes {
 
-// Placeholder match scenes until the match and the minigames exist: "Game" and the four minigame scenes,
-// each with its Initialiser, its camera controller and the main camera.
+// The match scenes: "Game" (a placeholder until the free-kick match exists, with its Initialiser, its camera
+// controller and the main camera) and the four minigame scenes.
 void RegisterMatchScenes();
 
 }  // namespace scenes

@@ -1,0 +1,29 @@
+#include "minigames/KickControllerJustShooting.h"
+
+#include "match/field/KickPositionController.h"
+#include "match/presentation/IntroController.h"
+
+engine::Routine KickControllerJustShooting::HandleIntroRoutine(engine::Ref<IntroController> introController) {
+    if (IntroController* intro = introController.Get()) intro->CancelIntro();
+    co_return;
+}
+
+void KickControllerJustShooting::OnStartCompleted() {
+    InitPositionData(0);
+}
+
+void KickControllerJustShooting::Init(std::shared_ptr<GameModeData> gameModeData) {
+    if (!BindModel<MinigameGameModeData>(gameModeData, "KickControllerJustShooting")) return;
+    InitAttackerAndHud();
+}
+
+void KickControllerJustShooting::AssignPositionsInKickData() {
+    KickPositionController* positions = kickPositionController.Get();
+    const std::optional<PositionPair> next = positions ? positions->GetNextPosition() : std::nullopt;
+    if (next && next->KickPosition() != nullptr)
+        kickEventData->kickPosition = next->KickPosition()->position();
+}
+
+void KickControllerJustShooting::RegisterResult(ShotResult result) {
+    RegisterCommonResult(result);
+}
