@@ -202,6 +202,24 @@ std::optional<std::vector<Builder::TargetsLevel>> Builder::LoadShippedTargets(st
 
 // ---- Building ----
 
+std::shared_ptr<const engine::AnimatorController> Builder::ScoreBoxAnimatorController() {
+    static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+        auto made = std::make_shared<engine::AnimatorController>("ScoreBox");
+        made->AddFloat("StartOffset").AddTrigger("Explode").AddTrigger("Fail");
+        return made;
+    }();
+    return controller;
+}
+
+std::shared_ptr<const engine::AnimatorController> Builder::ForceFieldAnimatorController() {
+    static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+        auto made = std::make_shared<engine::AnimatorController>("ForceField");
+        made->AddTrigger("ForceFieldPassed").AddTrigger("ForceFieldDenied");
+        return made;
+    }();
+    return controller;
+}
+
 std::vector<KickControllerMinigameCurve::MinigameCurveLevelData> Builder::BuildCurve(
     const std::vector<CurveLevel>& levels) {
     MatchLayers::RegisterLayerNames();
@@ -285,6 +303,7 @@ std::vector<KickControllerMinigamePower::MinigamePowerLevelData> Builder::BuildP
             collider->SetIsTrigger(true);
             auto* score = boxObject->AddComponent<PowerScoreBox>();
             score->animator = boxObject->AddComponent<engine::Animator>();
+            score->animator->SetRuntimeAnimatorController(ScoreBoxAnimatorController());
             score->hitCollider = collider;
             Visual(boxObject, engine::PrimitiveType::Cube, box.size, engine::Color{0.9f, 0.4f, 0.1f, 0.8f});
         }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -85,6 +86,11 @@ public:
     static std::optional<std::vector<CurveLevel>> LoadShippedCurve(std::string& error);
     static std::optional<std::vector<PowerLevel>> LoadShippedPower(std::string& error);
     static std::optional<std::vector<TargetsLevel>> LoadShippedTargets(std::string& error);
+
+    // What the score boxes' and the force field's animators play: the boxes' idle phase and their explode
+    // and fail triggers; the field's passed and denied triggers.
+    static std::shared_ptr<const engine::AnimatorController> ScoreBoxAnimatorController();
+    static std::shared_ptr<const engine::AnimatorController> ForceFieldAnimatorController();
 
     // The level records the controllers choose from.
     static std::vector<KickControllerMinigameCurve::MinigameCurveLevelData> BuildCurve(

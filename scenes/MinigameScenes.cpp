@@ -189,6 +189,8 @@ MinigameScenes::Built MinigameScenes::Build(Mode mode) {
             GameObject* fieldObject = GameObject::Create("ForceField");
             auto* field = fieldObject->AddComponent<ForcefieldPowerRepeler>();
             field->animator = fieldObject->AddComponent<engine::Animator>();
+            field->animator->SetRuntimeAnimatorController(
+                MinigameLevelsBuilder::ForceFieldAnimatorController());
             field->visuals = GameObject::Create("Visuals", fieldObject->transform());
             field->speedRequirementTextRef =
                 build::AddLabel(canvas->transform(), "ForceFieldLabel", "", {600.0f, 100.0f}, {0.0f, 700.0f});
