@@ -54,7 +54,9 @@ void KickControllerMinigameBase::InitAttackerAndHud() {
 
 engine::Routine KickControllerMinigameBase::LoadCharacterSkinsRoutine() {
     const engine::Ref<KickControllerMinigameBase> self(this);
-    const engine::WaitUntil bound{[self] { return !self || self->minigameModel != nullptr; }};
+    // A game that ended before it began (a refused model or level) takes no turn.
+    const engine::WaitUntil bound{
+        [self] { return !self || (self->minigameModel != nullptr && !self->endScreenOpened_); }};
     co_await bound;
     const std::shared_ptr<PlayerData> player = minigameModel->LocalPlayer();
     const std::string characterId = player ? player->characterId : std::string();

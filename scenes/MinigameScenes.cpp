@@ -117,7 +117,7 @@ MinigameScenes::Built MinigameScenes::Build(Mode mode) {
 
     GameObject* cameraObject = build::MainCamera();
     built.camera = cameraObject->AddComponent<engine::Camera>();
-    built.camera->transform()->SetPosition({0.0f, 2.5f, 3.0f});
+    built.camera->transform()->SetPosition({0.0f, 4.0f, -6.0f});
     built.camera->transform()->LookAt({0.0f, 1.2f, 30.0f});
     GameObject::Create("CameraRig")->AddComponent<CameraController>();
     GameObject::Create("GameSceneNotifier")->AddComponent<NotifyEnterGameScene>();
@@ -224,9 +224,12 @@ MinigameScenes::Built MinigameScenes::Build(Mode mode) {
             WallLayoutsContainer::List layouts;
             std::optional<KickPositionsBuilder::Data> spots =
                 KickPositionsBuilder::LoadShipped(layouts, error);
-            if (spots && built.gates)
+            // The spots are measured from the goal's centre, which the goal only finds when it wakes.
+            GameObject* centre = GameObject::Create("GoalCentreForSpots");
+            centre->transform()->SetPosition(goal ? goal->center : engine::Vector3{0.0f, 0.0f, 30.0f});
+            if (spots)
                 shooting->kickPositionController =
-                    KickPositionsBuilder::Build(*spots, layouts, built.gates->Center());
+                    KickPositionsBuilder::Build(*spots, layouts, centre->transform());
             controller = shooting;
             break;
         }

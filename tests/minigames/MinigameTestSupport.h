@@ -15,6 +15,7 @@
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/Harness.h"
+#include "frame/boot/SceneTransitionManager.h"
 #include "frame/sound/SoundsConfig.h"
 #include "match/Initialiser.h"
 #include "match/MatchLayers.h"
@@ -184,6 +185,8 @@ struct MinigameWorld {
         auto profile = session.LogIn();
         if (tutorialSeen) profile->gameProfile->ftueProfile.minigames.push_back(GameModeOf(mode));
         test_support::BuildScope scope;
+        // The boot scene's, which the initialiser waits for.
+        engine::GameObject::Create("Transitions")->AddComponent<SceneTransitionManager>();
         built = scenes::MinigameScenes::Build(mode);
     }
     ~MinigameWorld() {
@@ -211,11 +214,34 @@ struct MinigameWorld {
         return Screen(built.ball->PhysicsController()->BallTransform()->position());
     }
 
-    // One drawn line from the ball to a point of the goal; then steps until the next turn takes strokes or
-    // the end screen opens.
+    // One drawn line from the ball to a point of the goal, which must start a shot; then steps until that
+    // shot is registered and the next turn takes strokes, or the end screen opens.
     bool Shoot(Vector3 goalPoint, int steps = 20) {
+        const int before = model ? model->currentShotCount : 0;
+        harness.StepFrames(5);  // the ball settles on its spot
+        BehindTheBall();
         input.Drag(BallOnScreen(), Screen(goalPoint), steps);
-        return harness.StepUntil([this] { return Ready() || EndScreen() != nullptr; }, 2000);
+        if (!built.controller->IsKicking()) {
+            ADD_FAILURE() << "the line started no shot";
+            return false;
+        }
+        return harness.StepUntil(
+            [this, before] {
+                return model->currentShotCount > before && (Ready() || EndScreen() != nullptr);
+            },
+            2000);
+    }
+
+    // The match camera is a stand-in that does not move yet: the test stands the main camera behind the
+    // turn's ball, looking at the goal, as the match camera will.
+    void BehindTheBall() {
+        const Vector3 ball = built.controller->kickEventData->kickPosition;
+        const Vector3 goal(0.0f, 1.2f, kGoalZ);
+        Vector3 back = ball - goal;
+        back.y = 0.0f;
+        built.camera->transform()->SetPosition(ball + Vector3::Normalize(back) * 8.0f +
+                                               Vector3(0.0f, 3.0f, 0.0f));
+        built.camera->transform()->LookAt(goal);
     }
 
     // The end screen's options once it has opened.
