@@ -1,12 +1,6 @@
 #include "minigames/KickControllerJustShooting.h"
 
 #include "match/field/KickPositionController.h"
-#include "match/presentation/IntroController.h"
-
-engine::Routine KickControllerJustShooting::HandleIntroRoutine(engine::Ref<IntroController> introController) {
-    if (IntroController* intro = introController.Get()) intro->CancelIntro();
-    co_return;
-}
 
 void KickControllerJustShooting::OnStartCompleted() {
     InitPositionData(0);

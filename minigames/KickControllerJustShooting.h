@@ -9,7 +9,6 @@ class KickControllerJustShooting : public KickControllerMinigameBase {
 public:
     engine::Ref<KickPositionController> kickPositionController;
 
-    engine::Routine HandleIntroRoutine(engine::Ref<IntroController> introController) override;
     void OnStartCompleted() override;
     void Init(std::shared_ptr<GameModeData> gameModeData) override;
     void AssignPositionsInKickData() override;

@@ -5,10 +5,12 @@
 #include "engine/core/Log.h"
 #include "frame/sound/SoundManager.h"
 #include "frame/ui/BaseUIContainer.h"
+#include "match/MatchLayers.h"
 #include "match/field/AttackerBehaviourBase.h"
 #include "match/field/AttackerContainer.h"
 #include "match/model/GameplayCallbacks.h"
 #include "match/model/ShotResultData.h"
+#include "match/presentation/IntroController.h"
 #include "match/presentation/ShotPowerWorldIndicator.h"
 #include "minigames/MinigameFtueContainer.h"
 #include "minigames/MinigamePanelOptions.h"
@@ -50,6 +52,28 @@ void KickControllerMinigameBase::InitAttackerAndHud() {
         options->minigameShotCount = minigameModel->totalAllowedShotCount;
         container->ShowPanel(UIPanel::InGame, options);
     }
+}
+
+engine::Routine KickControllerMinigameBase::HandleIntroRoutine(engine::Ref<IntroController> introController) {
+    if (IntroController* intro = introController.Get()) intro->CancelIntro();
+    co_return;
+}
+
+int KickControllerMinigameBase::SpecialLayerMask() {
+    if (specialLayerMask_ == -1) specialLayerMask_ = MatchLayers::MaskOf(MatchLayers::SpecialLayer_1);
+    return specialLayerMask_;
+}
+
+void KickControllerMinigameBase::RegisterResultAfter(engine::RoutineHandle check, ShotResult result) {
+    if (check.IsRunning())
+        StartRoutine(RegisterWhenDone(check, result));
+    else
+        RegisterResultNow(result);
+}
+
+engine::Routine KickControllerMinigameBase::RegisterWhenDone(engine::RoutineHandle check, ShotResult result) {
+    co_await check;
+    RegisterResultNow(result);
 }
 
 engine::Routine KickControllerMinigameBase::LoadCharacterSkinsRoutine() {

@@ -38,6 +38,8 @@ public:
     void OpenEndGameMenu(bool isWin);
     bool EndScreenOpened() const { return endScreenOpened_; }
 
+    // No minigame plays an intro.
+    engine::Routine HandleIntroRoutine(engine::Ref<IntroController> introController) override;
     engine::Routine LoadCharacterSkinsRoutine() override;
     void SelectAttackerInstance(std::shared_ptr<GameplayCharacterInstance>& instance) override;
     engine::Routine PreShotDelay() override;
@@ -78,6 +80,13 @@ protected:
     virtual int NextTurnRound() const { return minigameModel ? minigameModel->currentRound() : 0; }
     virtual bool IsWinAtEnd() const { return minigameModel && minigameModel->IsMinigameWon(); }
 
+    // The mask of the layer of the minigames' obstacles (hoops, score boxes), cached.
+    int SpecialLayerMask();
+    // The result once the mode's flight check (hoops, boxes, targets) has had its last step, so its points
+    // are in whatever order the step's callbacks come; at once when none runs.
+    void RegisterResultAfter(engine::RoutineHandle check, ShotResult result);
+    virtual void RegisterResultNow(ShotResult result) { RegisterCommonResult(result); }
+
     // The mode's game mode value (its tutorial is recorded under it).
     virtual GameModeType MinigameMode() const = 0;
     // The tutorial gate of the level modes.
@@ -94,7 +103,9 @@ private:
     void RefuseModel(const std::shared_ptr<GameModeData>& gameModeData, const char* controller);
     void RefuseLevel(const char* controller);
     engine::Routine SendFtueStep(GameModeType mode);
+    engine::Routine RegisterWhenDone(engine::RoutineHandle check, ShotResult result);
 
     bool endScreenOpened_ = false;
     bool listeningToFtue_ = false;
+    int specialLayerMask_ = -1;
 };

@@ -4,9 +4,7 @@
 #include "frame/localization/LocalizationManager.h"
 #include "frame/sound/SoundManager.h"
 #include "frame/spine/ScopedListener.h"
-#include "match/MatchLayers.h"
 #include "match/model/GameplayCallbacks.h"
-#include "match/presentation/IntroController.h"
 #include "minigames/MinigameFeedbackContainer.h"
 #include "minigames/PredictedPathHits.h"
 
@@ -25,17 +23,6 @@ void Play(SoundType sound, float pitch = 1.0f) {
 }
 
 }  // namespace
-
-int KickControllerMinigameCurve::MultiplierLayer() {
-    if (_multiplierLayer == -1) _multiplierLayer = MatchLayers::MaskOf(MatchLayers::SpecialLayer_1);
-    return _multiplierLayer;
-}
-
-engine::Routine KickControllerMinigameCurve::HandleIntroRoutine(
-    engine::Ref<IntroController> introController) {
-    if (IntroController* intro = introController.Get()) intro->CancelIntro();
-    co_return;
-}
 
 void KickControllerMinigameCurve::OnStartCompleted() {
     InitPositionData(minigameModel->currentRound());
@@ -70,7 +57,7 @@ void KickControllerMinigameCurve::PreCheckWorldCollisions() {
 engine::Routine KickControllerMinigameCurve::CheckMultiplierCollisions(std::shared_ptr<KickEventData> kick) {
     if (!kick) co_return;
     auto hoops = PredictedPathHits<MultiplierElement>(kick->SpinePredictionsList, 2.0f * kick->ballRadius,
-                                                      MultiplierLayer());
+                                                      SpecialLayerMask());
     auto wallWasHit = std::make_shared<bool>(false);
     const ScopedListener<> wall(GameplayCallbacks::OnBallHitWall, [wallWasHit] { *wallWasHit = true; });
     float pitch = 1.0f;
@@ -91,17 +78,7 @@ engine::Routine KickControllerMinigameCurve::CheckMultiplierCollisions(std::shar
 }
 
 void KickControllerMinigameCurve::RegisterResult(ShotResult result) {
-    // The points are read once the hoop count of this shot has had its last step.
-    if (hoopCheck_.IsRunning())
-        StartRoutine(RegisterResultAfterHoops(result));
-    else
-        RegisterResultNow(result);
-}
-
-engine::Routine KickControllerMinigameCurve::RegisterResultAfterHoops(ShotResult result) {
-    const engine::RoutineHandle counting = hoopCheck_;
-    co_await counting;
-    RegisterResultNow(result);
+    RegisterResultAfter(hoopCheck_, result);
 }
 
 void KickControllerMinigameCurve::RegisterResultNow(ShotResult result) {

@@ -15,10 +15,6 @@ public:
     engine::Ref<MinigameCurveLevelElement> activeLevel;
     int currentShotScore = 0;
 
-    // The mask of the hoops' layer.
-    int MultiplierLayer();
-
-    engine::Routine HandleIntroRoutine(engine::Ref<IntroController> introController) override;
     void OnStartCompleted() override;
     void Init(std::shared_ptr<GameModeData> gameModeData) override;
     void AssignPositionsInKickData() override;
@@ -30,13 +26,11 @@ public:
     bool IsCountingHoops() const { return hoopCheck_.IsRunning(); }
 
 protected:
+    void RegisterResultNow(ShotResult result) override;
     GameModeType MinigameMode() const override { return GameModeType::Minigame_GoalSize; }
 
 private:
     engine::Routine CheckMultiplierCollisions(std::shared_ptr<KickEventData> kick);
-    engine::Routine RegisterResultAfterHoops(ShotResult result);
-    void RegisterResultNow(ShotResult result);
 
-    int _multiplierLayer = -1;
     engine::RoutineHandle hoopCheck_;
 };

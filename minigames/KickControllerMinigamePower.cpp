@@ -6,12 +6,10 @@
 #include "frame/localization/LocalizationManager.h"
 #include "frame/sound/SoundManager.h"
 #include "frame/spine/ScopedListener.h"
-#include "match/MatchLayers.h"
 #include "match/ball/BallPhysicsController.h"
 #include "match/field/MatchStreams.h"
 #include "match/field/WallHitInfo.h"
 #include "match/model/GameplayCallbacks.h"
-#include "match/presentation/IntroController.h"
 #include "minigames/MinigameFeedbackContainer.h"
 #include "minigames/MinigameSpeedText.h"
 #include "minigames/PowerScoreBox.h"
@@ -38,17 +36,6 @@ const SpinePrediction* ContactPrediction(const std::vector<SpinePrediction>& pre
 }
 
 }  // namespace
-
-int KickControllerMinigamePower::ScoreMiniboxLayer() {
-    if (_scoreMiniboxLayer == -1) _scoreMiniboxLayer = MatchLayers::MaskOf(MatchLayers::SpecialLayer_1);
-    return _scoreMiniboxLayer;
-}
-
-engine::Routine KickControllerMinigamePower::HandleIntroRoutine(
-    engine::Ref<IntroController> introController) {
-    if (IntroController* intro = introController.Get()) intro->CancelIntro();
-    co_return;
-}
 
 void KickControllerMinigamePower::OnStartCompleted() {
     InitPositionData(minigameModel->currentRound());
@@ -110,7 +97,7 @@ engine::Routine KickControllerMinigamePower::CheckPowerScoreBoxesAndNotifyPoints
     std::shared_ptr<KickEventData> kick, bool isRepel) {
     if (!kick) co_return;
     auto boxes = PredictedPathHits<PowerScoreBox>(kick->SpinePredictionsList, 2.0f * kick->ballRadius,
-                                                  ScoreMiniboxLayer());
+                                                  SpecialLayerMask());
     auto wallWasHit = std::make_shared<bool>(false);
     const ScopedListener<> wall(GameplayCallbacks::OnBallHitWall, [wallWasHit] { *wallWasHit = true; });
     float elapsed = 0.0f;
@@ -171,17 +158,7 @@ engine::Routine KickControllerMinigamePower::BallMovementResolver() {
 }
 
 void KickControllerMinigamePower::RegisterResult(ShotResult result) {
-    // The banner reads the shot's points once the box check has had its last step.
-    if (boxCheck_.IsRunning())
-        StartRoutine(RegisterResultAfterBoxes(result));
-    else
-        RegisterResultNow(result);
-}
-
-engine::Routine KickControllerMinigamePower::RegisterResultAfterBoxes(ShotResult result) {
-    const engine::RoutineHandle checking = boxCheck_;
-    co_await checking;
-    RegisterResultNow(result);
+    RegisterResultAfter(boxCheck_, result);
 }
 
 void KickControllerMinigamePower::RegisterResultNow(ShotResult result) {

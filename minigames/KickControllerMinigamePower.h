@@ -26,10 +26,8 @@ public:
     int roundScore = 0;
     engine::Vector3 lastSelectedPos = engine::Vector3::Zero();
 
-    int ScoreMiniboxLayer();
     void ShowSpeedRequirement();
 
-    engine::Routine HandleIntroRoutine(engine::Ref<IntroController> introController) override;
     void OnStartCompleted() override;
     void Init(std::shared_ptr<GameModeData> gameModeData) override;
     void AssignPositionsInKickData() override;
@@ -41,14 +39,12 @@ public:
     bool IsCheckingBoxes() const { return boxCheck_.IsRunning(); }
 
 protected:
+    void RegisterResultNow(ShotResult result) override;
     GameModeType MinigameMode() const override { return GameModeType::Minigame_Power; }
 
 private:
     engine::Routine CheckPowerScoreBoxesAndNotifyPoints(std::shared_ptr<KickEventData> kick, bool isRepel);
-    engine::Routine RegisterResultAfterBoxes(ShotResult result);
-    void RegisterResultNow(ShotResult result);
 
-    int _scoreMiniboxLayer = -1;
     engine::RoutineHandle boxCheck_;
     engine::RandomSource fallbackSpots_{0u};
 };

@@ -8,7 +8,6 @@
 #include "frame/spine/ScopedListener.h"
 #include "match/ball/BallPhysicsController.h"
 #include "match/model/GameplayCallbacks.h"
-#include "match/presentation/IntroController.h"
 #include "minigames/MinigameFeedbackContainer.h"
 #include "minigames/TargetElement.h"
 
@@ -60,12 +59,6 @@ void KickControllerMinigameTargets::OnEnable() {
 void KickControllerMinigameTargets::OnDisable() {
     GameplayCallbacks::OnKickTimeout.Unregister<&KickControllerMinigameTargets::OnKickTimeout>(this);
     KickControllerMinigameBase::OnDisable();
-}
-
-engine::Routine KickControllerMinigameTargets::HandleIntroRoutine(
-    engine::Ref<IntroController> introController) {
-    if (IntroController* intro = introController.Get()) intro->CancelIntro();
-    co_return;
 }
 
 void KickControllerMinigameTargets::OnStartCompleted() {
@@ -153,16 +146,7 @@ engine::Routine KickControllerMinigameTargets::CheckTargetCollisions(std::shared
 }
 
 void KickControllerMinigameTargets::RegisterResult(ShotResult result) {
-    if (checkTargetCollisionRunning.IsRunning())
-        StartRoutine(RegisterResultDelayed(result));
-    else
-        RegisterResultNow(result);
-}
-
-engine::Routine KickControllerMinigameTargets::RegisterResultDelayed(ShotResult result) {
-    const engine::RoutineHandle checking = checkTargetCollisionRunning;
-    co_await checking;
-    RegisterResultNow(result);
+    RegisterResultAfter(checkTargetCollisionRunning, result);
 }
 
 void KickControllerMinigameTargets::RegisterResultNow(ShotResult result) {

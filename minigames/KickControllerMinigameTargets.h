@@ -35,7 +35,6 @@ public:
     void OnKickTimeout();
     void ProcessResultForVisualFeedback(const TargetShotResult& result);
 
-    engine::Routine HandleIntroRoutine(engine::Ref<IntroController> introController) override;
     void OnStartCompleted() override;
     void Init(std::shared_ptr<GameModeData> gameModeData) override;
     void AssignPositionsInKickData() override;
@@ -44,6 +43,7 @@ public:
     void RegisterResult(ShotResult result) override;
 
 protected:
+    void RegisterResultNow(ShotResult result) override;
     GameModeType MinigameMode() const override { return GameModeType::Minigame_Targets; }
     int NextTurnRound() const override { return 0; }
     void OnTutorialAlreadySeen() override;
@@ -54,8 +54,6 @@ protected:
 
 private:
     engine::Routine CheckTargetCollisions(std::shared_ptr<KickEventData> kick);
-    engine::Routine RegisterResultDelayed(ShotResult result);
-    void RegisterResultNow(ShotResult result);
 
     static inline engine::Ref<KickControllerMinigameTargets> sceneController_;
 };

@@ -6,11 +6,6 @@
 #include "minigames/MinigameTargetsLevel.h"
 #include "minigames/TargetShotResult.h"
 
-void ShotResultMessageContainer::SetText(std::string value) {
-    text = std::move(value);
-    if (engine::Label* shown = label.Get()) shown->SetText(text);
-}
-
 void MinigameFeedbackContainer::OnEnable() {
     AwesomeNeeded.Register<&MinigameFeedbackContainer::OnAwesome>(this);
     GoodNeeded.Register<&MinigameFeedbackContainer::OnGood>(this);

@@ -7,17 +7,9 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Label.h"
 #include "frame/spine/CallbackGenerics.h"
+#include "minigames/ShotResultMessageContainer.h"
 
 struct TargetShotResult;
-
-// One feedback banner: its object and its text.
-class ShotResultMessageContainer : public engine::Behaviour {
-public:
-    engine::Ref<engine::Label> label;  // optional
-    std::string text;
-
-    void SetText(std::string value);
-};
 
 // The short banners after each minigame shot (awesome, very good, good, bad), each shown for a while with
 // the text the mode chose. The modes reach it only through its static events.

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
+#include "minigames/MinigameFtuePanel.h"
 
 void MinigameFtueContainer::OnEnable() {
     if (!panelsMade_) {
@@ -40,28 +41,4 @@ void MinigameFtueContainer::OnStepCompleteRequest(MinigameFtueStep step) {
         StepStartEvent.NotifyAction(static_cast<MinigameFtueStep>(next));
     else
         FtueCompleteEvent.NotifyAction();
-}
-
-void MinigameFtuePanel::OnEnable() {
-    MinigameFtueContainer::StepStartEvent.Register<&MinigameFtuePanel::OnStepStart>(this);
-    MinigameFtueContainer::StepCompleteEvent.Register<&MinigameFtuePanel::OnStepComplete>(this);
-}
-
-void MinigameFtuePanel::OnDisable() {
-    MinigameFtueContainer::StepStartEvent.Unregister<&MinigameFtuePanel::OnStepStart>(this);
-    MinigameFtueContainer::StepCompleteEvent.Unregister<&MinigameFtuePanel::OnStepComplete>(this);
-}
-
-void MinigameFtuePanel::OnStepStart(MinigameFtueStep step) {
-    if (step == panelType)
-        if (engine::GameObject* shown = container.Get()) shown->SetActive(true);
-}
-
-void MinigameFtuePanel::OnStepComplete(MinigameFtueStep step) {
-    if (step == panelType)
-        if (engine::GameObject* shown = container.Get()) shown->SetActive(false);
-}
-
-void MinigameFtuePanel::HidePanel() {
-    MinigameFtueContainer::StepCompleteRequestEvent.NotifyAction(panelType);
 }

@@ -7,9 +7,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "frame/spine/CallbackGenerics.h"
+#include "minigames/MinigameFtuePanel.h"
 #include "minigames/MinigameFtueStep.h"
-
-class MinigameFtuePanel;
 
 // A minigame's first-play tutorial: up to three steps, each with its panel; the steps without a panel are
 // skipped. The kick controller starts it with Intro and waits for FtueCompleteEvent.
@@ -33,21 +32,4 @@ private:
     void OnStepCompleteRequest(MinigameFtueStep step);
 
     bool panelsMade_ = false;
-};
-
-// The panel of one tutorial step: shown while its step runs; its close action completes the step.
-class MinigameFtuePanel : public engine::Behaviour {
-public:
-    MinigameFtueStep panelType = MinigameFtueStep::Intro;
-    engine::Ref<engine::GameObject> container;
-
-    void HidePanel();
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    void OnStepStart(MinigameFtueStep step);
-    void OnStepComplete(MinigameFtueStep step);
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/text/CompositeFormat.h"
+#include "minigames/MaterialAlpha.h"
 
 namespace {
 
@@ -40,14 +41,7 @@ void MultiplierElement::SetMultiplierText() {
 }
 
 void MultiplierElement::ChangeColor(float alpha) {
-    for (const auto& ref : meshRenderers) {
-        engine::MeshRenderer* renderer = ref.Get();
-        if (renderer == nullptr) continue;
-        engine::Material& material = renderer->material();
-        engine::Color color = material.color();
-        color.a = alpha;
-        for (const std::string& name : commonNames) material.SetColor(name, color);
-    }
+    SetMaterialsAlpha(meshRenderers, commonNames, alpha);
 }
 
 int MultiplierElement::Score() {

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "minigames/MaterialAlpha.h"
 #include "minigames/MinigameTargetsSpawner.h"
 
 namespace {
@@ -163,14 +164,7 @@ void TargetElement::OnDisable() {
 }
 
 void TargetElement::ChangeColor(float alpha) {
-    for (const auto& ref : meshRenderers) {
-        engine::MeshRenderer* renderer = ref.Get();
-        if (renderer == nullptr) continue;
-        engine::Material& material = renderer->material();
-        engine::Color color = material.color();
-        color.a = alpha;
-        for (const std::string& name : commonNames) material.SetColor(name, color);
-    }
+    SetMaterialsAlpha(meshRenderers, commonNames, alpha);
 }
 
 void TargetElement::RegisterHit() {

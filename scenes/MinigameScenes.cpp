@@ -27,6 +27,7 @@
 #include "minigames/KickTimerMinigame.h"
 #include "minigames/MinigameFeedbackContainer.h"
 #include "minigames/MinigameFtueContainer.h"
+#include "minigames/MinigameFtuePanel.h"
 #include "minigames/TargetBallExplosionOnGoal.h"
 #include "scenes/BallBuilder.h"
 #include "scenes/GoalBuilder.h"

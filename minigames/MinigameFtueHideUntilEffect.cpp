@@ -1,4 +1,4 @@
-#include "minigames/MinigameFtueEffects.h"
+#include "minigames/MinigameFtueHideUntilEffect.h"
 
 #include "minigames/MinigameFtueContainer.h"
 
@@ -9,24 +9,6 @@ void Show(const engine::Ref<engine::GameObject>& container, bool shown) {
 }
 
 }  // namespace
-
-void MinigameFtueShowDuringEffect::OnEnable() {
-    MinigameFtueContainer::StepStartEvent.Register<&MinigameFtueShowDuringEffect::OnStepStart>(this);
-    MinigameFtueContainer::StepCompleteEvent.Register<&MinigameFtueShowDuringEffect::OnStepComplete>(this);
-}
-
-void MinigameFtueShowDuringEffect::OnDisable() {
-    MinigameFtueContainer::StepStartEvent.Unregister<&MinigameFtueShowDuringEffect::OnStepStart>(this);
-    MinigameFtueContainer::StepCompleteEvent.Unregister<&MinigameFtueShowDuringEffect::OnStepComplete>(this);
-}
-
-void MinigameFtueShowDuringEffect::OnStepStart(MinigameFtueStep started) {
-    if (started == step) Show(container, true);
-}
-
-void MinigameFtueShowDuringEffect::OnStepComplete(MinigameFtueStep completed) {
-    if (completed == step) Show(container, false);
-}
 
 void MinigameFtueHideUntilEffect::OnEnable() {
     MinigameFtueContainer::StepStartEvent.Register<&MinigameFtueHideUntilEffect::OnStepStart>(this);
