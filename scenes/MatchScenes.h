@@ -2,8 +2,7 @@
 
 namespace scenes {
 
-// The match scenes: "Game" (the free-kick match) and, until the minigames exist, four placeholder minigame
-// scenes, each with its Initialiser, its camera controller and the main camera.
+// The match scenes: "Game" (the free-kick match) and the four minigame scenes.
 void RegisterMatchScenes();
 
 }  // namespace scenes

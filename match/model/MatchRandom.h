@@ -18,6 +18,7 @@ enum class MatchRandomStream : std::uint32_t {
     Keeper = 5,     // the goalkeeper's choices
     SkillGain = 6,  // the save minigame's skill gain
     Effects = 7,    // sound picks, crowd, particles: anything that only shows or sounds
+    Targets = 8,    // the targets minigame's spawn anchors
 };
 
 // The random source of one match or minigame: one seed, one independent stream per purpose. A stream is made
@@ -56,7 +57,7 @@ public:
     static void SetSeedSource(std::shared_ptr<engine::RandomSource> source);
 
 private:
-    static constexpr std::size_t kStreamCount = 7;
+    static constexpr std::size_t kStreamCount = 8;
     static std::size_t IndexOf(MatchRandomStream purpose);
 
     std::uint32_t seed_;

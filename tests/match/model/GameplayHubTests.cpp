@@ -184,13 +184,13 @@ TEST(MatchRandomStreams, OneSeedGivesTheSameDrawsWhateverTheOrderOfFirstUse) {
 TEST(MatchRandomStreams, PurposesAndSeedsDiffer) {
     MatchRandom random(77u);
     std::set<std::vector<std::uint32_t>> sequences;
-    for (std::uint32_t purpose = 1; purpose <= 7; ++purpose)
+    for (std::uint32_t purpose = 1; purpose <= 8; ++purpose)
         sequences.insert(Draws(random.Stream(static_cast<MatchRandomStream>(purpose)), 4));
-    EXPECT_EQ(sequences.size(), 7u);
+    EXPECT_EQ(sequences.size(), 8u);
     MatchRandom other(78u);
     EXPECT_NE(Draws(other.Stream(MatchRandomStream::Bot), 4),
               Draws(MatchRandom(77u).Stream(MatchRandomStream::Bot), 4));
-    EXPECT_THROW(random.Stream(static_cast<MatchRandomStream>(8)), std::invalid_argument);
+    EXPECT_THROW(random.Stream(static_cast<MatchRandomStream>(9)), std::invalid_argument);
 }
 
 TEST(MatchRandomStreams, ReseedingReplaysTheMatch) {

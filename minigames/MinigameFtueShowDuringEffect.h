@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "minigames/MinigameFtueStep.h"
+
+// Shows its object only while its tutorial step runs.
+class MinigameFtueShowDuringEffect : public engine::Behaviour {
+public:
+    MinigameFtueStep step = MinigameFtueStep::Intro;
+    engine::Ref<engine::GameObject> container;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnStepStart(MinigameFtueStep started);
+    void OnStepComplete(MinigameFtueStep completed);
+};
