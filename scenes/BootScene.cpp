@@ -33,11 +33,13 @@
 #include "frame/ui/UIPrefabsReferenceManager.h"
 #include "match/presentation/CharacterLoadingManager.h"
 #include "match/presentation/GearLoadingManager.h"
-#include "meta/MessagesManager.h"
 #include "meta/economy/InventoryManager.h"
 #include "meta/economy/PurchaseManager.h"
 #include "meta/hub/GameplayManagerHost.h"
+#include "meta/progress/DailyChallengesManager.h"
 #include "meta/progress/FTUEManager.h"
+#include "meta/progress/MessagesManager.h"
+#include "meta/progress/RateUsManager.h"
 #include "online/AzureSdkEndpoints.h"
 #include "online/SpriteDownloader.h"
 #include "online/session/AzureOnlineManager.h"
@@ -143,6 +145,8 @@ GameObject* BuildCoreManagers() {
     AddManager<FTUEManager>(core, "FTUEManager");
     AddManager<InventoryManager>(core, "InventoryManager");
     AddManager<MessagesManager>(core, "MessagesManager");
+    AddManager<DailyChallengesManager>(core, "DailyChallengesManager");
+    AddManager<RateUsManager>(core, "RateUsManager");
     AddManager<PurchaseManager>(core, "PurchaseManager");
     return core;
 }
