@@ -13,6 +13,7 @@
 #include "EconomyTestSupport.h"
 #include "frame/spine/GlobalCallbacks.h"
 #include "meta/progress/DailyChallengesManager.h"
+#include "meta/progress/MissionManager.h"
 
 namespace economy_test {
 namespace {
@@ -225,6 +226,12 @@ TEST_F(DailyChallengeTest, AWinsRewardsWaitForTheScreenAndAreShownOnce) {
     EXPECT_EQ(CachedGame().dailyChallengesProfile.PlayState, DcPlayState::EndedWin);
     EXPECT_EQ(StandinPlays("DC_Accuracy").WinCount, 1);
     EXPECT_EQ(Daily()->PlayCount, 1);
+    // The win counts for the missions too; their mirror follows the end's profile.
+    const standin::PlayerData player = StandinPlayer();
+    const auto& missions = player.game().missionsProfile.activeMissionsList;
+    const auto& mirror = Host()->MissionManager()->ActiveMissions();
+    ASSERT_EQ(mirror.size(), missions.size());
+    for (std::size_t i = 0; i < mirror.size(); ++i) EXPECT_TRUE(mirror[i].Equals(&missions[i]));
 
     CountPurchaseFinished();
     Daily()->ShowPendingCurrencyRewards();
