@@ -1,13 +1,19 @@
 #include "app/GameLauncher.h"
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/ShutdownDrain.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/crypto/Base64.h"
+#include "engine/crypto/Guid.h"
+#include "engine/crypto/SecureRandom.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Folders.h"
@@ -27,6 +33,42 @@ namespace {
 
 // Frames given to work still in flight at exit.
 constexpr int kShutdownFrames = 120;
+
+// A write key as the event-stream service makes them: 27 letters and digits.
+std::string MakeWriteKey() {
+    static constexpr std::string_view kAlphabet =
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    std::string key;
+    while (key.size() < 27) {
+        for (std::uint8_t byte : engine::SecureRandom::Bytes(32)) {
+            // Only the bytes below the largest multiple of the alphabet's size, so every letter is as likely.
+            if (byte >= 248 || key.size() == 27) continue;
+            key += kAlphabet[byte % kAlphabet.size()];
+        }
+    }
+    return key;
+}
+
+// The analytics services' ids and keys the in-process stand-in checks, where the settings give none: made
+// here, at start, and never written anywhere.
+void MakeAnalyticsKeys(KitSettings& kits) {
+    if (kits.analyticsAppId.empty()) kits.analyticsAppId = engine::Guid::NewGuid().ToString();
+    if (kits.eventStreamWriteKey.empty()) kits.eventStreamWriteKey = MakeWriteKey();
+    if (kits.analyticsApiAppId.empty()) kits.analyticsApiAppId = engine::Guid::NewGuid().ToString();
+    if (kits.analyticsApiKey.empty())
+        kits.analyticsApiKey = engine::Base64::Encode(engine::SecureRandom::Bytes(64));
+}
+
+// The analytics services' addresses the settings leave open go to the stand-in.
+void PointAnalyticsAt(const standin::Server& server, KitSettings& kits) {
+    if (kits.analyticsCollectorUrl.empty())
+        kits.analyticsCollectorUrl = server.BaseUrl() + "/collector/analytics/batch";
+    if (kits.eventStreamDataPlaneUrl.empty())
+        kits.eventStreamDataPlaneUrl = server.BaseUrl() + "/collector/stream";
+    if (kits.eventStreamControlPlaneUrl.empty())
+        kits.eventStreamControlPlaneUrl = server.BaseUrl() + "/collector/stream";
+    if (kits.analyticsApiHost.empty()) kits.analyticsApiHost = "127.0.0.1:" + std::to_string(server.port());
+}
 
 }  // namespace
 
@@ -56,11 +98,16 @@ bool GameLauncher::StartStandin(std::string* error) {
     standin::ServerOptions options;
     options.certificates = *certificates;
     options.returningPlayers = settings_.returningPlayer;
+    KitSettings& kits = settings_.kits;
+    MakeAnalyticsKeys(kits);
+    options.analytics = {kits.analyticsAppId, kits.eventStreamWriteKey, kits.analyticsApiAppId,
+                         kits.analyticsApiKey};
     auto server = std::make_unique<standin::Server>(options, state);
     if (!server->Start()) {
         *error = "the stand-in backend did not start";
         return false;
     }
+    PointAnalyticsAt(*server, kits);
     settings_.apiBaseUrl = server->ApiBaseUrl();
     settings_.contentBaseUrl = server->StaticBaseUrl();
     if (settings_.caFile.empty()) settings_.caFile = certificates->caCertificateFile;

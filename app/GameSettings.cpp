@@ -1,10 +1,13 @@
 #include "app/GameSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <utility>
+
+#include "engine/crypto/Guid.h"
 
 namespace {
 
@@ -62,6 +65,60 @@ bool IsHttpsUrl(const std::string& url) {
     return url.rfind("https://", 0) == 0 && url.size() > 8;
 }
 
+bool IsAlphanumeric(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Keys travel in request headers: only their own alphabet, so none can add a header or end one early.
+bool IsWriteKey(const std::string& key) {
+    return std::all_of(key.begin(), key.end(), IsAlphanumeric);
+}
+
+bool IsBase64Key(const std::string& key) {
+    return std::all_of(key.begin(), key.end(),
+                       [](char c) { return IsAlphanumeric(c) || c == '+' || c == '/' || c == '='; });
+}
+
+// "name" or "name:port": letters, digits, '.' and '-', then at most one port of digits.
+bool IsHostAndPort(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    const std::string host = text.substr(0, colon);
+    if (host.empty() || !std::all_of(host.begin(), host.end(),
+                                     [](char c) { return IsAlphanumeric(c) || c == '.' || c == '-'; }))
+        return false;
+    if (colon == std::string::npos) return true;
+    long port = 0;
+    return ParseInt(text.substr(colon + 1), 1, 65535, port);
+}
+
+bool HasControl(const std::string& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+// The analytics services' settings, checked together; empty when they can be used.
+std::string CheckAnalyticsSettings(const KitSettings& kits) {
+    for (const auto& [option, url] : {std::pair<const char*, const std::string*>{"--analytics-collector-url",
+                                                                                 &kits.analyticsCollectorUrl},
+                                      {"--event-stream-data-plane-url", &kits.eventStreamDataPlaneUrl},
+                                      {"--event-stream-control-plane-url", &kits.eventStreamControlPlaneUrl}})
+        if (!url->empty() && (!IsHttpsUrl(*url) || HasControl(*url)))
+            return std::string(option) + " must be an https:// address";
+    if (HasControl(kits.analyticsAppId)) return "--analytics-app-id holds a control character";
+    if (!IsWriteKey(kits.eventStreamWriteKey))
+        return "--event-stream-write-key takes letters and digits only";
+    if (!IsBase64Key(kits.analyticsApiKey)) return "--analytics-api-key takes Base64 text only";
+    if (!kits.analyticsApiAppId.empty() && !engine::Guid::TryParse(kits.analyticsApiAppId))
+        return "--analytics-api-app-id must be a GUID";
+    if (!kits.analyticsApiHost.empty()) {
+        if (!IsHostAndPort(kits.analyticsApiHost))
+            return "--analytics-api-host takes a host name, with an optional :port (no scheme, no path)";
+        if (kits.analyticsApiAppId.empty() || kits.analyticsApiKey.empty())
+            return "--analytics-api-host needs --analytics-api-app-id and --analytics-api-key";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string GameSettings::HelpText() {
@@ -104,6 +161,22 @@ std::string GameSettings::HelpText() {
            "                      FREEKICK_ATTRIBUTION_DEV_KEY, FREEKICK_ATTRIBUTION_APP_ID,\n"
            "                      FREEKICK_SOCIAL_APP_ID, FREEKICK_ADS_APP_KEY, FREEKICK_PUSH_APP_ID; the\n"
            "                      environment keeps a key out of process lists)\n"
+           "  --analytics-app-id ID, --analytics-collector-url URL\n"
+           "                      the mobile analytics kit's application id and the collector its calls are\n"
+           "                      uploaded to (env FREEKICK_ANALYTICS_APP_ID, "
+           "FREEKICK_ANALYTICS_COLLECTOR_URL)\n"
+           "  --event-stream-write-key KEY, --event-stream-data-plane-url URL,\n"
+           "  --event-stream-control-plane-url URL\n"
+           "                      the event-stream kit's write key and addresses (env\n"
+           "                      FREEKICK_EVENT_STREAM_WRITE_KEY, FREEKICK_EVENT_STREAM_DATA_PLANE_URL,\n"
+           "                      FREEKICK_EVENT_STREAM_CONTROL_PLANE_URL)\n"
+           "  --analytics-api-host HOST[:PORT], --analytics-api-app-id GUID, --analytics-api-key KEY\n"
+           "                      the event-analytics web API (env FREEKICK_ANALYTICS_API_HOST,\n"
+           "                      FREEKICK_ANALYTICS_API_APP_ID, FREEKICK_ANALYTICS_API_KEY); without a "
+           "host\n"
+           "                      no events go there. With the in-process stand-in, what is not given "
+           "points\n"
+           "                      at the stand-in, with keys made at start. Keys are never logged.\n"
            "  --ads dummy|none|fail\n"
            "                      the rewarded ads: the local dummy ad (the default), no ad ever available, "
            "or\n"
@@ -130,6 +203,14 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
     s.kits.adsAppKey = Env("FREEKICK_ADS_APP_KEY");
     s.kits.pushAppId = Env("FREEKICK_PUSH_APP_ID");
     std::string adsMode = Env("FREEKICK_ADS");
+    s.kits.analyticsAppId = Env("FREEKICK_ANALYTICS_APP_ID");
+    s.kits.analyticsCollectorUrl = Env("FREEKICK_ANALYTICS_COLLECTOR_URL");
+    s.kits.eventStreamWriteKey = Env("FREEKICK_EVENT_STREAM_WRITE_KEY");
+    s.kits.eventStreamDataPlaneUrl = Env("FREEKICK_EVENT_STREAM_DATA_PLANE_URL");
+    s.kits.eventStreamControlPlaneUrl = Env("FREEKICK_EVENT_STREAM_CONTROL_PLANE_URL");
+    s.kits.analyticsApiHost = Env("FREEKICK_ANALYTICS_API_HOST");
+    s.kits.analyticsApiAppId = Env("FREEKICK_ANALYTICS_API_APP_ID");
+    s.kits.analyticsApiKey = Env("FREEKICK_ANALYTICS_API_KEY");
     s.headless = Env("FREEKICK_WINDOW") != "1";
 
     auto fail = [&](const std::string& reason) -> std::optional<GameSettings> {
@@ -153,6 +234,14 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
         {"--ads-app-key", &s.kits.adsAppKey},
         {"--push-app-id", &s.kits.pushAppId},
         {"--ads", &adsMode},
+        {"--analytics-app-id", &s.kits.analyticsAppId},
+        {"--analytics-collector-url", &s.kits.analyticsCollectorUrl},
+        {"--event-stream-write-key", &s.kits.eventStreamWriteKey},
+        {"--event-stream-data-plane-url", &s.kits.eventStreamDataPlaneUrl},
+        {"--event-stream-control-plane-url", &s.kits.eventStreamControlPlaneUrl},
+        {"--analytics-api-host", &s.kits.analyticsApiHost},
+        {"--analytics-api-app-id", &s.kits.analyticsApiAppId},
+        {"--analytics-api-key", &s.kits.analyticsApiKey},
         {"--screenshot", &s.screenshotFile}};
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -229,6 +318,7 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
         return fail("--consent-answer takes accept, refuse or ask");
     if (!adsMode.empty() && !ParseAdsMode(adsMode, s.kits.ads))
         return fail("--ads takes dummy, none or fail");
+    if (const std::string problem = CheckAnalyticsSettings(s.kits); !problem.empty()) return fail(problem);
     const bool shotWhen = s.screenshotOnMenu || s.screenshotFrame > 0;
     if (!s.screenshotFile.empty() && !shotWhen)
         return fail("--screenshot needs --screenshot-on-menu or --screenshot-frame N");

@@ -316,6 +316,10 @@ public:
     engine::Task<AsyncResponse<UserTournamentsInfo>> EndTournamentMatchAsync(
         std::string tournamentId, std::int32_t scored, std::int32_t conceded, std::int32_t nShots,
         std::shared_ptr<MatchData> metaData);
+    // The same with a report built already: a report sent again keeps the request id of its first send, so
+    // the server counts the match once.
+    engine::Task<AsyncResponse<UserTournamentsInfo>> EndTournamentMatchAsync(
+        std::shared_ptr<TournamentMatchEnd> request);
     engine::Task<AsyncResponse<UserTournamentsInfo>> ReplayTournamentMatchAsync(std::string tournamentId);
 
     // ---- Game configuration ----

@@ -75,6 +75,11 @@ engine::Task<AsyncResponse<AzureSdk::UserTournamentsInfo>> AzureSdk::EndTourname
     request->pointsConceded = conceded;
     request->shots = nShots;
     request->metadata = std::move(metaData);
+    return EndTournamentMatchAsync(std::move(request));
+}
+
+engine::Task<AsyncResponse<AzureSdk::UserTournamentsInfo>> AzureSdk::EndTournamentMatchAsync(
+    std::shared_ptr<TournamentMatchEnd> request) {
     return ExecuteRequest(endTournamentMatchRequest, std::move(request));
 }
 

@@ -52,8 +52,10 @@
 #include "scenes/TosContainer.h"
 #include "scenes/UiTemplates.h"
 #include "services/AdsManager.h"
+#include "services/AnalyticsSdkManager.h"
 #include "services/AttributionManager.h"
 #include "services/ConsentManager.h"
+#include "services/EventStreamTrackingManager.h"
 #include "services/LocalNotificationsManager.h"
 #include "services/PlaytimeManager.h"
 #include "services/PushNotificationsPermission.h"
@@ -62,6 +64,7 @@
 #include "services/SocialSdkManager.h"
 #include "services/TrackingManager.h"
 #include "services/UniqueEventsTracker.h"
+#include "services/mirelon/AnalyticsApiHost.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -130,6 +133,10 @@ GameObject* BuildCoreManagers() {
     AddManager<PushNotificationsPermission>(core, "PushNotificationsPermission");
     AddManager<PushServiceManager>(core, "PushServiceManager");
     AddManager<PlaytimeManager>(core, "PlaytimeManager");
+    // The analytics destinations; each registers with the tracking manager once it may.
+    AddManager<AnalyticsSdkManager>(core, "AnalyticsSdkManager");
+    AddManager<EventStreamTrackingManager>(core, "EventStreamTrackingManager");
+    AddManager<Mirelon::AnalyticsApiHost>(core, "AnalyticsApiHost");
 
     AddManager<AzureOnlineManager>(core, "AzureOnlineManager");
     AddManager<SpriteDownloader>(core, "SpriteDownloader");

@@ -22,6 +22,7 @@
 #include "menus/shell/MainMenuUIContainer.h"
 #include "menus/shell/NotifyEnterMainMenu.h"
 #include "scenes/CharacterStage.h"
+#include "scenes/EconomyTemplates.h"
 #include "scenes/MenuTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/UiTemplates.h"
@@ -97,6 +98,7 @@ void BuildMenu(engine::Scene) {
 MainMenuUIContainer* BuildMenuScene() {
     RegisterUiTemplates();
     RegisterMenuTemplates();
+    RegisterEconomyTemplates();
     BuildMenuStage();
 
     GameObject* canvas = build::ScreenCanvas("MenuUI");
@@ -113,9 +115,13 @@ MainMenuUIContainer* BuildMenuScene() {
     container->belowTopBar = PanelFrom(kBelowTopBarTemplate, panels->transform());
     container->topBar = PanelFrom(kTopBarTemplate, panels->transform());
     container->bottomBar = PanelFrom(kBottomBarTemplate, panels->transform());
+    container->mainMenuBagsPanel = PanelFrom(kBagsPanelTemplate, panels->transform());
     if (GameObject* overlay = engine::Templates::Instantiate(kContainerOverlayTemplate, panels->transform()))
         container->overlays.emplace_back(overlay->GetComponent<UIContainerOverlay>());
+    container->bagUnlockPopup = PanelFrom(kBagUnlockPopupTemplate, panels->transform());
+    container->bagRewardsPopup = PanelFrom(kBagRewardsPopupTemplate, panels->transform());
     container->dummyRewardedAdPopup = PanelFrom(kDummyRewardedAdPopupTemplate, panels->transform());
+    BuildEconomyStage(*container);
 
     engine::Templates::Instantiate(kLastGameResultTemplate, canvas->transform());
     BuildCurrencyAnimations(canvas->transform());

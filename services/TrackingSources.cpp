@@ -33,6 +33,14 @@ std::optional<TrackedTournament> CurrentTournament() {
     TrackedTournament tracked;
     tracked.id = tournament->id;
     tracked.name = tournament->name;
+    if (const auto* round = tournaments->CurrentRound()) {
+        tracked.roundId = round->id;
+        tracked.roundName = round->userFriendlyName;
+    }
+    if (const auto* roundInfo = tournaments->CurrentRoundInfo()) {
+        tracked.matchesCount = roundInfo->matchesCount;
+        tracked.maxMatches = roundInfo->maxMatches;
+    }
     return tracked;
 }
 

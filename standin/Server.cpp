@@ -209,6 +209,10 @@ void Server::HandleStatic(const std::string& method, const std::string& path, Ap
     AddRoute(staticRoutes_, method, path, std::move(handler));
 }
 
+void Server::HandleOutside(const std::string& method, const std::string& path, ApiHandler handler) {
+    AddRoute(outsideRoutes_, method, path, std::move(handler));
+}
+
 void Server::SetFault(const std::string& path, Fault fault) {
     faults_.Set(path, std::move(fault));
 }
@@ -286,19 +290,22 @@ void Server::Serve(const httplib::Request& req, httplib::Response& res) {
         const std::string_view full = request.fullPath;
         if (full == kAdminFaultPath) {
             reply = ServeAdmin(request, req);
-        } else if (StartsWith(full, std::string(kApiPrefix) + "/") ||
-                   StartsWith(full, std::string(kStaticPrefix) + "/")) {
-            const bool api = StartsWith(full, kApiPrefix);
-            request.path = std::string(full.substr(api ? kApiPrefix.size() : kStaticPrefix.size()));
+        } else {
+            const Area area = StartsWith(full, std::string(kApiPrefix) + "/")      ? Area::Api
+                              : StartsWith(full, std::string(kStaticPrefix) + "/") ? Area::Static
+                                                                                   : Area::Outside;
+            request.path = area == Area::Api      ? std::string(full.substr(kApiPrefix.size()))
+                           : area == Area::Static ? std::string(full.substr(kStaticPrefix.size()))
+                                                  : std::string(full);
             std::optional<Fault> fault = faults_.Take(request.fullPath);
             if (fault && fault->kind != FaultKind::DropReply && ApplyFault(*fault, req, res)) return;
-            reply = api ? ServeApi(request) : ServeStatic(request);
+            reply = area == Area::Api      ? ServeApi(request)
+                    : area == Area::Static ? ServeStatic(request)
+                                           : ServeOutside(request);
             if (fault && fault->kind == FaultKind::DropReply) {
                 DropConnection(req, res);
                 return;
             }
-        } else {
-            reply = ApiReply::Text(404, "Not found", "text/plain");
         }
     } catch (const std::exception& e) {
         engine::Log::Error("Stand-in: " + Printable(request.fullPath) + " failed: " + Printable(e.what()));
@@ -405,6 +412,12 @@ ApiReply Server::ServeStatic(ApiRequest& request) {
         return *failed;
     }
     return Dispatch(staticRoutes_, request);
+}
+
+ApiReply Server::ServeOutside(ApiRequest& request) {
+    ApiReply reply = Dispatch(outsideRoutes_, request);
+    if (reply.status == 404 && reply.body.empty()) reply = ApiReply::Text(404, "Not found", "text/plain");
+    return reply;
 }
 
 ApiReply Server::ServeAdmin(const ApiRequest& request, const httplib::Request& req) {

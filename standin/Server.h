@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "standin/Accounts.h"
+#include "standin/AnalyticsCollectors.h"
 #include "standin/ApiMessages.h"
 #include "standin/FaultTable.h"
 #include "standin/GameData.h"
@@ -34,14 +35,16 @@ struct ServerOptions {
     bool enableAdmin = false;       // the "/admin/fault" route
     std::string contentDirectory;   // empty: ContentDirectory::Resolve()
     bool returningPlayers =
-        false;  // new accounts start as the returning player's fixture, not as new players
+        false;                // new accounts start as the returning player's fixture, not as new players
+    AnalyticsKeys analytics;  // what the analytics collectors and the web API accept
 };
 
 // The stand-in backend: an HTTPS server on 127.0.0.1, on a thread of its own, that answers the game API
-// under "/api/v1" and static content under "/static-client" from its State. Every game API request is
-// checked (ClientChecks); a POST whose "rqid" was answered before on the same path gets the stored reply
-// again without running its handler; faults can be injected per path. Every request is logged (method,
-// path, header names, body size: never a header value) and kept in a request log for tests.
+// under "/api/v1" and static content under "/static-client" from its State, and plays the outside services
+// the game reports to (the analytics collectors and the event-analytics web API) on their own paths. Every
+// game API request is checked (ClientChecks); a POST whose "rqid" was answered before on the same path gets
+// the stored reply again without running its handler; faults can be injected per path. Every request is
+// logged (method, path, header names, body size: never a header value) and kept in a request log for tests.
 class Server {
 public:
     // A null state means a fresh in-memory one. The game's own routes are registered at once.
@@ -65,6 +68,9 @@ public:
     // first. Handlers run on the server's threads, one game API request at a time.
     void Handle(const std::string& method, const std::string& path, ApiHandler handler);
     void HandleStatic(const std::string& method, const std::string& path, ApiHandler handler);
+    // The outside services' routes, by whole path; they check their callers themselves and may run side by
+    // side.
+    void HandleOutside(const std::string& method, const std::string& path, ApiHandler handler);
 
     // Faults by whole request path ("/api/v1/core/login", "/static-client/default/1/config").
     void SetFault(const std::string& path, Fault fault);
@@ -89,6 +95,8 @@ public:
     const ServerOptions& options() const { return options_; }
     // The configuration and shop of the content folder, as the rules read them.
     GameData& gameData() { return gameData_; }
+    // What the analytics services received.
+    AnalyticsCollectors& analytics() { return analytics_; }
 
 private:
     struct Route {
@@ -96,7 +104,7 @@ private:
         std::vector<std::string> segments;
         ApiHandler handler;
     };
-    enum class Area { Api, Static };
+    enum class Area { Api, Static, Outside };
 
     void AddRoute(std::vector<Route>& routes, const std::string& method, const std::string& path,
                   ApiHandler handler);
@@ -105,6 +113,7 @@ private:
     bool ApplyFault(const Fault& fault, const httplib::Request& req, httplib::Response& res);
     ApiReply ServeApi(ApiRequest& request);
     ApiReply ServeStatic(ApiRequest& request);
+    ApiReply ServeOutside(ApiRequest& request);
     ApiReply Dispatch(const std::vector<Route>& routes, ApiRequest& request);
     ApiReply ServeAdmin(const ApiRequest& request, const httplib::Request& req);
 
@@ -115,10 +124,12 @@ private:
     GameData gameData_;
     FaultTable faults_;
     ReplayStore replies_;
+    AnalyticsCollectors analytics_;
 
     mutable std::mutex routesMutex_;
     std::vector<Route> apiRoutes_;
     std::vector<Route> staticRoutes_;
+    std::vector<Route> outsideRoutes_;
 
     std::mutex apiMutex_;  // one game API request at a time, so a replay never races its first answer
 

@@ -43,15 +43,20 @@ bool State::Save() {
 }
 
 engine::DateTime State::UtcNow() const {
-    if (!clock_) return engine::DateTime::UtcNow();
-    const engine::DateTime now = clock_();
+    Clock clock;
+    {
+        std::lock_guard lock(clockMutex_);
+        clock = clock_;
+    }
+    if (!clock) return engine::DateTime::UtcNow();
+    const engine::DateTime now = clock();
     return now.Kind() == engine::DateTimeKind::Local
                ? now.ToUniversalTime()
                : engine::DateTime::SpecifyKind(now, engine::DateTimeKind::Utc);
 }
 
 void State::SetClock(Clock clock) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(clockMutex_);
     clock_ = std::move(clock);
 }
 

@@ -64,7 +64,7 @@ public:
     // Writes the file now; true without a file.
     bool Save();
 
-    // The current time as UTC. Set the clock before the server starts; it is read on the server's threads.
+    // The current time as UTC; the clock may be set at any time (tests move it while the server runs).
     engine::DateTime UtcNow() const;
     void SetClock(Clock clock);
     // The game's random source. Only used inside Update, whose lock it shares.
@@ -74,6 +74,8 @@ public:
 private:
     bool SaveLocked();
 
+    // Its own lock: the time is read inside Update as well.
+    mutable std::mutex clockMutex_;
     Clock clock_;
     engine::RandomSource random_{kDefaultSeed};
     mutable std::mutex mutex_;

@@ -38,6 +38,11 @@ void Camera::SetFieldOfView(float degrees) {
     fieldOfView_ = Mathf::Clamp(degrees, 1e-5f, 179.0f);
 }
 
+void Camera::SetOrthographicSize(float metres) {
+    if (std::isnan(metres)) return;
+    orthographicSize_ = Mathf::Max(metres, 1e-5f);
+}
+
 void Camera::SetNearClipPlane(float metres) {
     if (!(metres > 0.0f)) metres = 0.01f;
     nearClipPlane_ = metres;
@@ -81,15 +86,28 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
+    if (orthographic_) {
+        const float halfWidth = orthographicSize_ * aspect();
+        return Matrix4x4::Ortho(-halfWidth, halfWidth, -orthographicSize_, orthographicSize_, nearClipPlane_,
+                                farClipPlane_);
+    }
     return Matrix4x4::Perspective(fieldOfView_, aspect(), nearClipPlane_, farClipPlane_);
+}
+
+Vector2 Camera::ViewExtent(float distance) const {
+    if (orthographic_) return {orthographicSize_ * aspect(), orthographicSize_};
+    const float tanHalf = std::tan(fieldOfView_ * 0.5f * Mathf::Deg2Rad);
+    return {tanHalf * aspect() * distance, tanHalf * distance};
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     const Vector3 local = Quaternion::Inverse(transform()->rotation()) * (world - transform()->position());
-    const float tanHalf = std::tan(fieldOfView_ * 0.5f * Mathf::Deg2Rad);
-    // A point in the camera's own plane has no projection; keep the division finite.
-    const float z = std::fabs(local.z) < 1e-7f ? (local.z < 0.0f ? -1e-7f : 1e-7f) : local.z;
-    return {local.x / (z * tanHalf * aspect()) * 0.5f + 0.5f, local.y / (z * tanHalf) * 0.5f + 0.5f, local.z};
+    // A point in the camera's own plane has no perspective projection; keep the division finite.
+    const float z = orthographic_                ? 1.0f
+                    : std::fabs(local.z) < 1e-7f ? (local.z < 0.0f ? -1e-7f : 1e-7f)
+                                                 : local.z;
+    const Vector2 extent = ViewExtent(z);
+    return {local.x / extent.x * 0.5f + 0.5f, local.y / extent.y * 0.5f + 0.5f, local.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
@@ -102,9 +120,8 @@ Vector2 Camera::ScreenToViewport(Vector2 screen) const {
 }
 
 Vector3 Camera::ViewportToLocal(Vector2 viewport, float distance) const {
-    const float tanHalf = std::tan(fieldOfView_ * 0.5f * Mathf::Deg2Rad);
-    return {(viewport.x * 2.0f - 1.0f) * tanHalf * aspect() * distance,
-            (viewport.y * 2.0f - 1.0f) * tanHalf * distance, distance};
+    const Vector2 extent = ViewExtent(distance);
+    return {(viewport.x * 2.0f - 1.0f) * extent.x, (viewport.y * 2.0f - 1.0f) * extent.y, distance};
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
@@ -120,7 +137,8 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
 Ray Camera::ViewportPointToRay(Vector2 viewport) const {
     const Vector3 onNear = ViewportToLocal(viewport, nearClipPlane_);
     const Quaternion rotation = transform()->rotation();
-    return Ray(transform()->position() + rotation * onNear, rotation * onNear);
+    return Ray(transform()->position() + rotation * onNear,
+               rotation * (orthographic_ ? Vector3::Forward() : onNear));
 }
 
 Ray Camera::ScreenPointToRay(Vector2 screen) const {

@@ -18,7 +18,8 @@ class GameObject;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
-// A perspective camera in the world, looking along its object's forward axis (scale is ignored). State
+// A camera in the world, looking along its object's forward axis (scale is ignored): perspective, or
+// orthographic (a view orthographicSize metres high each side of its axis, the same at every distance). State
 // only: the projections below are exact, nothing is drawn here; the desktop backend draws what enabled
 // cameras see, tests read it back.
 //
@@ -41,6 +42,11 @@ public:
     // Vertical, in degrees; kept within 1e-5..179.
     float fieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees);
+    bool orthographic() const { return orthographic_; }
+    void SetOrthographic(bool orthographic) { orthographic_ = orthographic; }
+    // Half the view's height in metres when orthographic; kept above 1e-5.
+    float orthographicSize() const { return orthographicSize_; }
+    void SetOrthographicSize(float metres);
     // The near plane stays positive and in front of the far one.
     float nearClipPlane() const { return nearClipPlane_; }
     void SetNearClipPlane(float metres);
@@ -83,7 +89,7 @@ public:
     Vector3 WorldToScreenPoint(Vector3 world) const;
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
-    // Rays start on the near plane and run through the point.
+    // Rays start on the near plane and run through the point (along the view axis when orthographic).
     Ray ViewportPointToRay(Vector2 viewport) const;
     Ray ScreenPointToRay(Vector2 screen) const;
 
@@ -96,7 +102,12 @@ private:
     // The camera-space point (x right, y up, z forward) at a viewport point and a distance ahead.
     Vector3 ViewportToLocal(Vector2 viewport, float distance) const;
 
+    // Metres per unit of viewport offset from the centre, at a distance ahead (x and y).
+    Vector2 ViewExtent(float distance) const;
+
     float fieldOfView_ = 60.0f;
+    bool orthographic_ = false;
+    float orthographicSize_ = 5.0f;
     float nearClipPlane_ = 0.3f;
     float farClipPlane_ = 1000.0f;
     float aspectOverride_ = 0.0f;  // 0: follow the target

@@ -22,6 +22,10 @@ public:
     std::string bagUIPrefab;  // the bag tile template
 
     void OnEnable();
+    void OnDisable();
     // The bag's icon; for an empty id or an id without an icon, the default bag's.
     engine::Sprite GetBagIcon(const std::string& bagId) const;
+    // The bag's 3D template, with the same fallback to the default bag.
+    std::string GetBag3DPrefab(const std::string& bagId) const;
+    const std::string& GetBagUIPrefab() const { return bagUIPrefab; }
 };

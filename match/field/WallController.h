@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "match/field/WallLayoutData.h"
+#include "match/shot/IWallController.h"
 #include "online/models/GameModeType.h"
 
 class KickEventData;
@@ -22,7 +23,7 @@ class PositionPair;
 // stands the wall on the spot's wall node facing the ball and shows the elements of a wall size that falls
 // as the kick moves away from the goal or out to the side. Which of them stand is drawn from the wall
 // layouts once per round, so both kicks of a round face the same wall. Main thread only.
-class WallController : public engine::Behaviour {
+class WallController : public engine::Behaviour, public IWallController {
 public:
     using GameModeType = Online::Server::Models::GameModeType;
 
@@ -56,7 +57,7 @@ public:
 
     // Fixes the wall rounds of the match (the intro match: its one wall round); called once before the
     // first turn. The maximum is held to the five regulation rounds and the minimum to 0..maximum.
-    void AllowWallDuringMatch(bool allow, GameModeType gameModeType);
+    void AllowWallDuringMatch(bool allow, GameModeType gameModeType) override;
     // True in the shot simulation; otherwise whether the 1-based round has a wall.
     bool IsWallRound(int round) const;
 

@@ -16,6 +16,7 @@
 #include "match/keeper/FailureReaction.h"
 #include "match/keeper/GoalKeeperReaction.h"
 #include "match/model/IntroGameType.h"
+#include "match/shot/IKeeperReaction.h"
 #include "online/models/GameModeType.h"
 
 class GoalKeeperComponents;
@@ -28,7 +29,7 @@ class KickEventData;
 // the ball, or, when nothing can reach it, a dive that misses. How good he is for one shot comes from a
 // skill value between 0 and 1 (the save minigame's, or the panel's draw when the local player shoots), which
 // sets how fast he steps and reacts; without one he saves nothing. Main thread only.
-class GoalKeeperController : public SceneSingleton<GoalKeeperController> {
+class GoalKeeperController : public SceneSingleton<GoalKeeperController>, public IKeeperReaction {
 public:
     using GameModeType = Online::Server::Models::GameModeType;
 
@@ -90,7 +91,7 @@ public:
     // ---- Called by the kick controller, the HUD and the free-kick controller ----
     // At ball contact: decides the keeper's answer to the shot and starts playing it out. True when he will
     // save it; false without a keeper model.
-    bool StartGoalKeeperReactionAndWillHeSaveIt(std::shared_ptr<KickEventData> kick);
+    bool StartGoalKeeperReactionAndWillHeSaveIt(std::shared_ptr<KickEventData> kick) override;
     // One side step of the keeper (a step already under way finishes first).
     void SideStepLeft();
     void SideStepRight();

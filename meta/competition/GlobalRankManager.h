@@ -5,26 +5,40 @@
 #include <vector>
 
 #include "engine/tasks/Task.h"
-#include "meta/hub/GameplayManagerComponent.h"
+#include "frame/spine/CallbackGenerics.h"
+#include "meta/competition/RankingManagerBase.h"
 #include "online/models/LeaderboardRecords.h"
 
-// Stand-in until the global rank manager lands; it replaces this file with the real manager of the hub,
-// keeping these members. Its start-up loads the global ranking once when the player has career points;
-// failures stay silent. There is no periodic refresh yet.
-class GlobalRankManager : public GameplayManagerComponent {
+// Keeps the global top list and the entries around the player. Loads when the player's career points in the
+// cached profile change (a player without points gets the first load from the first periodic check, ten
+// seconds after start-up), and when the data are older than 30 minutes. Failures stay silent and keep the
+// cached lists. Main thread only.
+class GlobalRankManager : public RankingManagerBase {
 public:
     using GenericLeaderboardEntry = Online::Server::Models::GenericLeaderboardEntry;
 
+    // Raised after each successful load.
+    static EmptyVoidDelegate GlobalRankUpdatedEvent;
+
     GlobalRankManager(std::shared_ptr<AzureSdk> azureSdk, AsyncResponseHandler errorHandler);
 
-    engine::Task<> Initialize();
-    // Ends the periodic refresh; a soft reboot calls it with StopLazyUpdate.
-    void StopPeriodicRefresh() {}
+    const std::vector<GenericLeaderboardEntry>& GetCachedTopRanks() const { return cachedTopRanks_; }
+    const std::vector<GenericLeaderboardEntry>& GetCachedAroundMe() const { return cachedAroundMe_; }
+    // Reloads; true also when the load failed (the cached lists then stay).
+    engine::Task<bool> ForceRefreshGlobalLeaderboard();
+    void OnProfileRefresh() override;
 
-    bool IsLoaded() const { return isLoaded_; }
-    const std::vector<GenericLeaderboardEntry>& TopRanks() const { return topRanks_; }
+    // The career points at the last profile check.
+    std::int64_t cachedPoints() const { return cachedPoints_; }
+
+protected:
+    engine::Task<> CheckProfileAsync() override;
+    engine::Task<> LoadStaleDataAsync() override { return LoadDataAsync(); }
 
 private:
-    bool isLoaded_ = false;
-    std::vector<GenericLeaderboardEntry> topRanks_;
+    engine::Task<> LoadDataAsync();
+
+    std::vector<GenericLeaderboardEntry> cachedTopRanks_;
+    std::vector<GenericLeaderboardEntry> cachedAroundMe_;
+    std::int64_t cachedPoints_ = 0;
 };

@@ -1,68 +1,12 @@
 #include "online/models/OperatorRecords.h"
 
-#include <array>
-#include <string_view>
+#include <optional>
+#include <string>
 
+#include "engine/crypto/Base64.h"
 #include "online/json/JsonSchema.h"
 
 namespace {
-
-constexpr std::string_view kBase64Alphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string EncodeBase64(const std::vector<std::uint8_t>& bytes) {
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t group =
-            (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-        text += kBase64Alphabet[(group >> 18) & 63];
-        text += kBase64Alphabet[(group >> 12) & 63];
-        text += kBase64Alphabet[(group >> 6) & 63];
-        text += kBase64Alphabet[group & 63];
-    }
-    const std::size_t rest = bytes.size() - i;
-    if (rest > 0) {
-        std::uint32_t group = std::uint32_t{bytes[i]} << 16;
-        if (rest == 2) group |= std::uint32_t{bytes[i + 1]} << 8;
-        text += kBase64Alphabet[(group >> 18) & 63];
-        text += kBase64Alphabet[(group >> 12) & 63];
-        text += rest == 2 ? kBase64Alphabet[(group >> 6) & 63] : '=';
-        text += '=';
-    }
-    return text;
-}
-
-// Strict: padded groups of four, no white space; nullopt for anything else.
-std::optional<std::vector<std::uint8_t>> DecodeBase64(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
-    std::array<int, 256> values{};
-    values.fill(-1);
-    for (std::size_t i = 0; i < kBase64Alphabet.size(); ++i) {
-        values[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<int>(i);
-    }
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() / 4 * 3);
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        const std::size_t padding = last ? (text[i + 3] == '=' ? (text[i + 2] == '=' ? 2 : 1) : 0) : 0;
-        std::uint32_t group = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            if (k >= 4 - padding) {
-                group <<= 6;
-                continue;
-            }
-            const int value = values[static_cast<unsigned char>(text[i + k])];
-            if (value < 0) return std::nullopt;
-            group = (group << 6) | static_cast<std::uint32_t>(value);
-        }
-        bytes.push_back(static_cast<std::uint8_t>(group >> 16));
-        if (padding < 2) bytes.push_back(static_cast<std::uint8_t>(group >> 8));
-        if (padding < 1) bytes.push_back(static_cast<std::uint8_t>(group));
-    }
-    return bytes;
-}
 
 // Date-times of the wallet texts: ISO 8601 as the service writes it.
 std::optional<engine::DateTime> ParseDateText(const std::string& text) {
@@ -76,11 +20,11 @@ template <>
 struct json::detail::Codec<Online::Server::Models::Base64Bytes> {
     using Bytes = Online::Server::Models::Base64Bytes;
     static void Write(const Bytes& value, std::string& out, const Path& path) {
-        AppendString(out, EncodeBase64(value.bytes), path);
+        AppendString(out, engine::Base64::Encode(value.bytes), path);
     }
     static void Read(Dom& value, Bytes& into, const Path& path) {
         if (!value.is_string()) FailExpected(path, "Base64 text", value);
-        auto bytes = DecodeBase64(value.get_ref<const std::string&>());
+        auto bytes = engine::Base64::Decode(value.get_ref<const std::string&>());
         if (!bytes) FailExpected(path, "Base64 text", value);
         into.bytes = std::move(*bytes);
     }

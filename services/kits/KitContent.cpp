@@ -18,6 +18,15 @@ void ReadSeconds(const nlohmann::json& data, const char* section, const char* ke
         out = std::max(0.0f, it->get<float>());
 }
 
+// A whole number under `key` of `section`, kept at `least` or more; the default where absent or not one.
+void ReadCount(const nlohmann::json& data, const char* section, const char* key, std::int64_t least,
+               std::int64_t& out) {
+    auto part = data.find(section);
+    if (part == data.end() || !part->is_object()) return;
+    if (auto it = part->find(key); it != part->end() && it->is_number_integer())
+        out = std::max(least, it->get<std::int64_t>());
+}
+
 }  // namespace
 
 KitContent KitContent::Load(const std::string& path) {
@@ -43,6 +52,11 @@ KitContent KitContent::Load(const std::string& path) {
     ReadSeconds(data, "ads", "countdownSeconds", content.adCountdownSeconds);
     ReadSeconds(data, "push", "loginWaitSeconds", content.pushLoginWaitSeconds);
     ReadSeconds(data, "push", "tokenWaitSeconds", content.pushTokenWaitSeconds);
+    ReadSeconds(data, "collectors", "analyticsUploadSeconds", content.analyticsUploadSeconds);
+    ReadCount(data, "collectors", "analyticsMaxQueued", 1, content.analyticsMaxQueued);
+    ReadCount(data, "collectors", "batchSize", 1, content.collectorBatchSize);
+    ReadCount(data, "collectors", "timeoutSeconds", 1, content.collectorTimeoutSeconds);
+    ReadCount(data, "analyticsApi", "maxCachedEvents", 1, content.analyticsApiMaxCachedEvents);
     return content;
 }
 

@@ -34,4 +34,21 @@ struct KitSettings {
     std::string pushAppId;
     // The program that shows a desktop notification (found through PATH).
     std::string notificationProgram = "notify-send";
+
+    // The mobile analytics service: the application id its kit reports under, and the collector the
+    // desktop kit uploads to ("https://..."; empty: the calls go to the event log only).
+    std::string analyticsAppId;
+    std::string analyticsCollectorUrl;
+    // The event-stream service: the project's write key and its data-plane (uploads; empty: the event log
+    // only) and control-plane (configuration) addresses.
+    std::string eventStreamWriteKey;
+    std::string eventStreamDataPlaneUrl;
+    std::string eventStreamControlPlaneUrl;
+    // The name of the event-stream integration entry that carries the push-notification ids.
+    std::string eventStreamPushIntegration = "push_notifications";
+    // The event-analytics web API: its host ("name" or "name:port", reached over TLS; empty: the game makes
+    // no client), the application id (a GUID) and the API key sent as "Authorization".
+    std::string analyticsApiHost;
+    std::string analyticsApiAppId;
+    std::string analyticsApiKey;
 };

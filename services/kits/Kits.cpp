@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "engine/platform/Device.h"
 #include "services/kits/DesktopAdMediationKit.h"
 #include "services/kits/DesktopAnalyticsKit.h"
 #include "services/kits/DesktopAttributionKit.h"
 #include "services/kits/DesktopConsentFormKit.h"
+#include "services/kits/DesktopEventStreamKit.h"
 #include "services/kits/DesktopLocalNotificationKit.h"
 #include "services/kits/DesktopNotificationPermissionKit.h"
 #include "services/kits/DesktopPushKit.h"
@@ -15,6 +17,10 @@
 namespace {
 
 struct Installed {
+    // Kits listen to the device's notifications: its state is made first, so that at exit it goes after
+    // the kits, whose listeners come off it then.
+    Installed() { static_cast<void>(engine::Device::AppVersion()); }
+
     KitSettings settings;
     Kits::Set kits;
     bool ready = false;
@@ -70,6 +76,10 @@ IPushKit& Kits::Push() {
     return *Ready().push;
 }
 
+IEventStreamKit& Kits::EventStream() {
+    return *Ready().eventStream;
+}
+
 IAppleSignInKit* Kits::AppleSignIn() {
     return Ready().appleSignIn.get();
 }
@@ -90,11 +100,21 @@ void Kits::InstallDesktop(const KitSettings& settings) {
     kits.social = std::make_shared<DesktopSocialKit>();
     kits.ads = std::make_shared<DesktopAdMediationKit>(settings.ads, content.adLoadSeconds,
                                                        content.adCountdownSeconds);
-    kits.analytics = std::make_shared<DesktopAnalyticsKit>();
+    DesktopAnalyticsKit::Options analytics;
+    analytics.appId = settings.analyticsAppId;
+    analytics.collectorUrl = settings.analyticsCollectorUrl;
+    analytics.uploadSeconds = content.analyticsUploadSeconds;
+    analytics.maxQueued = static_cast<std::size_t>(content.analyticsMaxQueued);
+    analytics.maxBatch = static_cast<std::size_t>(content.collectorBatchSize);
+    analytics.timeoutSeconds = static_cast<int>(content.collectorTimeoutSeconds);
+    kits.analytics = std::make_shared<DesktopAnalyticsKit>(analytics);
     kits.localNotifications = std::make_shared<DesktopLocalNotificationKit>(settings.notificationProgram);
     kits.notificationPermission = std::make_shared<DesktopNotificationPermissionKit>();
     kits.push = std::make_shared<DesktopPushKit>();
     kits.appleSignIn = nullptr;
+    kits.eventStream = std::make_shared<DesktopEventStreamKit>(
+        DesktopEventStreamKit::Limits{static_cast<std::size_t>(content.collectorBatchSize),
+                                      static_cast<int>(content.collectorTimeoutSeconds)});
     installed.ready = true;
 }
 
@@ -110,6 +130,7 @@ void Kits::Install(const Set& given, const KitSettings& settings) {
     Keep(kits.notificationPermission, given.notificationPermission);
     Keep(kits.push, given.push);
     Keep(kits.appleSignIn, given.appleSignIn);
+    Keep(kits.eventStream, given.eventStream);
 }
 
 void Kits::ResetForTesting() {

@@ -7,6 +7,7 @@
 #include "services/kits/IAppleSignInKit.h"
 #include "services/kits/IAttributionKit.h"
 #include "services/kits/IConsentFormKit.h"
+#include "services/kits/IEventStreamKit.h"
 #include "services/kits/ILocalNotificationKit.h"
 #include "services/kits/INotificationPermissionKit.h"
 #include "services/kits/IPushKit.h"
@@ -30,6 +31,7 @@ public:
         std::shared_ptr<IPushKit> push;
         // No desktop kit exists: null unless a test installs one.
         std::shared_ptr<IAppleSignInKit> appleSignIn;
+        std::shared_ptr<IEventStreamKit> eventStream;
     };
 
     static IConsentFormKit& Consent();
@@ -40,6 +42,7 @@ public:
     static ILocalNotificationKit& LocalNotifications();
     static INotificationPermissionKit& NotificationPermission();
     static IPushKit& Push();
+    static IEventStreamKit& EventStream();
     // Null where the platform has no such sign-in (every desktop).
     static IAppleSignInKit* AppleSignIn();
     static const KitSettings& Settings();

@@ -18,6 +18,7 @@ void RegisterAll(Server& server) {
     RegisterMissions(server);
     RegisterShop(server);
     RegisterTournaments(server);
+    RegisterAnalytics(server);
 }
 
 }  // namespace standin::routes

@@ -22,5 +22,6 @@ void RegisterInbox(Server& server);        // messages
 void RegisterMissions(Server& server);     // mission claims and refresh
 void RegisterShop(Server& server);         // shop list, purchases, conversion
 void RegisterTournaments(Server& server);  // tournaments
+void RegisterAnalytics(Server& server);    // the analytics collectors and the event-analytics web API
 
 }  // namespace standin::routes

@@ -1,7 +1,10 @@
 // Tournament routes. The configuration holds no tournaments, so the calendar is built in and follows the
-// clock: a weekly cup from each Monday (a qualifying round of four days and five matches, then a final of
-// two days and three matches; one ticket to join, 20 gold a match), the next week's cup, and a daily cup of
-// one round and three matches that is free to join. Rules:
+// state's clock: a weekly cup from each Monday (a qualifying round of four days and five matches, then a
+// final of two days and three matches; one ticket to join, 20 gold a match), the next week's cup, and a daily
+// cup of one round and three matches that is free to join. A "tournamentCalendar" document in the state (an
+// array of tournaments as the game reads them; set by tests or in a state file) replaces the built-in
+// calendar: its tournaments are listed as given, any version included, until they end; an empty array lists
+// none. Rules:
 // - joining needs tournamentRequiredCareerRating (ArenaLevelTooLow), an open registration (the first
 //   round; InvalidRound) and the join price (NotEnoughCurrency); the player gets a group in the first round.
 //   Joining twice changes nothing;
@@ -15,8 +18,10 @@
 // - a group holds the player and 19 rivals; when a round ends, its first ten places go on to the next round;
 // - the leaderboard is the group of the player's latest round.
 #include <algorithm>
+#include <optional>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "online/models/LeaderboardRecords.h"
 #include "online/models/TournamentRecords.h"
 #include "standin/Server.h"
@@ -109,11 +114,30 @@ std::int32_t RoundAt(const Tournament& tournament, std::int64_t now) {
     return tournament.rounds.empty() ? 0 : static_cast<std::int32_t>(tournament.rounds.size() - 1);
 }
 
-std::vector<Tournament> Calendar(const Turn& turn) {
+// The tournaments of the "tournamentCalendar" document; nullopt without one. Entries that do not read as a
+// tournament are left out.
+std::optional<std::vector<Tournament>> StoredCalendar(const Turn& turn) {
+    const auto document = turn.root.find("tournamentCalendar");
+    if (document == turn.root.end() || !document->is_array()) return std::nullopt;
+    std::vector<Tournament> list;
+    for (const nlohmann::json& entry : *document) {
+        if (std::optional<Tournament> tournament = json::Parse<Tournament>(entry.dump()))
+            list.push_back(std::move(*tournament));
+        else
+            engine::Log::Warning("Stand-in: a tournament of the calendar document does not read; left out");
+    }
+    return list;
+}
+
+std::vector<Tournament> BuiltInCalendar(const Turn& turn) {
     const std::int64_t day = turn.nowSeconds - ((turn.nowSeconds % kDay) + kDay) % kDay;
     const std::int64_t monday = day - ((static_cast<int>(turn.now.DayOfWeek()) + 6) % 7) * kDay;
+    return {WeeklyCup(monday), DailyCup(day), WeeklyCup(monday + 7 * kDay)};
+}
+
+std::vector<Tournament> Calendar(const Turn& turn) {
     std::vector<Tournament> list;
-    for (Tournament tournament : {WeeklyCup(monday), DailyCup(day), WeeklyCup(monday + 7 * kDay)}) {
+    for (Tournament tournament : StoredCalendar(turn).value_or(BuiltInCalendar(turn))) {
         if (tournament.endDate <= turn.nowSeconds) continue;
         tournament.currentRound = RoundAt(tournament, turn.nowSeconds);
         list.push_back(std::move(tournament));

@@ -112,3 +112,49 @@ TEST(GameSettingsTest, TheRewardedAdsAndThePushAndAdsIds) {
               KitSettings::AdsMode::Dummy);
     unsetenv("FREEKICK_ADS");
 }
+
+TEST(GameSettingsTest, TheAnalyticsServicesIdsKeysAndAddresses) {
+    const std::string appId = "3b2c1d0e-9f8a-4b7c-8d6e-5f4a3b2c1d0e";
+    const std::vector<std::string> api = {"--analytics-api-host",   "events.example.test:8443",
+                                          "--analytics-api-app-id", appId,
+                                          "--analytics-api-key",    "a2V5Lw=="};
+    const std::vector<Case> cases = {
+        {api, true, ""},
+        {{"--analytics-api-host", "events.example.test"}, false, "needs --analytics-api-app-id"},
+        {{"--analytics-api-host", "https://events.example.test", "--analytics-api-app-id", appId,
+          "--analytics-api-key", "a2V5"},
+         false,
+         "host name"},
+        {{"--analytics-api-host", "events.example.test/path", "--analytics-api-app-id", appId,
+          "--analytics-api-key", "a2V5"},
+         false,
+         "host name"},
+        {{"--analytics-api-app-id", "not-a-guid"}, false, "GUID"},
+        {{"--analytics-api-key", "key\r\nX-Injected: 1"}, false, "Base64"},
+        {{"--event-stream-write-key", "2hGkT0pQmW8vXz3bN5cY7dLsA1e"}, true, ""},
+        {{"--event-stream-write-key", "key with blanks"}, false, "letters and digits"},
+        {{"--event-stream-data-plane-url", "http://data.example.test"}, false, "https://"},
+        {{"--analytics-collector-url", "https://collect.example.test/batch", "--analytics-app-id", "1:app"},
+         true,
+         ""},
+        {{"--analytics-collector-url", "ftp://collect.example.test"}, false, "https://"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto settings = GameSettings::Parse(c.args, &error, nullptr);
+        EXPECT_EQ(settings.has_value(), c.ok) << c.args[0] << " " << c.args[1];
+        if (!c.ok) {
+            EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+        }
+    }
+
+    std::string error;
+    auto s = GameSettings::Parse(api, &error, nullptr);
+    ASSERT_TRUE(s.has_value()) << error;
+    EXPECT_EQ(s->kits.analyticsApiHost, "events.example.test:8443");
+    EXPECT_EQ(s->kits.analyticsApiAppId, appId);
+    EXPECT_EQ(s->kits.analyticsApiKey, "a2V5Lw==");
+    setenv("FREEKICK_EVENT_STREAM_WRITE_KEY", "FromTheEnvironment1", 1);
+    EXPECT_EQ(GameSettings::Parse({}, &error, nullptr)->kits.eventStreamWriteKey, "FromTheEnvironment1");
+    unsetenv("FREEKICK_EVENT_STREAM_WRITE_KEY");
+}

@@ -38,9 +38,11 @@
 #include "scenes/SplashScreenLoader.h"
 #include "services/AdsManager.h"
 #include "services/AttributionManager.h"
+#include "services/EventStreamTrackingManager.h"
 #include "services/PushServiceManager.h"
 #include "services/kits/KitEventLog.h"
 #include "services/kits/Kits.h"
+#include "services/mirelon/AnalyticsApiHost.h"
 #include "support/OpenPopups.h"
 
 namespace boot_e2e {
@@ -105,6 +107,8 @@ protected:
         AttributionManager::ResetProcessStateForTesting();
         AdsManager::ResetProcessStateForTesting();
         PushServiceManager::ResetProcessStateForTesting();
+        EventStreamTrackingManager::ResetProcessStateForTesting();
+        Mirelon::AnalyticsApiHost::ResetProcessStateForTesting();
     }
 
     // The fixture profile as a player who has or has not played the intro match.

@@ -140,20 +140,17 @@ TEST_F(MetaE2E, ASecondStartJoinsTheRunningMatchMakingAndPaysTheFeeOnce) {
 
 // A tournament match goes through the tournament manager's request-match, never through find-match.
 TEST_F(MetaE2E, ATournamentMatchIsFoundThroughTheCurrentTournament) {
+    // A Wednesday: the weekly cup's first round runs.
+    DriveClock(engine::DateTime(2030, 5, 1, 12, 0, 0, engine::DateTimeKind::Utc));
     EditFixture([](nlohmann::json& game) { game["ap"]["mcp"] = 40; });
     ReachMenu();
     TournamentManager* tournaments = Host()->TournamentManager();
-    ASSERT_TRUE(tournaments->IsLoaded());
-    std::shared_ptr<const TournamentManager::Tournament> daily;
-    for (const auto& tournament : tournaments->ActiveTournaments())
-        if (tournament.id.rfind("Tournament_Daily_", 0) == 0)
-            daily = std::make_shared<const TournamentManager::Tournament>(tournament);
-    ASSERT_NE(daily, nullptr);
-    engine::Task<AsyncResponse<Online::Server::UserTournamentsInfo>> joining =
-        AzureOnlineManager::instance()->SDK()->JoinTournamentAsync(daily->id);
+    ASSERT_TRUE(RunUntil([&] { return tournaments->IsLoaded(); }));
+    ASSERT_NE(tournaments->CurrentTournament(), nullptr);
+    engine::Task<TournamentManager::TournamentOpResultEnum> joining =
+        tournaments->JoinTournament(std::nullopt);
     ASSERT_TRUE(RunUntil([&] { return joining.IsCompleted(); }));
-    ASSERT_TRUE(joining.Result().IsValidReponse());
-    tournaments->SetCurrentTournament(daily);
+    ASSERT_EQ(joining.Result(), TournamentManager::TournamentOpResultEnum::Success);
 
     int callbacks = 0;
     Host()->StartGameModeAndLoadEnviromentScene(

@@ -14,6 +14,8 @@
 
 #include "e2e/BootE2ESupport.h"
 #include "engine/tasks/ThreadPool.h"
+#include "engine/text/TimeSpan.h"
+#include "engine/text/WallClock.h"
 #include "frame/tracking/LoadoutChangedEvent.h"
 #include "frame/ui/LoadingPanel.h"
 #include "frame/ui/SimplePopupBehaviour.h"
@@ -55,6 +57,33 @@ using Online::Server::Models::GameModeType;
 using Online::Server::Models::GameProfile;
 using Online::Server::Models::ShotResult;
 
+// The device's clock: the test clock, running ahead of it (or behind) by a fixed span.
+class DeviceClock final : public engine::WallClock {
+public:
+    DeviceClock(std::shared_ptr<engine::ManualWallClock> clock, engine::TimeSpan ahead)
+        : clock_(std::move(clock)), ahead_(ahead) {}
+    engine::DateTime UtcNow() const override { return clock_->UtcNow() + ahead_; }
+
+private:
+    std::shared_ptr<engine::ManualWallClock> clock_;
+    engine::TimeSpan ahead_;
+};
+
+// Kicks in turn, the local player first in every round: 'G' a goal, anything else a miss.
+inline void PlayKicks(FreeKicksGameModeData& match, const std::string& local, const std::string& opponent) {
+    for (std::size_t round = 0; round < std::max(local.size(), opponent.size()); ++round) {
+        for (const std::string* kicks : {&local, &opponent}) {
+            if (round >= kicks->size()) continue;
+            ShotResultData shot;
+            shot.player = match.CurrentPlayerTurn();
+            shot.round = match.CurrentRound();
+            shot.shotResult = (*kicks)[round] == 'G' ? Online::Server::Models::ShotResult::Goal
+                                                     : Online::Server::Models::ShotResult::Miss;
+            match.RegisterResult(shot);
+        }
+    }
+}
+
 // The whole game booted against the stand-in, with helpers to reach the manager hub, change the fixtures
 // before the launch and read or change the stand-in's copy of the player.
 class MetaE2E : public boot_e2e::BootE2E {
@@ -92,18 +121,8 @@ protected:
         return match;
     }
 
-    // Kicks in turn, the local player first in every round: 'G' a goal, anything else a miss.
     static void Play(FreeKicksGameModeData& match, const std::string& local, const std::string& opponent) {
-        for (std::size_t round = 0; round < std::max(local.size(), opponent.size()); ++round) {
-            for (const std::string* kicks : {&local, &opponent}) {
-                if (round >= kicks->size()) continue;
-                ShotResultData shot;
-                shot.player = match.CurrentPlayerTurn();
-                shot.round = match.CurrentRound();
-                shot.shotResult = (*kicks)[round] == 'G' ? ShotResult::Goal : ShotResult::Miss;
-                match.RegisterResult(shot);
-            }
-        }
+        PlayKicks(match, local, opponent);
     }
 
     // Changes the profile fixture the stand-in gives the next new account (returning or new player).
@@ -116,6 +135,14 @@ protected:
         nlohmann::json& root = profile.contains("up") ? profile["up"] : profile;
         change(root["gp"]);
         std::ofstream(path) << profile.dump();
+    }
+
+    // One test clock drives the stand-in's clock and the device's, which may run ahead of it; frames do not
+    // move it (testClock->Advance does). Call before the launch.
+    void DriveClock(engine::DateTime start, engine::TimeSpan deviceAhead = engine::TimeSpan()) {
+        testClock = std::make_shared<engine::ManualWallClock>(start);
+        server->state().SetClock([clock = testClock] { return clock->UtcNow(); });
+        engine::WallClock::Set(std::make_shared<DeviceClock>(testClock, deviceAhead));
     }
 
     // The logged-in player's account as the stand-in holds it.
@@ -132,6 +159,18 @@ protected:
                 account ? standin::PlayerData::Load(*account) : std::optional<standin::PlayerData>();
             EXPECT_TRUE(data);
             return data ? *data : standin::PlayerData{};
+        });
+    }
+    // Changes the stand-in's copy of the logged-in player.
+    void EditStandinPlayer(const std::function<void(standin::PlayerData&)>& change) {
+        const std::string id = AccountId();
+        server->state().Update([&](nlohmann::json& root) {
+            nlohmann::json* account = standin::PlayerData::FindAccount(root, id);
+            ASSERT_NE(account, nullptr);
+            std::optional<standin::PlayerData> data = standin::PlayerData::Load(*account);
+            ASSERT_TRUE(data);
+            change(*data);
+            *account = data->Document();
         });
     }
     // The stand-in's open matches of the player (match id -> what find-match recorded).
@@ -162,6 +201,8 @@ protected:
     static std::vector<SimplePopupBehaviour*> AllSimplePopups() {
         return test_support::OpenPopups<SimplePopupBehaviour>();
     }
+
+    std::shared_ptr<engine::ManualWallClock> testClock;
 };
 
 }  // namespace meta_test

@@ -12,6 +12,7 @@
 #include "match/MatchMetaLinks.h"
 #include "match/model/FreeKicksGameModeData.h"
 #include "match/model/ShotResultData.h"
+#include "meta/competition/TournamentManager.h"
 #include "meta/hub/LeaderboardManager.h"
 #include "meta/hub/MatchReports.h"
 
@@ -150,6 +151,10 @@ TEST_F(ResultTest, ATournamentMatchClearsTheLeagueResult) {
     ASSERT_NE(Leaderboard()->lastMatchResult(), nullptr);
 
     // Without a current tournament its finish cannot be sent: the host says so.
+    server->state().SetDocument("tournamentCalendar", nlohmann::json::array());
+    engine::Task<> reloading = Host()->TournamentManager()->ForceRefresh();
+    ASSERT_TRUE(RunUntil([&] { return reloading.IsCompleted(); }));
+    ASSERT_EQ(Host()->TournamentManager()->CurrentTournament(), nullptr);
     auto tournament = std::make_shared<FreeKicksGameModeData>(GameModeType::Tournament, std::nullopt);
     MatchMetaLinks::Current().OnTournamentGameFinishedAsync(tournament);
     EXPECT_EQ(Leaderboard()->lastMatchResult(), nullptr);

@@ -84,13 +84,8 @@ class AttributionConsent : public AttributionTest, public ::testing::WithParamIn
 TEST_P(AttributionConsent, FollowsTheStatusAndTheAnswer) {
     const ConsentCase& c = GetParam();
     if (c.withConsentManager) {
-        engine::Preferences::SetInt(ConsentManager::TosKey, 1);
-        kits.consent->statusAfterUpdate = c.status;
-        Make<ConsentManager>("ConsentManager");
-        harness.Step();
-        if (c.answer) c.answer(*kits.consent);
-        harness.StepFrames(3);
-        ASSERT_TRUE(IPrivacyGate::IsOpen());
+        PassConsent(c.status, c.answer);
+        if (HasFatalFailure()) return;
     }
     Start();
     ASSERT_EQ(kits.attribution->consent.has_value(), c.expected.has_value());

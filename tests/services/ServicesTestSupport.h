@@ -6,18 +6,23 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Preferences.h"
 #include "engine/testing/Harness.h"
 #include "frame/prefs/PrefsTestSupport.h"
 #include "frame/services/IPrivacyGate.h"
 #include "match/MatchMetaLinks.h"
 #include "match/MatchTestSupport.h"
 #include "match/model/FreeKicksGameModeData.h"
+#include "online/AzureSdk.h"
 #include "online/models/GameConfigRecords.h"
+#include "online/models/RequestRecords.h"
 #include "services/AttributionManager.h"
+#include "services/ConsentManager.h"
 #include "services/TrackingManager.h"
 #include "services/kits/KitEventLog.h"
 #include "support/FakeKits.h"
@@ -66,6 +71,17 @@ inline std::shared_ptr<FreeKicksGameModeData> PlayedMatch(Online::Server::Models
     return match;
 }
 
+// The player's user properties arrive (or change) in the backend client's cache as a purchase reply brings
+// them: the cache is replaced and its event raised.
+inline void CacheUserProperties(AzureSdk& sdk,
+                                const std::vector<std::pair<std::string, std::string>>& values) {
+    nlohmann::ordered_json document = {{"id", "player-1"}, {"upd", nlohmann::ordered_json::object()}};
+    for (const auto& [key, value] : values) document["upd"][key] = {{"v", value}};
+    Online::Server::Models::ShopItemAdded reply;
+    reply.userProperties = std::make_shared<nlohmann::ordered_json>(std::move(document));
+    sdk.ProcessShopItemAddedResponse(reply);
+}
+
 // A privacy gate the test opens by hand.
 class TestGate : public IPrivacyGate {
 public:
@@ -108,6 +124,19 @@ protected:
     template <class T>
     T* Make(const std::string& name, const std::function<void(T&)>& setUp = nullptr) {
         return made.Make<T>(name, setUp);
+    }
+
+    // The consent manager past the accepted terms, the form's status and the player's answer (none: the form
+    // is not touched), to the open gate.
+    void PassConsent(ConsentManager::ConsentStatus status,
+                     const std::function<void(test_support::FakeConsentKit&)>& answer) {
+        engine::Preferences::SetInt(ConsentManager::TosKey, 1);
+        kits.consent->statusAfterUpdate = status;
+        Make<ConsentManager>("ConsentManager");
+        harness.Step();
+        if (answer) answer(*kits.consent);
+        harness.StepFrames(3);
+        ASSERT_TRUE(IPrivacyGate::IsOpen());
     }
 
     // The player is logged in and the configuration loaded.

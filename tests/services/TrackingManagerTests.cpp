@@ -7,6 +7,7 @@
 
 #include "engine/platform/Device.h"
 #include "frame/spine/GlobalCallbacks.h"
+#include "frame/spine/TimerUtility.h"
 #include "frame/tracking/FTUEEvent.h"
 #include "frame/ui/BaseUIPanel.h"
 #include "frame/ui/rewards/BagRewardsPopupOptions.h"
@@ -69,10 +70,32 @@ public:
         ASSERT_NE(host->TournamentManager(), nullptr);
         // The failed requests come back before the test goes on, so none is left in flight at its end.
         ASSERT_TRUE(test_support::SettleWork(harness));
-        auto tournament = std::make_shared<Models::Tournament>();
-        tournament->id = "t1";
-        tournament->name = "Spring Cup";
-        host->TournamentManager()->SetCurrentTournament(tournament);
+        // A running tournament whose first round the player has played twice.
+        const std::int64_t now = TimerUtility::CurrentTs();
+        Models::TournamentRound round;
+        round.id = "t1_r1";
+        round.userFriendlyName = "Qualifying";
+        round.startDate = now - 3600;
+        round.endDate = now + 86400;
+        round.matches = 5;
+        Models::Tournament tournament;
+        tournament.id = "t1";
+        tournament.name = "Spring Cup";
+        tournament.startDate = round.startDate;
+        tournament.endDate = round.endDate;
+        tournament.rounds = {round};
+        Online::Server::UserTournamentRoundInfo played;
+        played.round = std::make_shared<Models::TournamentRound>(round);
+        played.group = std::make_shared<Models::TournamentRoundGroup>();
+        played.matchesCount = 2;
+        played.maxMatches = 5;
+        Online::Server::UserTournamentInfo entry;
+        entry.tournament = std::make_shared<Models::Tournament>(tournament);
+        entry.rounds = {played};
+        auto joined = std::make_shared<Online::Server::UserTournamentsInfo>();
+        joined->tournaments.insert_or_assign("t1", entry);
+        Game().arenaProfile.maxCareerPoints = 1000;
+        host->TournamentManager()->SetDataForTesting({tournament}, joined);
     }
 
     void OpenPanel(UIPanel id) {
@@ -252,8 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {"end_tournament_match/tournament/" +
              Record(
-                 R"("tournament_id":"t1","tournament_name":"Spring Cup","round_id":null,"round_name":null,)"
-                 R"("match_number":0,"round_match_count":0,"end_state":"lose","score":1,)"
+                 R"("tournament_id":"t1","tournament_name":"Spring Cup","round_id":"t1_r1","round_name":"Qualifying",)"
+                 R"("match_number":2,"round_match_count":5,"end_state":"lose","score":1,)"
                  R"("is_tournament_retry":false)")}},
         HubRow{"MinigameEndedSendsNothing",
                [](TrackingTest& t) {
@@ -269,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {"join_tournament/tournament/" +
              Record(
-                 R"("tournament_id":"t1","tournament_name":"Spring Cup","round_id":null,"round_name":null)")}},
+                 R"("tournament_id":"t1","tournament_name":"Spring Cup","round_id":"t1_r1","round_name":"Qualifying")")}},
         HubRow{
             "CharacterUpgraded",
             [](TrackingTest&) { GlobalCallbacks::OnCharacterUpgraded.NotifyAction("Male_Human"); },

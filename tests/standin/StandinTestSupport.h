@@ -49,6 +49,7 @@ protected:
         standin::ServerOptions options = test_support::StandinOptions(certificates, folder / "content");
         options.enableAdmin = enableAdmin;
         options.returningPlayers = returningPlayers;
+        options.analytics = analyticsKeys;
         ASSERT_TRUE(test_support::StartStandin(server, std::move(options), std::move(state)));
     }
 
@@ -98,6 +99,8 @@ protected:
 
     // New accounts start as the returning player's fixture rather than as new players.
     bool returningPlayers = false;
+    // What the analytics routes accept; empty refuses everything.
+    standin::AnalyticsKeys analyticsKeys;
     engine::testing::Harness harness;
     TempFolder folder;
     standin::CertificatePaths certificates;

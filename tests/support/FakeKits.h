@@ -16,6 +16,7 @@
 #include "services/kits/IAppleSignInKit.h"
 #include "services/kits/IAttributionKit.h"
 #include "services/kits/IConsentFormKit.h"
+#include "services/kits/IEventStreamKit.h"
 #include "services/kits/ILocalNotificationKit.h"
 #include "services/kits/INotificationPermissionKit.h"
 #include "services/kits/IPushKit.h"
@@ -279,13 +280,80 @@ public:
     int Count(const std::string& call) const { return CountOf(calls, call); }
 };
 
-// The mobile analytics kit: records the events.
+// The mobile analytics kit: records every call.
 class FakeAnalyticsKit : public IAnalyticsKit {
 public:
     std::vector<std::pair<std::string, std::vector<Parameter>>> events;
+    std::vector<Consent> consents;
+    std::vector<std::string> userIds;
+    std::vector<std::pair<std::string, std::optional<std::string>>> userProperties;
+
+    void SetConsent(const Consent& consent) override { consents.push_back(consent); }
+    void SetUserId(const std::string& userId) override { userIds.push_back(userId); }
     void LogEvent(const std::string& name, const std::vector<Parameter>& parameters) override {
         events.emplace_back(name, parameters);
     }
+    void SetUserProperty(const std::string& name, const std::optional<std::string>& value) override {
+        userProperties.emplace_back(name, value);
+    }
+};
+
+// The event-stream kit: a client once Initialize is answered (at once unless `startHolds`), every call
+// recorded with its options.
+class FakeEventStreamKit : public IEventStreamKit {
+public:
+    struct Call {
+        std::string kind;               // "identify", "track" or "screen"
+        std::string name;               // the user id, event or screen name
+        nlohmann::ordered_json values;  // traits or properties
+        nlohmann::ordered_json integrations;
+    };
+
+    bool startHolds = false;
+    std::string anonymousId;
+    std::string deviceToken;
+    std::string writeKey;
+    std::optional<Configuration> configuration;
+    int initializations = 0;
+    std::vector<Call> calls;
+
+    void PutAnonymousId(const std::string& id) override { anonymousId = id; }
+    void PutDeviceToken(const std::string& token) override { deviceToken = token; }
+    engine::Task<> Initialize(const std::string& key, const Configuration& given) override {
+        ++initializations;
+        writeKey = key;
+        configuration = given;
+        if (!startHolds) FinishStart();
+        return started_.GetTask();
+    }
+    // The kit's start routine ends.
+    void FinishStart() {
+        hasClient_ = true;
+        started_.TrySetResult();
+    }
+    bool HasClient() const override { return hasClient_; }
+    void Identify(const std::string& userId, const nlohmann::ordered_json& traits,
+                  const Options& options) override {
+        calls.push_back({"identify", userId, traits, options.integrations});
+    }
+    void Track(const std::string& event, const nlohmann::ordered_json& properties,
+               const Options& options) override {
+        calls.push_back({"track", event, properties, options.integrations});
+    }
+    void Screen(const std::string& name, const nlohmann::ordered_json& properties,
+                const Options& options) override {
+        calls.push_back({"screen", name, properties, options.integrations});
+    }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const Call& call : calls) names.push_back(call.kind + " " + call.name);
+        return names;
+    }
+
+private:
+    bool hasClient_ = false;
+    engine::TaskCompletionSource<> started_;
 };
 
 // The local-notification scheduler: what it holds and how often it was given a frame.
@@ -445,11 +513,12 @@ struct FakeKits {
     std::shared_ptr<FakePermissionKit> permission = std::make_shared<FakePermissionKit>();
     std::shared_ptr<FakePushKit> push = std::make_shared<FakePushKit>();
     std::shared_ptr<FakeAppleSignInKit> apple = std::make_shared<FakeAppleSignInKit>();
+    std::shared_ptr<FakeEventStreamKit> eventStream = std::make_shared<FakeEventStreamKit>();
 
     explicit FakeKits(const KitSettings& settings = {}) {
-        Kits::Install(
-            {consent, attribution, social, ads, analytics, notifications, permission, push, nullptr},
-            settings);
+        Kits::Install({consent, attribution, social, ads, analytics, notifications, permission, push, nullptr,
+                       eventStream},
+                      settings);
     }
     void InstallApple() {
         Kits::Set kits;

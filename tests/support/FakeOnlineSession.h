@@ -43,8 +43,9 @@ public:
     std::shared_ptr<const Online::Server::Models::BundleConfig> BundlesConfig() const override {
         return config ? config->bundleConfig : nullptr;
     }
+    // The client's cache when the test gave the session a client.
     std::shared_ptr<const Online::Server::Models::UserProperties> UserPropertiesCache() const override {
-        return nullptr;
+        return sdk ? sdk->UserPropertiesCache() : nullptr;
     }
     const AsyncResponseHandler& DefaultErrorHandler() override { return handler; }
 

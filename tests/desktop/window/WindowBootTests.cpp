@@ -188,9 +188,9 @@ TEST_F(WindowBootTest, TheBarsAreDrawnInTheirColoursAlongTheirEdges) {
                 << edge.path << " at " << x << "," << y << ": " << p.r << "," << p.g << "," << p.b;
         }
         EXPECT_EQ(checked, frame.width - 2) << "the bar spans the window";
-        // Between the bars: the backdrop.
+        // Between the bars, above the bag row and below the side buttons: the backdrop.
         EXPECT_TRUE(
-            Near(PixelAt(frame, frame.width / 2, frame.height / 2 - 200), ToRgb(scenes::kMenuBackdropColor)));
+            Near(PixelAt(frame, frame.width / 2, frame.height / 2 + 50), ToRgb(scenes::kMenuBackdropColor)));
     }
 }
 

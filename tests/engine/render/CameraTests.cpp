@@ -168,4 +168,31 @@ TEST(MaterialTextureTest, MainTextureScaleStartsAtOneAndTravelsWithCopies) {
     EXPECT_TRUE(Near(renderer->material().GetTextureScale("_DetailTex"), {2, 2}));
 }
 
+TEST_F(CameraTest, AnOrthographicViewIsTheSameSizeAtEveryDistance) {
+    Camera* camera = MakeCamera({1, 2, -10});
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(4.0f);  // 8 m high, 4.5 m wide on a 1080 x 1920 screen
+    struct Case {
+        const char* name;
+        Vector3 world, screen;
+    };
+    for (const Case& c :
+         {Case{"centre", {1, 2, 0}, {540, 960, 10}}, Case{"top edge, near", {1, 6, -9}, {540, 1920, 1}},
+          Case{"top edge, far", {1, 6, 90}, {540, 1920, 100}},
+          Case{"left edge", {-1.25f, 2, 0}, {0, 960, 10}},
+          Case{"on the camera's plane", {1, 2, -10}, {540, 960, 0}}}) {
+        EXPECT_TRUE(Near(camera->WorldToScreenPoint(c.world), c.screen, 0.05f)) << c.name;
+    }
+    // A screen point at depth 0 lies on the camera's own plane, and the ray runs straight ahead.
+    EXPECT_TRUE(Near(camera->ScreenToWorldPoint({1080, 0, 0}), {3.25f, -2, -10}, 1e-3f));
+    const Ray ray = camera->ScreenPointToRay({270, 1440});
+    EXPECT_TRUE(Near(ray.direction(), Vector3::Forward(), 1e-5f));
+    EXPECT_TRUE(Near(ray.origin(), {-0.125f, 4, -10 + camera->nearClipPlane()}, 1e-3f));
+    const Matrix4x4 projection = camera->projectionMatrix();
+    EXPECT_NEAR(projection.m11, 0.25f, 1e-6f) << "1 / orthographic size";
+    EXPECT_NEAR(projection.m32, 0.0f, 1e-6f) << "no perspective divide";
+    camera->SetOrthographicSize(-1.0f);
+    EXPECT_GT(camera->orthographicSize(), 0.0f);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/spline/SplineNode.h"
 #include "engine/testing/Harness.h"
+#include "frame/boot/SceneTransitionManager.h"
 #include "match/Initialiser.h"
 #include "match/MatchLayers.h"
 #include "match/ball/BallController.h"
@@ -134,8 +135,10 @@ struct BallScene {
         collider->SetSize(size);
         return collider;
     }
-    // An initialiser holding a match model.
+    // An initialiser holding a match model (with the scene-transition manager it waits for).
     Initialiser* StartMatch(std::shared_ptr<GameModeData> model) {
+        if (!SceneTransitionManager::exists())
+            engine::GameObject::Create("Transitions")->AddComponent<SceneTransitionManager>();
         auto* initialiser = engine::GameObject::Create("Initialiser")->AddComponent<Initialiser>();
         initialiser->SetGameModeDataOwnership(std::move(model));
         harness.Step();

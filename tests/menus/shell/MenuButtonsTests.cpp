@@ -197,7 +197,9 @@ TEST_F(ShippedMenuTest, TheDebugButtonIsGoneAndTheDummyAdPanelIsThere) {
     EXPECT_EQ(Find("Panels/TopBar/Container/DebugButton"), nullptr);
     EXPECT_TRUE(Menu()->IsPanelSupported(UIPanel::DummyRewardedAdPopup));
     EXPECT_TRUE(Menu()->IsPanelSupported(UIPanel::MainMenuRightPanel));
-    EXPECT_FALSE(Menu()->IsPanelSupported(UIPanel::MainMenuBagsPanel));
+    EXPECT_TRUE(Menu()->IsPanelSupported(UIPanel::MainMenuBagsPanel));
+    EXPECT_TRUE(Menu()->IsPanelSupported(UIPanel::BagUnlockPopup));
+    EXPECT_TRUE(Menu()->IsPanelSupported(UIPanel::BagRewardsPopup));
     EXPECT_FALSE(Menu()->IsPanelSupported(UIPanel::TrainingMenu));
 }
 

@@ -309,7 +309,8 @@ TEST_P(MissingScreenTest, ATapChangesNothingAndIsLoggedOnce) {
     const MissingScreenCase& c = GetParam();
     ReachTheMenu();
     const Panels home = Open();
-    ASSERT_EQ(Sorted(home), Sorted(Panels{UIPanel::TopBar, UIPanel::BottomBar, UIPanel::BelowTopBar}));
+    ASSERT_EQ(Sorted(home), Sorted(Panels{UIPanel::TopBar, UIPanel::BottomBar, UIPanel::BelowTopBar,
+                                          UIPanel::MainMenuBagsPanel}));
     engine::LogCapture log;
     GameObject* control = Find(c.path);
     ASSERT_NE(control, nullptr) << c.path;

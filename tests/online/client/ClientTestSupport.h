@@ -92,6 +92,7 @@ protected:
         const std::string content = folder / "content";
         standin::ServerOptions options = test_support::StandinOptions(certificates, content);
         options.returningPlayers = returningPlayers;
+        options.analytics = analyticsKeys;
         ASSERT_TRUE(test_support::StartStandin(server, std::move(options)));
         AzureSdkEndpoints::SetUserEndpointBaseURL(server->ApiBaseUrl());
         AzureSdkEndpoints::SetCdnEndpointBaseUrl(server->StaticBaseUrl());
@@ -174,6 +175,8 @@ protected:
     // New accounts start as the returning player's fixture (a player well into the game); tests of a first
     // launch set it false in their constructor.
     bool returningPlayers = true;
+    // What the stand-in's analytics routes accept; empty refuses every upload.
+    standin::AnalyticsKeys analyticsKeys;
     engine::testing::Harness harness;
     TempFolder folder;
     standin::CertificatePaths certificates;

@@ -248,7 +248,9 @@ TEST_F(LoginTest, TheStartUpManagersBecomeReadyAfterTheSession) {
     EXPECT_FALSE(initializedBeforeReady);
     ASSERT_NE(host->BagsManager(), nullptr);
     EXPECT_EQ(host->BagsManager()->BagBeingBought(), nullptr);
-    EXPECT_EQ(host->TournamentManager()->CurrentTournament(), nullptr);
+    // The stand-in's calendar always runs a tournament: once the tournaments are in, one is current.
+    const TournamentManager* tournaments = host->TournamentManager();
+    EXPECT_TRUE(!tournaments->IsLoaded() || tournaments->CurrentTournament() != nullptr);
     // The fixture player has played the intro match: the menu comes next.
     EXPECT_FALSE(ftue->ShouldPlayIntroMatch());
     EXPECT_FALSE(host->ShouldPlayIntroMatch());

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "desktop/window/WindowTestSupport.h"
+#include "engine/desktop/Picture.h"
+#include "engine/ui/Image.h"
+#include "frame/ui/rewards/IRewardsReveal.h"
+#include "menus/economy/BagRewardsPopupUIPanel.h"
+#include "menus/economy/MainMenuBagsUIPanel.h"
+#include "menus/shell/MainMenuUIContainer.h"
+
+namespace {
+
+using window_test::PixelAt;
+using window_test::Rgb;
+using window_test::ScreenRect;
+using window_test::ToRgb;
+
+class WindowBagTest : public window_test::WindowGameTest {
+protected:
+    bool AtMenuSettled(int frames = 60) {
+        return FramesUntil([&] { return launcher->reachedMenu() && launcher->framesAtMenu() >= frames; });
+    }
+    // Pixels of the colour inside the object's rectangle on screen.
+    static int CountColour(const engine::Picture& frame, engine::GameObject* go, engine::Color colour) {
+        const engine::Rect r = ScreenRect(go);
+        const Rgb want = ToRgb(colour);
+        int count = 0;
+        for (int y = static_cast<int>(std::ceil(r.yMin())); y < static_cast<int>(r.yMax()); ++y)
+            for (int x = static_cast<int>(std::ceil(r.xMin())); x < static_cast<int>(r.xMax()); ++x)
+                if (window_test::Near(PixelAt(frame, x, y), want, 6)) ++count;
+        return count;
+    }
+    static int CountGlyphs(const engine::Picture& frame, engine::GameObject* go) {
+        const engine::Rect r = ScreenRect(go);
+        int count = 0;
+        for (int y = static_cast<int>(std::ceil(r.yMin())); y < static_cast<int>(r.yMax()); ++y)
+            for (int x = static_cast<int>(std::ceil(r.xMin())); x < static_cast<int>(r.xMax()); ++x) {
+                const Rgb p = PixelAt(frame, x, y);
+                if (p.r >= 200 && p.g >= 120) ++count;  // white or the timer's amber
+            }
+        return count;
+    }
+    // Also under WINDOW_SHOT_DIR when set, for a person to look at.
+    void Keep(const engine::Picture& frame, const std::string& name) {
+        ASSERT_TRUE(engine::Pictures::WritePng(folder / name, frame));
+        if (const char* dir = std::getenv("WINDOW_SHOT_DIR"))
+            engine::Pictures::WritePng(std::string(dir) + "/" + name, frame);
+    }
+};
+
+TEST_F(WindowBagTest, TheBagRowAndTheRevealsEndScreenAreDrawn) {
+    Launch(true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(AtMenuSettled());
+    MainMenuUIContainer* menu = MainMenuUIContainer::Menu();
+    ASSERT_NE(menu, nullptr);
+    auto* row = menu->GetPanel<MainMenuBagsUIPanel>(UIPanel::MainMenuBagsPanel);
+    ASSERT_TRUE(row && row->FreeBagCell() && row->bagSlotsList.size() == 4);
+    ASSERT_TRUE(FramesUntil([&] { return menu->IsOpen(UIPanel::MainMenuBagsPanel); }));
+    for (int i = 0; i < 30; ++i) Frame();
+    engine::Picture frame = front->ReadFrame();
+    Keep(frame, "bag-row.png");
+
+    // The free bag can be claimed: its claim look in the claim colour; the unlocking bag shows its time.
+    engine::GameObject* claim = row->FreeBagCell()->claimOneContainer.Get();
+    ASSERT_TRUE(claim->activeInHierarchy());
+    EXPECT_GT(CountColour(frame, claim, claim->GetComponent<engine::Image>()->color()), 2000);
+    MainMenuBag* unlocking = row->bagSlotsList[0].Get();
+    ASSERT_TRUE(unlocking->unlockingTimer.Get()->gameObject()->activeInHierarchy());
+    EXPECT_GT(CountGlyphs(frame, unlocking->unlockingTimer.Get()->gameObject()), 30) << "the timer's glyphs";
+
+    // A reveal without a 3D bag goes straight to its end screen: one card per value.
+    auto options = std::make_shared<BagRewardsPopupOptions>();
+    options->multipleRewards = std::make_shared<Online::Server::Models::CurrencyRewards>();
+    Online::Server::Models::CurrencyRewardItem item;
+    item.bundleId = "Bundle_DailyChallenge_Tier1";
+    item.currencyValues = {{"Currency_Gold", 120}, {"Currency_Gems", 15}, {"Currency_Shard_Male_Human", 4}};
+    options->multipleRewards->currencyRewards.push_back(item);
+    IRewardsReveal::ShowRewards(options);
+    auto* reveal = menu->GetPanel<BagRewardsPopupUIPanel>(UIPanel::BagRewardsPopup);
+    ASSERT_TRUE(FramesUntil([&] { return reveal->state == BagRewardsPopupUIPanel::State::EndScreen; }));
+    for (int i = 0; i < 10; ++i) Frame();
+    frame = front->ReadFrame();
+    Keep(frame, "reveal-end.png");
+    engine::Transform* grid = reveal->allRewardsContainer.Get();
+    ASSERT_EQ(grid->childCount(), 3);
+    for (int i = 0; i < grid->childCount(); ++i) {
+        engine::GameObject* slot = grid->GetChild(i)->gameObject();
+        auto* card = slot->GetComponentInChildren<engine::Image>();
+        ASSERT_NE(card, nullptr);
+        EXPECT_GT(CountColour(frame, card->gameObject(), card->color()), 3000) << "card " << i;
+    }
+}
+
+}  // namespace
