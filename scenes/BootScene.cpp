@@ -33,11 +33,15 @@
 #include "frame/ui/UIPrefabsReferenceManager.h"
 #include "match/presentation/CharacterLoadingManager.h"
 #include "match/presentation/GearLoadingManager.h"
-#include "meta/MessagesManager.h"
+#include "meta/economy/BundlePromotionManager.h"
 #include "meta/economy/InventoryManager.h"
 #include "meta/economy/PurchaseManager.h"
 #include "meta/hub/GameplayManagerHost.h"
+#include "meta/progress/BattlePassAssetManager.h"
+#include "meta/progress/DailyChallengesManager.h"
 #include "meta/progress/FTUEManager.h"
+#include "meta/progress/MessagesManager.h"
+#include "meta/progress/RateUsManager.h"
 #include "online/AzureSdkEndpoints.h"
 #include "online/SpriteDownloader.h"
 #include "online/session/AzureOnlineManager.h"
@@ -150,6 +154,17 @@ GameObject* BuildCoreManagers() {
     AddManager<FTUEManager>(core, "FTUEManager");
     AddManager<InventoryManager>(core, "InventoryManager");
     AddManager<MessagesManager>(core, "MessagesManager");
+    AddManager<DailyChallengesManager>(core, "DailyChallengesManager");
+    AddManager<RateUsManager>(core, "RateUsManager");
+    // The screens' template sets; the shipped ones are empty until the screens bring their designs.
+    auto* battlePass = AddManager<BattlePassAssetManager>(core, "BattlePassAssetManager");
+    battlePass->battlePassMenuData = "ui/battlepass/Menus.json";
+    battlePass->battlePassWidgetData = "ui/battlepass/Widgets.json";
+    battlePass->battlePassRulesData = "ui/battlepass/Rules.json";
+    battlePass->battlePassPurchasesData = "ui/battlepass/Purchases.json";
+    battlePass->battlePassRewardData = "ui/battlepass/Rewards.json";
+    AddManager<BundlePromotionManager>(core, "BundlePromotionManager")->bundlePromotionAssetData =
+        "ui/offers/BundlePromotionPopups.json";
     AddManager<PurchaseManager>(core, "PurchaseManager");
     return core;
 }

@@ -6,6 +6,7 @@
 #include "meta/hub/GameplayManagerHost.h"
 #include "meta/progress/FTUEManager.h"
 #include "meta/progress/LoadoutManager.h"
+#include "meta/progress/RateUsManager.h"
 
 namespace {
 
@@ -93,4 +94,8 @@ void HubMatchLinks::OnTournamentGameFinishedAsync(std::shared_ptr<FreeKicksGameM
 
 void HubMatchLinks::ForfeitTournamentMatch() {
     if (GameplayManagerHost* host = HostForReport()) host->ForfeitTournamentMatch();
+}
+
+void HubMatchLinks::SetRateUsLastGameWin(bool isLastGameWin) {
+    if (RateUsManager* rateUs = RateUsManager::instance()) rateUs->isLastGameWin = isLastGameWin;
 }

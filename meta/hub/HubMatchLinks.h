@@ -23,4 +23,5 @@ public:
     void ForfaitLeagueMatch(std::shared_ptr<FreeKicksGameModeData> match) override;
     void OnTournamentGameFinishedAsync(std::shared_ptr<FreeKicksGameModeData> match) override;
     void ForfeitTournamentMatch() override;
+    void SetRateUsLastGameWin(bool isLastGameWin) override;
 };

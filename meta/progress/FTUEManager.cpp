@@ -6,28 +6,19 @@
 #include "engine/core/Log.h"
 #include "engine/tasks/Task.h"
 #include "meta/hub/GameplayManagerHost.h"
+#include "meta/progress/SessionCaches.h"
 #include "online/AzureSdk.h"
 #include "online/IOnlineSession.h"
 #include "online/ProfileHelpers/InventoryProfileExtensions.h"
+
+using session_caches::CachedGameProfile;
+using session_caches::Sdk;
 
 namespace {
 
 using Online::Server::Models::FtueProfile;
 using Online::Server::Models::GameProfile;
 using Online::Server::Models::GearType;
-
-// The client's cached game profile, which tutorial completions change in place; null before login.
-GameProfile* CachedGameProfile() {
-    const IOnlineSession* online = IOnlineSession::Instance();
-    const std::shared_ptr<AzureSdk> sdk = online ? online->SDK() : nullptr;
-    const auto& profile = sdk ? sdk->userProfileCache() : nullptr;
-    return profile ? profile->gameProfile.get() : nullptr;
-}
-
-std::shared_ptr<AzureSdk> Sdk() {
-    const IOnlineSession* online = IOnlineSession::Instance();
-    return online ? online->SDK() : nullptr;
-}
 
 template <class T>
 void HandleReply(const engine::Task<AsyncResponse<T>>& reply) {

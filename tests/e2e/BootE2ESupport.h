@@ -22,6 +22,7 @@
 #include "frame/boot/RebootManager.h"
 #include "frame/boot/SceneTransitionManager.h"
 #include "frame/prefs/PrefsTestSupport.h"
+#include "frame/spine/ContentPaths.h"
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/ui/BlockingPopupBehaviour.h"
 #include "frame/ui/PopupFactory.h"
@@ -77,6 +78,8 @@ protected:
         GameplayCheats::Arena::SelectedArena = -1;
         if (termsAccepted) engine::Preferences::SetInt("TOS", 1);
         engine::AssetCatalogue::Current().SetStaticContentBaseUrl(server->StaticBaseUrl());
+        // The shipped content folder, as the launcher adds it.
+        engine::AssetCatalogue::Current().AddContentFolder(ContentPaths::Root());
         scenes::RegisterAll();
         bootBuilds = 0;
         sceneWatch =

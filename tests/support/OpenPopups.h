@@ -9,7 +9,8 @@
 
 namespace test_support {
 
-// The popups of type T the factory has up (not closing), optionally only those showing that description.
+// The popups of type T the factory has up (not closing), optionally only those showing that description (for
+// popups that have one).
 template <class T>
 std::vector<T*> OpenPopups(const std::optional<std::string>& description = std::nullopt) {
     std::vector<T*> found;
@@ -18,7 +19,9 @@ std::vector<T*> OpenPopups(const std::optional<std::string>& description = std::
     for (T* popup : factory->canvas->gameObject()->template GetComponentsInChildren<T>(true)) {
         if (popup->state() == BasePopup::State::Closing || popup->state() == BasePopup::State::Closed)
             continue;
-        if (description && !(popup->description && popup->description->text() == *description)) continue;
+        if constexpr (requires { popup->description; }) {
+            if (description && !(popup->description && popup->description->text() == *description)) continue;
+        }
         found.push_back(popup);
     }
     return found;
