@@ -7,6 +7,7 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -20,6 +21,9 @@
 #include "menus/economy/CharacterMenuCharacterPreviewCarouselItem.h"
 #include "menus/economy/CharacterMenuCharacterUIPanel.h"
 #include "menus/economy/CharacterMenuCharacterUIPanelPopups.h"
+#include "menus/economy/CharacterMenuGearItemUI.h"
+#include "menus/economy/CharacterMenuGearPopupUIPanel.h"
+#include "menus/economy/CharacterMenuGearUIPanel.h"
 #include "menus/economy/CharacterMenuMainScreenStats.h"
 #include "menus/economy/CharacterMenuMainScreenStatsRow.h"
 #include "menus/economy/CharacterMenuMainScreenUIPanel.h"
@@ -116,6 +120,20 @@ CharacterMenuMainScreenStats* StatsBlock(GameObject* go, float width, bool withT
     stats->accuracy = StatRow(go->transform(), "ACCURACY", -30.0f, width);
     stats->curve = StatRow(go->transform(), "CURVE", -110.0f, width);
     return stats;
+}
+
+// The shards bubble over a screen.
+CharacterMenuCharacterUIPanelPopups* ShortageBubbles(engine::Transform* parent, float y) {
+    GameObject* popupsGo = Stretched("Popups", parent);
+    auto* popups = popupsGo->AddComponent<CharacterMenuCharacterUIPanelPopups>();
+    GameObject* shards =
+        Block("NotEnoughShards", popupsGo->transform(), {700.0f, 110.0f}, {-100.0f, y}, kBubble);
+    popups->notEnoughShardsLabel = AddLabel(shards->transform(), "Text", "", {680.0f, 100.0f}, {}, 38.0f);
+    popups->notEnoughShardsPopup = shards->transform();
+    GameObject* coins =
+        Block("NotEnoughCoins", popupsGo->transform(), {700.0f, 110.0f}, {-100.0f, y}, kBubble);
+    popups->notEnoughCoinsPopup = coins->transform();
+    return popups;
 }
 
 void BuildMainScreen(GameObject& root) {
@@ -261,24 +279,116 @@ void BuildCharacterPanel(GameObject& root) {
     carousel->spacing = 40.0f;
     panel->characterCarousel = carousel;
 
-    GameObject* popupsGo = Stretched("Popups", s);
-    auto* popups = popupsGo->AddComponent<CharacterMenuCharacterUIPanelPopups>();
-    GameObject* shards =
-        Block("NotEnoughShards", popupsGo->transform(), {700.0f, 110.0f}, {-100.0f, -350.0f}, kBubble);
-    popups->notEnoughShardsLabel = AddLabel(shards->transform(), "Text", "", {680.0f, 100.0f}, {}, 38.0f);
-    popups->notEnoughShardsPopup = shards->transform();
-    GameObject* coins =
-        Block("NotEnoughCoins", popupsGo->transform(), {700.0f, 110.0f}, {-100.0f, -350.0f}, kBubble);
-    popups->notEnoughCoinsPopup = coins->transform();
-    carousel->popups = popups;
+    carousel->popups = ShortageBubbles(s, -350.0f);
 
     CaptionButton(s, "Back", "BACK", {260.0f, 110.0f}, {-380.0f, 850.0f}, kEquip,
                   Bound<BaseUIPanel, &BaseUIPanel::OnCloseButtonClick>(panel));
 }
 
+void BuildGearItem(GameObject& root) {
+    RectTransform::Ensure(&root)->SetSizeDelta({300.0f, 300.0f});
+    auto* item = root.AddComponent<CharacterMenuGearItemUI>();
+    Tap(&root, Bound<CharacterMenuGearItemUI, &CharacterMenuGearItemUI::OnClick>(item));
+    item->nameLabel = AddLabel(root.transform(), "Name", "", {280.0f, 120.0f}, {0.0f, 40.0f}, 34.0f);
+    item->levelLabel = AddLabel(root.transform(), "Level", "", {280.0f, 60.0f}, {0.0f, -60.0f}, 34.0f);
+    GameObject* selected = Block("Equipped", root.transform(), {200.0f, 50.0f}, {0.0f, -120.0f}, kUpgrade);
+    AddLabel(selected->transform(), "Caption", "EQUIPPED", {200.0f, 50.0f}, {}, 30.0f);
+    item->selectedContainer = selected;
+    GameObject* locked = Block("Locked", root.transform(), {300.0f, 300.0f}, {}, {0.0f, 0.0f, 0.0f, 0.55f});
+    AddLabel(locked->transform(), "Caption", "LOCKED", {280.0f, 60.0f}, {0.0f, 100.0f}, 34.0f);
+    item->lockedContainer = locked;
+}
+
+void BuildGearList(GameObject& root) {
+    root.SetName("CharacterMenuGear");
+    RectTransform::Ensure(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    auto* panel = root.AddComponent<CharacterMenuGearUIPanel>();
+    panel->myPanelType = UIPanel::CharacterMenu_Gear;
+    panel->gearItemPrefab = kGearItemTemplate;
+    GameObject* screen = Stretched("Container", root.transform());
+    screen->AddComponent<engine::Image>()->SetColor(kScreen);
+    auto* animation = screen->AddComponent<UIPanelAnimation>();
+    animation->settings.animationType = UIPanelAnimation::AnimationType::Fade;
+    panel->animations.emplace_back(animation);
+    panel->container = screen;
+    engine::Transform* s = screen->transform();
+    panel->typeLabel = AddLabel(s, "Type", "", {500.0f, 90.0f}, {0.0f, 760.0f}, 64.0f);
+    panel->unlockedCount = AddLabel(s, "Count", "", {300.0f, 70.0f}, {0.0f, 680.0f}, 44.0f);
+
+    GameObject* view = Node("List", s, {1000.0f, 1300.0f}, {0.0f, -40.0f});
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    scroll->SetHorizontal(false);
+    scroll->SetVertical(true);
+    GameObject* viewport = Stretched("Viewport", view->transform());
+    viewport->AddComponent<engine::RectMask2D>();
+    AddImage(viewport, {0.0f, 0.0f, 0.0f, 0.01f});
+    GameObject* content = Node("Grid", viewport->transform(), {1000.0f, 1300.0f});
+    RectTransform* contentRect = RectTransform::Ensure(content);
+    contentRect->SetAnchorMin({0.5f, 1.0f});
+    contentRect->SetAnchorMax({0.5f, 1.0f});
+    contentRect->SetPivot({0.5f, 1.0f});
+    auto* grid = content->AddComponent<engine::GridLayoutGroup>();
+    grid->SetCellSize({300.0f, 300.0f});
+    grid->SetSpacing({30.0f, 30.0f});
+    grid->SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(3);
+    content->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
+        engine::ContentSizeFitter::FitMode::PreferredSize);
+    scroll->SetViewport(RectTransform::Ensure(viewport));
+    scroll->SetContent(contentRect);
+    panel->scrollRect = scroll;
+    panel->gridContainer = content->transform();
+    panel->grid = grid;
+
+    CaptionButton(s, "Back", "BACK", {260.0f, 110.0f}, {-380.0f, 850.0f}, kEquip,
+                  Bound<BaseUIPanel, &BaseUIPanel::OnCloseButtonClick>(panel));
+}
+
+void BuildGearPopup(GameObject& root) {
+    root.SetName("CharacterMenuGearPopup");
+    RectTransform::Ensure(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    auto* panel = root.AddComponent<CharacterMenuGearPopupUIPanel>();
+    panel->myPanelType = UIPanel::CharacterMenu_Gear_Popup;
+    panel->overlayOptions.showUIContainerOverlay = true;
+    GameObject* body = Block("Container", root.transform(), {900.0f, 1100.0f}, {}, kTile);
+    auto* animation = body->AddComponent<UIPanelAnimation>();
+    animation->settings.animationType = UIPanelAnimation::AnimationType::Symmetrical;
+    panel->animations.emplace_back(animation);
+    panel->container = body;
+    engine::Transform* b = body->transform();
+    panel->nameLabel = AddLabel(b, "Name", "", {800.0f, 90.0f}, {0.0f, 460.0f}, 64.0f);
+    panel->levelLabel = AddLabel(b, "Level", "", {800.0f, 60.0f}, {0.0f, 380.0f}, 44.0f);
+    GameObject* stats = Node("Stats", b, {800.0f, 320.0f}, {0.0f, 120.0f});
+    panel->stats = StatsBlock(stats, 800.0f, true);
+    GameObject* max = Stretched("MaxLevel", b);
+    AddLabel(max->transform(), "Caption", "MAX LEVEL", {400.0f, 80.0f}, {-200.0f, -300.0f}, 44.0f);
+    max->SetActive(false);
+    panel->maxLevelLabel = max;
+    panel->upgradeButton = CaptionButton(
+        b, "Upgrade", "UPGRADE", {360.0f, 130.0f}, {-200.0f, -300.0f}, kUpgrade,
+        Bound<CharacterMenuGearPopupUIPanel, &CharacterMenuGearPopupUIPanel::UpgradeItem>(panel));
+    panel->upgradeButtonCost = AddLabel(panel->upgradeButton.Get()->transform(), "GoldCost", "",
+                                        {340.0f, 44.0f}, {0.0f, -40.0f}, 32.0f);
+    GameObject* overlay = Node("UpgradeOverlay", b, {360.0f, 130.0f}, {-200.0f, -300.0f});
+    auto* overlayButton = overlay->AddComponent<engine::Button>();
+    overlayButton->SetTargetGraphic(AddImage(overlay, {0.0f, 0.0f, 0.0f, 0.45f}));
+    overlayButton->onClick.AddPersistentListener(
+        Bound<CharacterMenuGearPopupUIPanel, &CharacterMenuGearPopupUIPanel::OnUpgradeOverlayClick>(panel));
+    panel->upgradeOvelayButton = overlayButton;
+    panel->equipButton =
+        CaptionButton(b, "Equip", "EQUIP", {360.0f, 130.0f}, {200.0f, -300.0f}, kEquip,
+                      Bound<CharacterMenuGearPopupUIPanel, &CharacterMenuGearPopupUIPanel::EquipItem>(panel));
+    CaptionButton(b, "Close", "CLOSE", {300.0f, 100.0f}, {0.0f, -470.0f}, kEquip,
+                  Bound<BaseUIPanel, &BaseUIPanel::OnCloseButtonClick>(panel));
+    panel->popups = ShortageBubbles(b, -160.0f);
+}
+
 }  // namespace
 
 void RegisterCharacterMenuTemplates() {
+    engine::Templates::Register(kGearListTemplate, BuildGearList);
+    engine::Templates::Register(kGearItemTemplate, BuildGearItem);
+    engine::Templates::Register(kGearPopupTemplate, BuildGearPopup);
     engine::Templates::Register(kCharacterMenuMainTemplate, BuildMainScreen);
     engine::Templates::Register(kCharacterMenuCharacterTemplate, BuildCharacterPanel);
     engine::Templates::Register(kCharacterPreviewCardTemplate, BuildPreviewCard);

@@ -120,10 +120,12 @@ MainMenuUIContainer* BuildMenuScene() {
     container->mainMenuBagsPanel = PanelFrom(kBagsPanelTemplate, panels->transform());
     container->characterMenuMainPanel = PanelFrom(kCharacterMenuMainTemplate, panels->transform());
     container->characterMenuCharacterPanel = PanelFrom(kCharacterMenuCharacterTemplate, panels->transform());
+    container->characterMenuGearPanel = PanelFrom(kGearListTemplate, panels->transform());
     if (GameObject* overlay = engine::Templates::Instantiate(kContainerOverlayTemplate, panels->transform()))
         container->overlays.emplace_back(overlay->GetComponent<UIContainerOverlay>());
     container->bagUnlockPopup = PanelFrom(kBagUnlockPopupTemplate, panels->transform());
     container->bagRewardsPopup = PanelFrom(kBagRewardsPopupTemplate, panels->transform());
+    container->characterMenuGearPopup = PanelFrom(kGearPopupTemplate, panels->transform());
     container->dummyRewardedAdPopup = PanelFrom(kDummyRewardedAdPopupTemplate, panels->transform());
     BuildEconomyStage(*container);
 

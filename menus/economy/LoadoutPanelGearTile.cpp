@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "frame/localization/LocalizationManager.h"
 #include "frame/ui/BaseUIContainer.h"
 #include "menus/economy/CharacterMenuGearUIPanelOptions.h"
 #include "online/AzureSdk.h"
@@ -22,7 +23,8 @@ void LoadoutPanelGearTile::Show() {
     engine::Label* label = nameLabel.Get();
     if (label == nullptr) return;
     const std::string type = gearType == GearType::Ball ? "BALL" : "SHOES";
-    label->SetText(gearSave ? type + "\n" + gearSave->gearId + "\nLv " + std::to_string(gearSave->level)
+    label->SetText(gearSave ? type + "\n" + LocalizationManager::Text(gearSave->gearId + "_NAME") + "\nLv " +
+                                  std::to_string(gearSave->level)
                             : type);
 }
 

@@ -8,6 +8,9 @@
 #include "engine/desktop/Picture.h"
 #include "engine/ui/Image.h"
 #include "menus/economy/CharacterMenuCharacterUIPanel.h"
+#include "menus/economy/CharacterMenuGearItemUI.h"
+#include "menus/economy/CharacterMenuGearPopupUIPanel.h"
+#include "menus/economy/CharacterMenuGearUIPanel.h"
 #include "menus/economy/CharacterMenuMainScreenUIPanel.h"
 #include "menus/shell/MainMenuUIContainer.h"
 
@@ -87,6 +90,23 @@ TEST_F(WindowCharacterMenuTest, TheLoadoutBarsAndTheCharacterCardsAreDrawn) {
     Keep(frame, "character-panel.png");
     auto* card = characters->characterCarousel.Get()->items.front().Get();
     EXPECT_GT(CountGlyphs(frame, card->characterName.Get()->gameObject()), 60) << "the name's glyphs";
+
+    // Back to the loadout, the ball list and the popup of the equipped ball.
+    characters->OnCloseButtonClick();
+    ASSERT_TRUE(FramesUntil([&] { return !menu->IsOpen(UIPanel::CharacterMenu_Character); }));
+    main->ballTile.Get()->OnClick();
+    auto* list = menu->GetPanel<CharacterMenuGearUIPanel>(UIPanel::CharacterMenu_Gear);
+    ASSERT_TRUE(FramesUntil([&] { return list->gridContainer.Get()->childCount() > 0; }));
+    for (int i = 0; i < 20; ++i) Frame();
+    Keep(front->ReadFrame(), "gear-list.png");
+    list->gridContainer.Get()->GetChild(0)->gameObject()->GetComponent<CharacterMenuGearItemUI>()->OnClick();
+    auto* popup = menu->GetPanel<CharacterMenuGearPopupUIPanel>(UIPanel::CharacterMenu_Gear_Popup);
+    ASSERT_TRUE(FramesUntil([&] { return menu->IsOpen(UIPanel::CharacterMenu_Gear_Popup); }));
+    for (int i = 0; i < 40; ++i) Frame();
+    frame = front->ReadFrame();
+    Keep(frame, "gear-popup.png");
+    EXPECT_GT(CountGlyphs(frame, popup->nameLabel.Get()->gameObject()), 60) << "the item's name";
+    EXPECT_GT(CountGlyphs(frame, popup->stats.Get()->power.Get()->currentValue.Get()->gameObject()), 20);
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include "frame/spine/GlobalCallbacks.h"
 #include "menus/economy/CharacterMenuCharacterPreviewCarousel.h"
 #include "menus/economy/CharacterMenuCharacterUIPanel.h"
+#include "menus/economy/CharacterMenuGearItemUI.h"
+#include "menus/economy/CharacterMenuGearPopupUIPanel.h"
+#include "menus/economy/CharacterMenuGearUIPanel.h"
 #include "menus/economy/CharacterMenuMainScreenUIPanel.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "meta/EconomyTestSupport.h"
@@ -61,6 +64,25 @@ TEST(CharacterCarouselSnap, ReportsTheCardItEndedOnHalvesToEven) {
     EXPECT_EQ(Carousel::SnappedIndex(0.375f, 5), 2u) << "1.5 rounds to the even neighbour";
     EXPECT_EQ(Carousel::SnappedIndex(1.0f, 4), 3u);
     EXPECT_EQ(Carousel::SnappedIndex(0.0f, 1), 0u);
+}
+
+TEST(GearListScroll, ShowsTheRowOfTheItemOrTheLastRow) {
+    struct Case {
+        const char* name;
+        std::optional<std::size_t> index;
+        std::size_t children, columns;
+        float position;
+    } const cases[] = {
+        {"10 in 3 columns, index 7", 7, 10, 3, 0.5f},
+        {"6 in 3 columns, index 4", 4, 6, 3, 0.5f},
+        {"first row", 0, 10, 3, 1.0f},
+        {"missing item: the last row", std::nullopt, 10, 3, 0.25f},
+        {"missing item, 6 in 3 columns", std::nullopt, 6, 3, 0.5f},
+        {"empty grid", std::nullopt, 0, 3, 1.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(CharacterMenuGearUIPanel::ScrollPosition(c.index, c.children, c.columns), c.position)
+            << c.name;
 }
 
 TEST(CharacterCardHeight, FeetUnlessMetric) {
@@ -344,6 +366,132 @@ TEST_F(CharacterMenuTest, ShowingTheCharacterPanelTwiceLeavesOneListenerPerCarou
     ASSERT_TRUE(RunUntil([] { return Cards()->ItemsLoaded; }, 300));
     EXPECT_EQ(Cards()->OnItemSelected.ListenerCount(), 1u);
     EXPECT_EQ(Cards()->OnSnappedToItem.ListenerCount(), 1u);
+}
+
+// A third ball of the lowest rarity order that the player does not own yet.
+class GearMenuTest : public CharacterMenuTest {
+protected:
+    void AddThirdBall() {
+        EditConfig([](nlohmann::json& config) {
+            nlohmann::json ball = config["gc"]["gmd"]["Ball_Comet"];
+            ball["cid"] = "Ball_Breeze";
+            ball["rid"] = "Rarity_Common_Gear";
+            ball["curid"] = "Currency_Shard_Ball_Breeze";
+            config["gc"]["gmd"]["Ball_Breeze"] = ball;
+        });
+    }
+    static CharacterMenuGearUIPanel* List() {
+        return Menu()->GetPanel<CharacterMenuGearUIPanel>(UIPanel::CharacterMenu_Gear);
+    }
+    static CharacterMenuGearPopupUIPanel* Popup() {
+        return Menu()->GetPanel<CharacterMenuGearPopupUIPanel>(UIPanel::CharacterMenu_Gear_Popup);
+    }
+    static std::vector<CharacterMenuGearItemUI*> Items() {
+        std::vector<CharacterMenuGearItemUI*> items;
+        engine::Transform* grid = List()->gridContainer.Get();
+        for (int i = 0; i < grid->childCount(); ++i)
+            if (auto* item = grid->GetChild(i)->gameObject()->GetComponent<CharacterMenuGearItemUI>();
+                item && !item->gameObject()->IsDestroying())
+                items.push_back(item);
+        return items;
+    }
+    static CharacterMenuGearItemUI* ItemOf(const std::string& id) {
+        for (CharacterMenuGearItemUI* item : Items())
+            if (item->gearModel.gearId == id) return item;
+        return nullptr;
+    }
+    void OpenList(bool ball) {
+        Menu()->ShowPanel(UIPanel::CharacterMenu_Main);
+        ASSERT_TRUE(RunUntil([] { return Menu()->IsOpen(UIPanel::CharacterMenu_Main); }, 300));
+        (ball ? Main()->ballTile : Main()->shoesTile).Get()->OnClick();
+        ASSERT_TRUE(
+            RunUntil([] { return Menu()->IsOpen(UIPanel::CharacterMenu_Gear) && !Items().empty(); }, 300));
+        Frames(5);
+    }
+    void OpenPopup(const std::string& id) {
+        ASSERT_NE(ItemOf(id), nullptr) << id;
+        ItemOf(id)->OnClick();
+        ASSERT_TRUE(RunUntil([] { return Menu()->IsOpen(UIPanel::CharacterMenu_Gear_Popup); }, 300));
+        Frames(20);
+    }
+};
+
+TEST_F(GearMenuTest, BallsListStarterFirstThenByRarityWithTheUnlockedCount) {
+    AddThirdBall();
+    ReachTheMenu();
+    OpenList(true);
+    std::vector<std::string> ids;
+    for (CharacterMenuGearItemUI* item : Items()) ids.push_back(item->gearModel.gearId);
+    EXPECT_EQ(ids, (std::vector<std::string>{"Item_Gear_Ball_Starter", "Ball_Breeze", "Ball_Comet"}));
+    EXPECT_EQ(List()->unlockedCount.Get()->text(), "2/3");
+    EXPECT_TRUE(ItemOf("Item_Gear_Ball_Starter")->selectedContainer.Get()->activeSelf());
+    EXPECT_FALSE(ItemOf("Ball_Comet")->selectedContainer.Get()->activeSelf());
+    EXPECT_TRUE(ItemOf("Ball_Breeze")->lockedContainer.Get()->activeSelf());
+    EXPECT_FALSE(ItemOf("Ball_Comet")->lockedContainer.Get()->activeSelf());
+}
+
+TEST_F(GearMenuTest, EquippingABallClosesThePopupMovesTheMarkAndSavesTheLoadout) {
+    ReachTheMenu();
+    OpenList(true);
+    OpenPopup("Ball_Comet");
+    ASSERT_TRUE(Popup()->equipButton.Get()->interactable());
+    Popup()->EquipItem();
+    Popup()->EquipItem();
+    ASSERT_TRUE(RunUntil([] { return !Menu()->IsOpen(UIPanel::CharacterMenu_Gear_Popup); }, 600));
+    Frames(10);
+    EXPECT_EQ(Host()->LoadoutManager()->CurrentLoadout()->ballId, "Ball_Comet");
+    EXPECT_TRUE(ItemOf("Ball_Comet")->selectedContainer.Get()->activeSelf());
+    EXPECT_FALSE(ItemOf("Item_Gear_Ball_Starter")->selectedContainer.Get()->activeSelf());
+    EXPECT_EQ(StandinPlayer().game().loadoutProfile.loadouts.at(0).loadoutModel->ballId, "Ball_Comet");
+    EXPECT_EQ(Main()->ballTile.Get()->gearSave->gearId, "Ball_Comet");
+}
+
+TEST_F(GearMenuTest, GearWithoutASaveListsLockedWithLevelOneStatsAndEquipOff) {
+    ReachTheMenu();
+    OpenList(false);
+    ASSERT_NE(ItemOf("Shoe_Striker"), nullptr);
+    EXPECT_TRUE(ItemOf("Shoe_Striker")->lockedContainer.Get()->activeSelf());
+    OpenPopup("Shoe_Striker");
+    EXPECT_FALSE(Popup()->equipButton.Get()->interactable());
+    EXPECT_TRUE(Popup()->upgradeOvelayButton.Get()->gameObject()->activeSelf());
+    EXPECT_FALSE(Popup()->upgradeButton.Get()->interactable());
+    EXPECT_EQ(Popup()->levelLabel.Get()->text(), "Lv 1");
+    Popup()->OnUpgradeOverlayClick();
+    EXPECT_TRUE(Popup()->popups.Get()->notEnoughShardsPopup.Get()->gameObject()->activeSelf());
+    EXPECT_TRUE(Menu()->IsOpen(UIPanel::CharacterMenu_Gear_Popup));
+}
+
+TEST_F(GearMenuTest, ADoubleTapOnAGearUpgradeBuysOneLevel) {
+    EditFixtureFile("returning_profile.json", [](nlohmann::json& profile) {
+        profile["gp"]["i"]["c_d"]["Currency_Shard_Ball_Comet"]["v"] = 200;
+        profile["gp"]["i"]["c_d"]["Currency_Gold"]["v"] = 50000;
+    });
+    ReachTheMenu();
+    ObserveBodies();
+    OpenList(true);
+    OpenPopup("Ball_Comet");
+    ASSERT_TRUE(Popup()->upgradeButton.Get()->interactable());
+    const int gold = StandinAmount("Currency_Gold");
+    int upgraded = 0;
+    const int key = 0;
+    const auto listener =
+        GenericVoidDelegate<std::string>::Callback::Keyed(&key, [&upgraded](const std::string& id) {
+            if (id == std::string("Ball_Comet")) ++upgraded;
+        });
+    GlobalCallbacks::OnGearUpgraded.Register(listener);
+    Popup()->UpgradeItem();
+    Popup()->UpgradeItem();
+    EXPECT_FALSE(Popup()->upgradeButton.Get()->interactable()) << "off until the reply";
+    ASSERT_TRUE(RunUntil([] { return !Popup()->IsBusy(); }, 600));
+    Frames(30);
+    EXPECT_EQ(Bodies("/game/upgrade-gear").size(), 1u);
+    EXPECT_EQ(StandinPlayer().game().gearProfile.gearDict.at("Ball_Comet").level, 2);
+    EXPECT_LT(StandinAmount("Currency_Gold"), gold);
+    EXPECT_EQ(upgraded, 1);
+    EXPECT_EQ(Popup()->levelLabel.Get()->text(), "Lv 2");
+    EXPECT_EQ(ItemOf("Ball_Comet")->levelLabel.Get()->text(), "Lv 2") << "the list follows the profile";
+    ExpectWalletsAgree();
+    GlobalCallbacks::OnGearUpgraded.Unregister(listener);
 }
 
 }  // namespace
