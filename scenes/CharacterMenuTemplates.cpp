@@ -29,6 +29,7 @@
 #include "menus/economy/CharacterMenuMainScreenUIPanel.h"
 #include "menus/economy/LoadoutPanelCharacterTile.h"
 #include "menus/economy/LoadoutPanelGearTile.h"
+#include "menus/economy/SwipeController.h"
 #include "scenes/SceneBuildHelpers.h"
 
 using engine::Color;
@@ -148,7 +149,12 @@ void BuildMainScreen(GameObject& root) {
     panel->container = screen;
     engine::Transform* s = screen->transform();
 
-    // The loadout at the bottom, the 3D character above it.
+    // The 3D character stands above the loadout; a drag over it spins it.
+    GameObject* turntable = Node("Turntable", s, {1080.0f, 900.0f}, {0.0f, 450.0f});
+    turntable->AddComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+    turntable->AddComponent<SwipeController>();
+
+    // The loadout at the bottom.
     GameObject* loadout = Block("Loadout", s, {1000.0f, 880.0f}, {0.0f, -380.0f}, kScreen);
     engine::Transform* l = loadout->transform();
     AddLabel(l, "Title", "LOADOUT", {600.0f, 70.0f}, {0.0f, 390.0f}, 52.0f);

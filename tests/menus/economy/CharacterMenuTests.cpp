@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/Device.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
@@ -18,6 +19,7 @@
 #include "menus/economy/CharacterMenuGearPopupUIPanel.h"
 #include "menus/economy/CharacterMenuGearUIPanel.h"
 #include "menus/economy/CharacterMenuMainScreenUIPanel.h"
+#include "menus/economy/SwipeController.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "meta/EconomyTestSupport.h"
 #include "meta/progress/LoadoutManager.h"
@@ -122,12 +124,12 @@ TEST(CharacterList, ActiveByRarityThenComingSoonAndUnknownRaritiesLast) {
 
 // ---- Stat rows ----
 
-class StatRowTest : public ::testing::Test {
+class MenuWidgetTest : public ::testing::Test {
 protected:
     engine::testing::Harness harness;
 };
 
-TEST_F(StatRowTest, RowsShowTheValueAndFillTheBar) {
+TEST_F(MenuWidgetTest, RowsShowTheValueAndFillTheBar) {
     struct Case {
         const char* name;
         int value, max;
@@ -154,7 +156,7 @@ TEST_F(StatRowTest, RowsShowTheValueAndFillTheBar) {
     }
 }
 
-TEST_F(StatRowTest, AFirstAnimatedLoadWithoutBarShowsAtOnceAndALaterOneCounts) {
+TEST_F(MenuWidgetTest, AFirstAnimatedLoadWithoutBarShowsAtOnceAndALaterOneCounts) {
     engine::GameObject* go = engine::GameObject::Create("Row");
     auto* row = go->AddComponent<CharacterMenuMainScreenStatsRow>();
     auto* label = engine::GameObject::Create("Value", go->transform())->AddComponent<engine::Label>();
@@ -168,6 +170,27 @@ TEST_F(StatRowTest, AFirstAnimatedLoadWithoutBarShowsAtOnceAndALaterOneCounts) {
     harness.StepSeconds(0.5);
     EXPECT_EQ(label->text(), "42");
     EXPECT_EQ(row->value, 42);
+}
+
+// ---- Turntable ----
+
+TEST_F(MenuWidgetTest, ADragSpinsTheCharacterWhichSlowsToRest) {
+    engine::Device::SetScreenSize(540, 960);
+    auto* swipe = engine::GameObject::Create("Turntable")->AddComponent<SwipeController>();
+    harness.Step();
+    EXPECT_FLOAT_EQ(swipe->screenHeightMultiplier, 2.0f);
+    swipe->SwipeRotation(swipe->screenHeightMultiplier * -30.0f);  // 30 px to the right
+    EXPECT_NEAR(swipe->currentRotation, -1.0f, 1e-5);
+    int frames = 0;
+    while (swipe->currentRotation != 0.0f && frames < 200) {
+        harness.Step();
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 60, 1) << "1/60 degree per frame less each frame";
+    swipe->SwipeRotation(swipe->screenHeightMultiplier * -100000.0f);
+    EXPECT_FLOAT_EQ(swipe->currentRotation, -swipe->rotationLimit);
+    swipe->SwipeRotation(0.0f);
+    EXPECT_EQ(swipe->currentRotation, 0.0f) << "a drag without movement stops it";
 }
 
 // ---- Against the stand-in ----
