@@ -21,6 +21,7 @@
 #include "menus/shell/MainMenuLastGameResultPanel.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "menus/shell/NotifyEnterMainMenu.h"
+#include "scenes/CharacterMenuTemplates.h"
 #include "scenes/CharacterStage.h"
 #include "scenes/EconomyTemplates.h"
 #include "scenes/MenuTemplates.h"
@@ -99,6 +100,7 @@ MainMenuUIContainer* BuildMenuScene() {
     RegisterUiTemplates();
     RegisterMenuTemplates();
     RegisterEconomyTemplates();
+    RegisterCharacterMenuTemplates();
     BuildMenuStage();
 
     GameObject* canvas = build::ScreenCanvas("MenuUI");
@@ -116,10 +118,14 @@ MainMenuUIContainer* BuildMenuScene() {
     container->topBar = PanelFrom(kTopBarTemplate, panels->transform());
     container->bottomBar = PanelFrom(kBottomBarTemplate, panels->transform());
     container->mainMenuBagsPanel = PanelFrom(kBagsPanelTemplate, panels->transform());
+    container->characterMenuMainPanel = PanelFrom(kCharacterMenuMainTemplate, panels->transform());
+    container->characterMenuCharacterPanel = PanelFrom(kCharacterMenuCharacterTemplate, panels->transform());
+    container->characterMenuGearPanel = PanelFrom(kGearListTemplate, panels->transform());
     if (GameObject* overlay = engine::Templates::Instantiate(kContainerOverlayTemplate, panels->transform()))
         container->overlays.emplace_back(overlay->GetComponent<UIContainerOverlay>());
     container->bagUnlockPopup = PanelFrom(kBagUnlockPopupTemplate, panels->transform());
     container->bagRewardsPopup = PanelFrom(kBagRewardsPopupTemplate, panels->transform());
+    container->characterMenuGearPopup = PanelFrom(kGearPopupTemplate, panels->transform());
     container->dummyRewardedAdPopup = PanelFrom(kDummyRewardedAdPopupTemplate, panels->transform());
     BuildEconomyStage(*container);
 

@@ -332,17 +332,38 @@ TEST_P(MissingScreenTest, ATapChangesNothingAndIsLoggedOnce) {
 
 const MissingScreenCase kMissing[] = {
     {"TheShopEntry", "Panels/BottomBar/Container/ShopEntry/TouchArea"},
-    {"TheCharacterEntry", "Panels/BottomBar/Container/CharacterEntry/TouchArea"},
     {"ThePlayButton", "Panels/BottomBar/Container/HomeEntry/TouchArea"},
     {"TheEventsEntry", "Panels/BottomBar/Container/EventsEntry/TouchArea"},
     {"TheCareerEntry", "Panels/BottomBar/Container/CareerEntry/TouchArea"},
     {"TheCoinsShopButton", "Panels/TopBar/Container/Coins/ShopButton"},
     {"TheGemsShopButton", "Panels/TopBar/Container/Gems/ShopButton"},
     {"TheOptionsButton", "Panels/TopBar/Container/LeftButtons/OptionsButton"},
-    {"TheCharacterButton", "Panels/BelowTopBar/Container/Left/CharacterButton"},
     {"TheEventsButton", "Panels/BelowTopBar/Container/Right/EventsButton"},
     {"TheRankingButton", "Panels/BelowTopBar/Container/Right/RankingButton"},
 };
+
+// The character menu is shipped: both of its controls open it.
+class ShippedScreenTest : public MenuE2E {
+public:
+    void SetUp() override {
+        withPlainScreens = false;
+        MenuE2E::SetUp();
+    }
+};
+
+TEST_F(ShippedScreenTest, TheCharacterEntryAndTheCharacterButtonOpenTheCharacterMenu) {
+    ReachTheMenu();
+    for (const char* path : {"Panels/BottomBar/Container/CharacterEntry/TouchArea",
+                             "Panels/BelowTopBar/Container/Left/CharacterButton"}) {
+        GameObject* control = Find(path);
+        ASSERT_NE(control, nullptr) << path;
+        Tap(control);
+        Settled();
+        EXPECT_TRUE(Menu()->IsOpen(UIPanel::CharacterMenu_Main)) << path;
+        Menu()->ClosePanel(UIPanel::CharacterMenu_Main);
+        Settled();
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Menu, MissingScreenTest, ::testing::ValuesIn(kMissing),
                          [](const ::testing::TestParamInfo<MissingScreenCase>& info) {

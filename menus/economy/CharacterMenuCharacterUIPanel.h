@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "frame/ui/BaseUIPanel.h"
+#include "menus/economy/CharacterMenuCharacterPreviewCarousel.h"
+#include "online/models/GameConfigRecords.h"
+
+// The character panel: every configured character as a card in one carousel, the active ones by rarity and
+// the rest as coming-soon slots at the end; equipping a card makes it the loadout's character.
+class CharacterMenuCharacterUIPanel : public BaseUIPanel {
+public:
+    // Scene data.
+    engine::Ref<CharacterMenuCharacterPreviewCarousel> characterCarousel;
+
+    void InAnimationFinished() override;
+    void Init(UIPanelOptionsPtr options) override;
+    void Reset() override;
+
+    void OnCharacterEquipped(CharacterMenuCharacterPreviewCarouselItem* card);
+    void OnPreviewSnappedToItem(CharacterMenuCharacterPreviewCarouselItem* card);
+
+    // Active characters sorted by their rarity's order (stable: configuration order among equals; a rarity
+    // the configuration lacks sorts last, logged), then one empty entry per inactive character.
+    static std::vector<std::string> GetSortedCharacters(
+        const Online::Server::Models::PublicGameConfig& config);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void Unsubscribe();
+    bool subscribed_ = false;
+};
