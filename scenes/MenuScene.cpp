@@ -22,6 +22,7 @@
 #include "menus/shell/MainMenuUIContainer.h"
 #include "menus/shell/NotifyEnterMainMenu.h"
 #include "scenes/CharacterStage.h"
+#include "scenes/CompetitionTemplates.h"
 #include "scenes/EconomyTemplates.h"
 #include "scenes/MenuTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
@@ -99,6 +100,7 @@ MainMenuUIContainer* BuildMenuScene() {
     RegisterUiTemplates();
     RegisterMenuTemplates();
     RegisterEconomyTemplates();
+    RegisterCompetitionTemplates();
     BuildMenuStage();
 
     GameObject* canvas = build::ScreenCanvas("MenuUI");
@@ -116,6 +118,7 @@ MainMenuUIContainer* BuildMenuScene() {
     container->topBar = PanelFrom(kTopBarTemplate, panels->transform());
     container->bottomBar = PanelFrom(kBottomBarTemplate, panels->transform());
     container->mainMenuBagsPanel = PanelFrom(kBagsPanelTemplate, panels->transform());
+    BuildCompetitionPanels(*container, panels->transform());
     if (GameObject* overlay = engine::Templates::Instantiate(kContainerOverlayTemplate, panels->transform()))
         container->overlays.emplace_back(overlay->GetComponent<UIContainerOverlay>());
     container->bagUnlockPopup = PanelFrom(kBagUnlockPopupTemplate, panels->transform());
