@@ -197,7 +197,8 @@ Board* BuildBoard(GameObject* root) {
     layout->SetChildControlHeight(true);
     layout->SetChildForceExpandWidth(false);
     layout->SetChildForceExpandHeight(false);
-    list->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
+    list->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
+        engine::ContentSizeFitter::FitMode::PreferredSize);
     auto* scroll = shown->AddComponent<engine::ScrollRect>();
     scroll->SetHorizontal(false);
     scroll->SetVertical(true);
@@ -243,14 +244,15 @@ void BuildDivisionTab(GameObject* root, DivisionMenuTab* tab) {
         AddLabel(header->transform(), "DivisionName", "", {560.0f, 90.0f}, {-20.0f, 45.0f}, 60.0f);
     name->SetAlignment(engine::Label::Alignment::Left);
     tab->divisionName = name;
-    engine::Label* ends = AddLabel(header->transform(), "EndsIn", "", {560.0f, 60.0f}, {-20.0f, -40.0f}, 38.0f);
+    engine::Label* ends =
+        AddLabel(header->transform(), "EndsIn", "", {560.0f, 60.0f}, {-20.0f, -40.0f}, 38.0f);
     ends->SetAlignment(engine::Label::Alignment::Left);
     tab->endsInText = ends;
-    GameObject* refresh =
-        CaptionButton(header->transform(), "RefreshButton", "REFRESH", {200.0f, 80.0f}, {380.0f, 50.0f}, kButton, 32.0f);
+    GameObject* refresh = CaptionButton(header->transform(), "RefreshButton", "REFRESH", {200.0f, 80.0f},
+                                        {380.0f, 50.0f}, kButton, 32.0f);
     tab->refreshButton = Tappable(refresh, Call<DivisionMenuTab>(tab, &DivisionMenuTab::RefreshLeaderboard));
-    GameObject* all =
-        CaptionButton(header->transform(), "AllDivisionsButton", "DIVISIONS", {200.0f, 80.0f}, {380.0f, -50.0f}, kButton, 32.0f);
+    GameObject* all = CaptionButton(header->transform(), "AllDivisionsButton", "DIVISIONS", {200.0f, 80.0f},
+                                    {380.0f, -50.0f}, kButton, 32.0f);
     Tappable(all, Call<DivisionMenuTab>(tab, &DivisionMenuTab::ShowAllDivisions));
     for (std::size_t i = 0; i < std::size(kDivisionIcons); ++i) {
         tab->divisionIconSprites.push_back({kDivisionIcons[i], 170.0f, 170.0f});
@@ -266,9 +268,10 @@ void BuildGlobalTab(GameObject* root, GlobalRankMenuTab* tab) {
     GameObject* header = Node("GlobalHeader", r, {1000.0f, 230.0f}, {0.0f, 665.0f});
     AddImage(header, Color{0.22f, 0.26f, 0.5f, 1.0f});
     AddLabel(header->transform(), "Title", "WORLD RANKING", {640.0f, 90.0f}, {-150.0f, 0.0f}, 60.0f);
-    GameObject* refresh =
-        CaptionButton(header->transform(), "RefreshButton", "REFRESH", {200.0f, 80.0f}, {380.0f, 0.0f}, kButton, 32.0f);
-    tab->refreshButton = Tappable(refresh, Call<GlobalRankMenuTab>(tab, &GlobalRankMenuTab::RefreshLeaderboard));
+    GameObject* refresh = CaptionButton(header->transform(), "RefreshButton", "REFRESH", {200.0f, 80.0f},
+                                        {380.0f, 0.0f}, kButton, 32.0f);
+    tab->refreshButton =
+        Tappable(refresh, Call<GlobalRankMenuTab>(tab, &GlobalRankMenuTab::RefreshLeaderboard));
     GameObject* board = Node("Board", r, {kRowWidth + 40.0f, kBoardHeight}, {0.0f, -70.0f});
     auto* global = BuildBoard<GlobalLeaderboardUI>(board);
     global->dotRowPrefab = kDotRow;
@@ -290,7 +293,8 @@ void BuildLeaderboardMenu(GameObject& root) {
 
     GameObject* tabs = Node("Tabs", s, {1040.0f, 110.0f}, {0.0f, 845.0f});
     GameObject* divisionOn = Tab(tabs->transform(), "DivisionTabActive", "DIVISION", -260.0f, kTabActive);
-    GameObject* divisionOff = Tab(tabs->transform(), "DivisionTabInactive", "DIVISION", -260.0f, kTabInactive);
+    GameObject* divisionOff =
+        Tab(tabs->transform(), "DivisionTabInactive", "DIVISION", -260.0f, kTabInactive);
     GameObject* globalOn = Tab(tabs->transform(), "GlobalTabActive", "GLOBAL", 260.0f, kTabActive);
     GameObject* globalOff = Tab(tabs->transform(), "GlobalTabInactive", "GLOBAL", 260.0f, kTabInactive);
     Tappable(divisionOff, Call<LeaderboardMenu>(menu, &LeaderboardMenu::SwitchToDivisions));
@@ -310,7 +314,8 @@ void BuildLeaderboardMenu(GameObject& root) {
     menu->globalRankMenuTab = globalTab;
     global->SetActive(false);
 
-    GameObject* close = CaptionButton(s, "CloseButton", "CLOSE", {400.0f, 110.0f}, {0.0f, -870.0f}, kButton, 44.0f);
+    GameObject* close =
+        CaptionButton(s, "CloseButton", "CLOSE", {400.0f, 110.0f}, {0.0f, -870.0f}, kButton, 44.0f);
     Tappable(close, Call<BaseUIPanel>(menu, &BaseUIPanel::OnCloseButtonClick));
 }
 
@@ -327,7 +332,8 @@ void RegisterCompetitionTemplates() {
                             [rank](GameObject& r) { BuildRow(r, kPlayer, rank); });
     }
     Templates::Register(kPinnedRow, [](GameObject& r) { BuildRow(r, kPinned, 0); });
-    Templates::Register(kPromotionRow, [](GameObject& r) { BuildSeparator(r, kPromotion, "PROMOTION ZONE"); });
+    Templates::Register(kPromotionRow,
+                        [](GameObject& r) { BuildSeparator(r, kPromotion, "PROMOTION ZONE"); });
     Templates::Register(kDemotionRow, [](GameObject& r) { BuildSeparator(r, kDemotion, "DEMOTION ZONE"); });
     Templates::Register(kDotRow, [](GameObject& r) { BuildSeparator(r, kRival, ". . ."); });
     Templates::Register(kPlainAvatar, BuildPlainAvatar);

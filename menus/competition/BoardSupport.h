@@ -9,7 +9,6 @@
 #include "engine/core/Object.h"
 #include "online/models/LeaderboardRecords.h"
 
-
 // Helpers the competition screens share.
 namespace board_support {
 

@@ -62,7 +62,8 @@ engine::Routine DivisionLeaderboardUI::BuildList(std::vector<DivisionLeaderboard
         if (i > 0 && i % 5 == 0) co_await engine::EndOfFrame{};
         const DivisionLeaderboardEntry& entry = entries[i];
         const bool isLocal = !me.empty() && entry._id == me;
-        auto* row = dynamic_cast<DivisionLeaderboardUIRow*>(SpawnRow(isLocal, static_cast<std::int64_t>(i + 1)));
+        auto* row =
+            dynamic_cast<DivisionLeaderboardUIRow*>(SpawnRow(isLocal, static_cast<std::int64_t>(i + 1)));
         LoadRow(row, i, entry);
         if (isLocal) {
             localIndex = static_cast<std::int64_t>(i);

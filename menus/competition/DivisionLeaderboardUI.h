@@ -41,7 +41,8 @@ private:
     void StartBuild();
     engine::Routine BuildList(std::vector<DivisionLeaderboardEntry> entries, std::int32_t promotion,
                               std::int32_t demotion);
-    void LoadRow(DivisionLeaderboardUIRow* row, std::size_t index, const DivisionLeaderboardEntry& entry) const;
+    void LoadRow(DivisionLeaderboardUIRow* row, std::size_t index,
+                 const DivisionLeaderboardEntry& entry) const;
 
     engine::RoutineHandle build_;
 };

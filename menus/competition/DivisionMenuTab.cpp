@@ -74,7 +74,8 @@ void DivisionMenuTab::Init() {
     if (const engine::Sprite* sprite = board_support::ByDivision(divisionBgSprites, id))
         if (engine::Image* image = divisionBg.Get()) image->SetSprite(*sprite);
     if (const engine::Color* colour = board_support::ByDivision(patternColours, id))
-        if (engine::Image* image = pattern.Get()) image->SetColor({colour->r, colour->g, colour->b, patternAlpha});
+        if (engine::Image* image = pattern.Get())
+            image->SetColor({colour->r, colour->g, colour->b, patternAlpha});
     spinner_ = std::make_unique<ServerCallSpinner>(true);
     // A load that ended before the tab listened is not waited for again: the cached board is drawn now.
     if (const DivisionManager* divisions = Divisions(); divisions && divisions->IsLoaded()) {
@@ -85,7 +86,8 @@ void DivisionMenuTab::Init() {
 
 void DivisionMenuTab::SetDivisionName() {
     if (engine::Label* label = divisionName.Get())
-        label->SetText(board_support::Localized(board_support::DivisionModelOrEmpty(CurrentDivisionId()).name));
+        label->SetText(
+            board_support::Localized(board_support::DivisionModelOrEmpty(CurrentDivisionId()).name));
 }
 
 void DivisionMenuTab::LoadCachedBoard() {

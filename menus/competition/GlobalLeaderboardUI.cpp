@@ -153,7 +153,8 @@ engine::Routine GlobalLeaderboardUI::ScrolList(std::int64_t index) {
     co_await engine::NextFrame{};
     co_await engine::NextFrame{};
     if (topLeaderboard.empty() && aroundMeLeaderboard.empty()) co_return;
-    const auto rows = static_cast<std::int64_t>(topLeaderboard.size() + aroundMeLeaderboard.size()) - overlapOffset;
+    const auto rows =
+        static_cast<std::int64_t>(topLeaderboard.size() + aroundMeLeaderboard.size()) - overlapOffset;
     const float target = GlideTarget(index, rows);
     while (true) {
         engine::ScrollRect* scroll = scrollList.Get();

@@ -36,7 +36,8 @@ void LeaderboardRowUI::SetReward(const std::string& bundleId) {
     LoadBagIcon();
 }
 
-void LeaderboardRowUI::LoadData(std::int32_t rank, const LeaderboardEntry* entry, const std::string& bundleId) {
+void LeaderboardRowUI::LoadData(std::int32_t rank, const LeaderboardEntry* entry,
+                                const std::string& bundleId) {
     if (entry == nullptr) return;
     playerId = entry->id;
     SetTexts(rank <= 0 ? std::string() : std::to_string(rank), entry->name, entry->score);

@@ -33,8 +33,9 @@ void LeaderboardUI::LateUpdate() {
     if (holder == nullptr || top == nullptr || bottom == nullptr) return;
     LeaderboardRowUI* row = playerRowInList.Get();
     const float y = row ? row->transform()->position().y : 0.0f;
-    const PinnedRowStep step = PinnedRowRule(localPlayerIsInLeaderboard, row != nullptr && !row->IsDestroying(),
-                                             y, WorldY(*top), WorldY(*bottom), holder->gameObject()->activeSelf());
+    const PinnedRowStep step =
+        PinnedRowRule(localPlayerIsInLeaderboard, row != nullptr && !row->IsDestroying(), y, WorldY(*top),
+                      WorldY(*bottom), holder->gameObject()->activeSelf());
     switch (step) {
         case PinnedRowStep::Nothing:
         case PinnedRowStep::Keep:
@@ -93,7 +94,8 @@ int LeaderboardUI::LiveRowCount() const {
 void LeaderboardUI::SetScroll(float verticalPosition) {
     engine::ScrollRect* scroll = scrollList.Get();
     if (scroll == nullptr) return;
-    if (engine::RectTransform* list = listContainer.Get()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+    if (engine::RectTransform* list = listContainer.Get())
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(list);
     scroll->SetVerticalNormalizedPosition(verticalPosition);
 }
 
@@ -127,7 +129,8 @@ LeaderboardRowUI* LeaderboardUI::SpawnPinned(const std::string& prefab) {
     engine::GameObject* go = engine::Templates::Instantiate(prefab, holder);
     if (go == nullptr) return nullptr;
     go->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(go->transform())) rect->SetAnchoredPosition({0.0f, 0.0f});
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(go->transform()))
+        rect->SetAnchoredPosition({0.0f, 0.0f});
     return go->GetComponent<LeaderboardRowUI>();
 }
 
