@@ -18,7 +18,10 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "frame/ui/UIPanelAnimation.h"
 #include "menus/competition/DivisionLeaderboardUIRow.h"
+#include "menus/competition/DivisionPopups.h"
+#include "menus/competition/LeaderboardInfoPopups.h"
 #include "menus/competition/LeaderboardMenu.h"
+#include "menus/competition/LeagueRewardPopupUIPanel.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "online/models/LeaderboardRecords.h"
 #include "scenes/SceneBuildHelpers.h"
@@ -44,6 +47,14 @@ constexpr const char* kPromotionRow = "menu/Board/PromotionRow";
 constexpr const char* kDemotionRow = "menu/Board/DemotionRow";
 constexpr const char* kDotRow = "menu/Board/DotRow";
 constexpr const char* kPlainAvatar = "menu/Board/PlainAvatar";
+constexpr const char* kDivisionEntry = "menu/Board/DivisionEntry";
+constexpr const char* kDivisionEntryCurrent = "menu/Board/DivisionEntryCurrent";
+constexpr const char* kRulesPopup = "menu/LeaderboardRulesPopup";
+constexpr const char* kRewardsPopup = "menu/LeaderboardRewardsPopup";
+constexpr const char* kLeagueRewardPopup = "menu/LeagueRewardPopup";
+constexpr const char* kAllDivisionsPopup = "menu/AllDivisionsPopup";
+constexpr const char* kStandingsPopup = "menu/DivisionStandingsPopup";
+constexpr const char* kResultPopup = "menu/DivisionResultPopup";
 
 constexpr float kRowWidth = 960.0f;
 constexpr float kRowHeight = 110.0f;
@@ -121,7 +132,7 @@ void BuildRow(GameObject& root, Color background, int medal) {
     row->container = Rect(&root);
     GameObject* badge = Node("Badge", root.transform(), {90.0f, 90.0f}, {-kRowWidth / 2.0f + 60.0f, 0.0f});
     if (medal > 0) AddImage(badge, kMedals[medal - 1], "ui/circle");
-    row->place = AddLabel(badge->transform(), "Place", "", {110.0f, 90.0f}, {}, 44.0f);
+    row->place = AddLabel(badge->transform(), "Place", "", {130.0f, 90.0f}, {}, 36.0f);
     if (medal > 0) row->place.Get()->SetColor(Color{0.1f, 0.1f, 0.15f, 1.0f});
     GameObject* avatar = Node("Avatar", root.transform(), {86.0f, 86.0f}, {-kRowWidth / 2.0f + 165.0f, 0.0f});
     row->avatarIconContainer = avatar->transform();
@@ -133,7 +144,7 @@ void BuildRow(GameObject& root, Color background, int medal) {
     row->nameLabel = name;
     row->score = AddLabel(root.transform(), "Score", "", {170.0f, 90.0f}, {275.0f, 0.0f}, 44.0f);
     GameObject* reward = Node("Reward", root.transform(), {90.0f, 90.0f}, {kRowWidth / 2.0f - 60.0f, 0.0f});
-    row->rewardIcon = AddImage(reward, Color::White(), "ui/button");
+    row->rewardIcon = AddImage(reward, kMedals[0], "ui/button");
     Tappable(reward, Call<LeaderboardRowUI>(row, &LeaderboardRowUI::ShowBundleDetailsPopup));
     row->rewardIconContainer = reward;
     reward->SetActive(false);
@@ -223,6 +234,166 @@ Board* BuildBoard(GameObject* root) {
     board->playerRowOverListRT = Rect(pinned);
     pinned->SetActive(false);
     return board;
+}
+
+
+// ---- Popups ----
+
+// A centred popup card over the dimmed menu; returns the card.
+template <class Panel>
+GameObject* Popup(GameObject& root, const char* name, UIPanel id, Vector2 size, Panel*& panel) {
+    root.SetName(name);
+    Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    panel = root.AddComponent<Panel>();
+    panel->myPanelType = id;
+    panel->overlayOptions.showUIContainerOverlay = true;
+    GameObject* card = Node("Container", root.transform(), size, {0.0f, 0.0f});
+    AddImage(card, kPanel)->SetRaycastTarget(true);
+    auto* animation = card->AddComponent<UIPanelAnimation>();
+    animation->settings.animationType = UIPanelAnimation::AnimationType::Symmetrical;
+    panel->animations.emplace_back(animation);
+    panel->container = card;
+    GameObject* close = CaptionButton(card->transform(), "CloseButton", "X", {100.0f, 100.0f},
+                                      {size.x / 2.0f - 70.0f, size.y / 2.0f - 70.0f}, kButton, 50.0f);
+    Tappable(close, Call<BaseUIPanel>(panel, &BaseUIPanel::OnCloseButtonClick));
+    return card;
+}
+
+void BuildRulesPopup(GameObject& root) {
+    LeaderboardRulesPopupUIPanel* panel = nullptr;
+    GameObject* card = Popup(root, "LeaderboardRulesPopup", UIPanel::LeaderboardRulesPopup, {900.0f, 900.0f}, panel);
+    AddLabel(card->transform(), "Title", "RULES", {700.0f, 90.0f}, {0.0f, 360.0f}, 60.0f);
+    AddLabel(card->transform(), "Text", "Win matches to earn points.\nThe best climb to the next division,\nthe last go down.",
+             {800.0f, 400.0f}, {0.0f, 60.0f}, 40.0f);
+    GameObject* other = CaptionButton(card->transform(), "RewardsButton", "REWARDS", {400.0f, 110.0f}, {0.0f, -340.0f}, kButton);
+    Tappable(other, Call<LeaderboardRulesPopupUIPanel>(panel, &LeaderboardRulesPopupUIPanel::OpenRewardsPopup));
+}
+
+void BuildRewardsPopup(GameObject& root) {
+    LeaderboardRewardsPopupUiPanel* panel = nullptr;
+    GameObject* card =
+        Popup(root, "LeaderboardRewardsPopup", UIPanel::LeaderboardRewardsPopup, {900.0f, 900.0f}, panel);
+    AddLabel(card->transform(), "Title", "REWARDS", {700.0f, 90.0f}, {0.0f, 360.0f}, 60.0f);
+    AddLabel(card->transform(), "Text", "Every place earns the bag of its band\nwhen the period ends.", {800.0f, 400.0f},
+             {0.0f, 60.0f}, 40.0f);
+    GameObject* other = CaptionButton(card->transform(), "RulesButton", "RULES", {400.0f, 110.0f}, {0.0f, -340.0f}, kButton);
+    Tappable(other, Call<LeaderboardRewardsPopupUiPanel>(panel, &LeaderboardRewardsPopupUiPanel::OpenRulesPopup));
+}
+
+void BuildLeagueRewardPopup(GameObject& root) {
+    LeagueRewardPopupUIPanel* panel = nullptr;
+    GameObject* card = Popup(root, "LeagueRewardPopup", UIPanel::LeagueRewardPopup, {900.0f, 1000.0f}, panel);
+    panel->title = AddLabel(card->transform(), "Title", "", {700.0f, 90.0f}, {0.0f, 400.0f}, 60.0f);
+    GameObject* bag = Node("Bag", card->transform(), {260.0f, 260.0f}, {0.0f, 150.0f});
+    panel->bagImage = AddImage(bag, kMedals[0], "ui/button");
+    panel->body = AddLabel(card->transform(), "Body", "", {800.0f, 250.0f}, {0.0f, -120.0f}, 40.0f);
+    GameObject* claim = CaptionButton(card->transform(), "ClaimButton", "CLAIM", {440.0f, 130.0f}, {0.0f, -380.0f},
+                                      kPromotion, 52.0f);
+    Tappable(claim, Call<LeagueRewardPopupUIPanel>(panel, &LeagueRewardPopupUIPanel::OnClaim));
+}
+
+template <class Entry>
+void DivisionLooks(Entry* entry) {
+    for (std::size_t i = 0; i < std::size(kDivisionIcons); ++i) {
+        entry->divisionIconSprites.push_back({kDivisionIcons[i], 110.0f, 110.0f});
+        if constexpr (requires { entry->divisionBgSprites; }) {
+            entry->divisionBgSprites.push_back({kDivisionBackgrounds[i], kRowWidth, 150.0f});
+            entry->patternColours.push_back(kDivisionPatterns[i]);
+        }
+    }
+}
+
+void BuildDivisionEntry(GameObject& root, bool current) {
+    Rect(&root)->SetSizeDelta({800.0f, 150.0f});
+    root.AddComponent<engine::LayoutElement>()->SetPreferredHeight(150.0f);
+    auto* entry = root.AddComponent<DivisionDetailsEntry>();
+    entry->divisionBg = AddImage(&root, Color::White(), kDivisionBackgrounds[0]);
+    GameObject* pattern = Node("Pattern", root.transform(), {800.0f, 150.0f});
+    entry->pattern = AddImage(pattern, kDivisionPatterns[0], "ui/button");
+    GameObject* icon = Node("Icon", root.transform(), {110.0f, 110.0f}, {-320.0f, 0.0f});
+    entry->divisionIcon = AddImage(icon, Color::White(), kDivisionIcons[0]);
+    entry->divisionName = AddLabel(root.transform(), "Name", "", {360.0f, 70.0f}, {-60.0f, 25.0f}, 46.0f);
+    entry->yourPosition = AddLabel(root.transform(), "Position", "", {400.0f, 50.0f}, {-40.0f, -40.0f}, 30.0f);
+    GameObject* reward = Node("Reward", root.transform(), {100.0f, 100.0f}, {320.0f, 0.0f});
+    entry->rewardIcon = AddImage(reward, kMedals[0], "ui/button");
+    Tappable(reward, Call<DivisionDetailsEntry>(entry, &DivisionDetailsEntry::OnBagClickForPreview));
+    GameObject* mark = Node("Current", root.transform(), {810.0f, 160.0f});
+    AddImage(mark, Color{kPinned.r, kPinned.g, kPinned.b, 0.35f}, "ui/button");
+    entry->currentContainer = mark;
+    mark->SetActive(current);
+    GameObject* arrow = Node("Arrow", root.transform(), {60.0f, 40.0f}, {0.0f, 95.0f});
+    AddLabel(arrow->transform(), "Caption", "^", {60.0f, 40.0f}, {}, 36.0f);
+    entry->arrow = arrow;
+    DivisionLooks(entry);
+}
+
+AllDivisionsBehaviour* DivisionList(engine::Transform* parent, Vector2 size, Vector2 position) {
+    GameObject* go = Node("AllDivisions", parent, size, position);
+    auto* layout = go->AddComponent<engine::VerticalLayoutGroup>();
+    layout->SetSpacing(24.0f);
+    layout->SetChildAlignment(engine::TextAnchor::UpperCenter);
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(true);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildForceExpandHeight(false);
+    auto* list = go->AddComponent<AllDivisionsBehaviour>();
+    list->entryContainer = go->transform();
+    list->entryBase = kDivisionEntry;
+    list->entryCurrent = kDivisionEntryCurrent;
+    return list;
+}
+
+void BuildAllDivisionsPopup(GameObject& root) {
+    AllDivisionsPopup* panel = nullptr;
+    GameObject* card = Popup(root, "AllDivisionsPopup", UIPanel::AllDivisions, {960.0f, 1400.0f}, panel);
+    AddLabel(card->transform(), "Title", "DIVISIONS", {700.0f, 90.0f}, {0.0f, 620.0f}, 60.0f);
+    panel->allDivisions = DivisionList(card->transform(), {900.0f, 1150.0f}, {0.0f, -40.0f});
+}
+
+void BuildStandingsPopup(GameObject& root) {
+    DivisionStandingsPopup* panel = nullptr;
+    GameObject* card = Popup(root, "DivisionStandingsPopup", UIPanel::DivisionStandings, {1040.0f, 1700.0f}, panel);
+    AddLabel(card->transform(), "Title", "FINAL STANDINGS", {700.0f, 80.0f}, {0.0f, 770.0f}, 54.0f);
+    GameObject* icon = Node("DivisionIcon", card->transform(), {120.0f, 120.0f}, {-380.0f, 660.0f});
+    panel->divisionIcon = AddImage(icon, Color::White(), kDivisionIcons[0]);
+    DivisionLooks(panel);
+    panel->divisionName = AddLabel(card->transform(), "DivisionName", "", {600.0f, 80.0f}, {0.0f, 660.0f}, 52.0f);
+    GameObject* board = Node("Board", card->transform(), {kRowWidth + 40.0f, kBoardHeight}, {0.0f, -30.0f});
+    panel->leaderboardUi = BuildBoard<DivisionLeaderboardUI>(board);
+}
+
+void BuildResultPopup(GameObject& root) {
+    DivisionResultPopup* panel = nullptr;
+    GameObject* card = Popup(root, "DivisionResultPopup", UIPanel::DivisionResult, {1000.0f, 1600.0f}, panel);
+    engine::Transform* c = card->transform();
+
+    GameObject* up = Stretched("Promoted", c);
+    auto* promoted = up->AddComponent<DivisionPromotedBehaviour>();
+    AddLabel(up->transform(), "Title", "PROMOTED!", {800.0f, 100.0f}, {0.0f, 600.0f}, 72.0f)->SetColor(kPromotion);
+    GameObject* oldIcon = Node("OldIcon", up->transform(), {200.0f, 200.0f}, {-220.0f, 300.0f});
+    promoted->oldDivisionIcon = AddImage(oldIcon, Color::White(), kDivisionIcons[0]);
+    GameObject* newIcon = Node("NewIcon", up->transform(), {260.0f, 260.0f}, {220.0f, 300.0f});
+    promoted->divisionIcon = AddImage(newIcon, Color::White(), kDivisionIcons[1]);
+    promoted->newDivision = AddLabel(up->transform(), "NewDivision", "", {700.0f, 90.0f}, {0.0f, 80.0f}, 60.0f);
+    GameObject* reward = Node("Reward", up->transform(), {800.0f, 100.0f}, {0.0f, -200.0f});
+    AddLabel(reward->transform(), "Caption", "YOUR REWARD WAITS IN THE INBOX", {800.0f, 100.0f}, {}, 38.0f);
+    promoted->reward = reward;
+    DivisionLooks(promoted);
+    panel->promotedContainer = promoted;
+
+    GameObject* stay = Stretched("NotPromoted", c);
+    auto* notPromoted = stay->AddComponent<DivisionNotPromotedBehaviour>();
+    GameObject* same = Node("Same", stay->transform(), {800.0f, 100.0f}, {0.0f, 660.0f});
+    AddLabel(same->transform(), "Caption", "YOU STAY IN YOUR DIVISION", {800.0f, 100.0f}, {}, 50.0f);
+    notPromoted->sameContainer = same;
+    GameObject* down = Node("Demoted", stay->transform(), {800.0f, 100.0f}, {0.0f, 660.0f});
+    AddLabel(down->transform(), "Caption", "DEMOTED", {800.0f, 100.0f}, {}, 60.0f)->SetColor(kDemotion);
+    notPromoted->demotedContainer = down;
+    GameObject* stayReward = Node("Reward", stay->transform(), {800.0f, 80.0f}, {0.0f, 570.0f});
+    AddLabel(stayReward->transform(), "Caption", "YOUR REWARD WAITS IN THE INBOX", {800.0f, 80.0f}, {}, 36.0f);
+    notPromoted->rewardContainer = stayReward;
+    notPromoted->allDivisionContainer = DivisionList(stay->transform(), {900.0f, 1000.0f}, {0.0f, -60.0f});
+    panel->notPromotedContainer = notPromoted;
 }
 
 // ---- Menu ----
@@ -338,11 +509,35 @@ void RegisterCompetitionTemplates() {
     Templates::Register(kDotRow, [](GameObject& r) { BuildSeparator(r, kRival, ". . ."); });
     Templates::Register(kPlainAvatar, BuildPlainAvatar);
     Templates::Register(kLeaderboardMenuTemplate, BuildLeaderboardMenu);
+    Templates::Register(kDivisionEntry, [](GameObject& r) { BuildDivisionEntry(r, false); });
+    Templates::Register(kDivisionEntryCurrent, [](GameObject& r) { BuildDivisionEntry(r, true); });
+    Templates::Register(kRulesPopup, BuildRulesPopup);
+    Templates::Register(kRewardsPopup, BuildRewardsPopup);
+    Templates::Register(kLeagueRewardPopup, BuildLeagueRewardPopup);
+    Templates::Register(kAllDivisionsPopup, BuildAllDivisionsPopup);
+    Templates::Register(kStandingsPopup, BuildStandingsPopup);
+    Templates::Register(kResultPopup, BuildResultPopup);
 }
 
 void BuildCompetitionPanels(MainMenuUIContainer& container, engine::Transform* panels) {
-    if (GameObject* go = engine::Templates::Instantiate(kLeaderboardMenuTemplate, panels))
-        container.divisionMenu = go->GetComponent<BaseUIPanel>();
+    const auto panel = [panels](const char* name) -> engine::Ref<BaseUIPanel> {
+        GameObject* go = engine::Templates::Instantiate(name, panels);
+        return go ? go->GetComponent<BaseUIPanel>() : nullptr;
+    };
+    container.divisionMenu = panel(kLeaderboardMenuTemplate);
+}
+
+void BuildCompetitionPopups(MainMenuUIContainer& container, engine::Transform* panels) {
+    const auto panel = [panels](const char* name) -> engine::Ref<BaseUIPanel> {
+        GameObject* go = engine::Templates::Instantiate(name, panels);
+        return go ? go->GetComponent<BaseUIPanel>() : nullptr;
+    };
+    container.leaderboardRulesPopup = panel(kRulesPopup);
+    container.leaderboardRewardsPopup = panel(kRewardsPopup);
+    container.leagueRewardPopup = panel(kLeagueRewardPopup);
+    container.allDivisionsPopup = panel(kAllDivisionsPopup);
+    container.divisionStandingsPopup = panel(kStandingsPopup);
+    container.divisionResultPopup = panel(kResultPopup);
 }
 
 }  // namespace scenes

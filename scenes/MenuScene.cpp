@@ -124,6 +124,7 @@ MainMenuUIContainer* BuildMenuScene() {
     container->bagUnlockPopup = PanelFrom(kBagUnlockPopupTemplate, panels->transform());
     container->bagRewardsPopup = PanelFrom(kBagRewardsPopupTemplate, panels->transform());
     container->dummyRewardedAdPopup = PanelFrom(kDummyRewardedAdPopupTemplate, panels->transform());
+    BuildCompetitionPopups(*container, panels->transform());
     BuildEconomyStage(*container);
 
     engine::Templates::Instantiate(kLastGameResultTemplate, canvas->transform());
