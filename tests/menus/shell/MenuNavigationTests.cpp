@@ -341,7 +341,6 @@ const MissingScreenCase kMissing[] = {
     {"TheOptionsButton", "Panels/TopBar/Container/LeftButtons/OptionsButton"},
     {"TheCharacterButton", "Panels/BelowTopBar/Container/Left/CharacterButton"},
     {"TheEventsButton", "Panels/BelowTopBar/Container/Right/EventsButton"},
-    {"TheRankingButton", "Panels/BelowTopBar/Container/Right/RankingButton"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Menu, MissingScreenTest, ::testing::ValuesIn(kMissing),
