@@ -236,7 +236,6 @@ Board* BuildBoard(GameObject* root) {
     return board;
 }
 
-
 // ---- Popups ----
 
 // A centred popup card over the dimmed menu; returns the card.
@@ -261,12 +260,16 @@ GameObject* Popup(GameObject& root, const char* name, UIPanel id, Vector2 size, 
 
 void BuildRulesPopup(GameObject& root) {
     LeaderboardRulesPopupUIPanel* panel = nullptr;
-    GameObject* card = Popup(root, "LeaderboardRulesPopup", UIPanel::LeaderboardRulesPopup, {900.0f, 900.0f}, panel);
+    GameObject* card =
+        Popup(root, "LeaderboardRulesPopup", UIPanel::LeaderboardRulesPopup, {900.0f, 900.0f}, panel);
     AddLabel(card->transform(), "Title", "RULES", {700.0f, 90.0f}, {0.0f, 360.0f}, 60.0f);
-    AddLabel(card->transform(), "Text", "Win matches to earn points.\nThe best climb to the next division,\nthe last go down.",
+    AddLabel(card->transform(), "Text",
+             "Win matches to earn points.\nThe best climb to the next division,\nthe last go down.",
              {800.0f, 400.0f}, {0.0f, 60.0f}, 40.0f);
-    GameObject* other = CaptionButton(card->transform(), "RewardsButton", "REWARDS", {400.0f, 110.0f}, {0.0f, -340.0f}, kButton);
-    Tappable(other, Call<LeaderboardRulesPopupUIPanel>(panel, &LeaderboardRulesPopupUIPanel::OpenRewardsPopup));
+    GameObject* other = CaptionButton(card->transform(), "RewardsButton", "REWARDS", {400.0f, 110.0f},
+                                      {0.0f, -340.0f}, kButton);
+    Tappable(other,
+             Call<LeaderboardRulesPopupUIPanel>(panel, &LeaderboardRulesPopupUIPanel::OpenRewardsPopup));
 }
 
 void BuildRewardsPopup(GameObject& root) {
@@ -274,10 +277,12 @@ void BuildRewardsPopup(GameObject& root) {
     GameObject* card =
         Popup(root, "LeaderboardRewardsPopup", UIPanel::LeaderboardRewardsPopup, {900.0f, 900.0f}, panel);
     AddLabel(card->transform(), "Title", "REWARDS", {700.0f, 90.0f}, {0.0f, 360.0f}, 60.0f);
-    AddLabel(card->transform(), "Text", "Every place earns the bag of its band\nwhen the period ends.", {800.0f, 400.0f},
-             {0.0f, 60.0f}, 40.0f);
-    GameObject* other = CaptionButton(card->transform(), "RulesButton", "RULES", {400.0f, 110.0f}, {0.0f, -340.0f}, kButton);
-    Tappable(other, Call<LeaderboardRewardsPopupUiPanel>(panel, &LeaderboardRewardsPopupUiPanel::OpenRulesPopup));
+    AddLabel(card->transform(), "Text", "Every place earns the bag of its band\nwhen the period ends.",
+             {800.0f, 400.0f}, {0.0f, 60.0f}, 40.0f);
+    GameObject* other =
+        CaptionButton(card->transform(), "RulesButton", "RULES", {400.0f, 110.0f}, {0.0f, -340.0f}, kButton);
+    Tappable(other,
+             Call<LeaderboardRewardsPopupUiPanel>(panel, &LeaderboardRewardsPopupUiPanel::OpenRulesPopup));
 }
 
 void BuildLeagueRewardPopup(GameObject& root) {
@@ -287,8 +292,8 @@ void BuildLeagueRewardPopup(GameObject& root) {
     GameObject* bag = Node("Bag", card->transform(), {260.0f, 260.0f}, {0.0f, 150.0f});
     panel->bagImage = AddImage(bag, kMedals[0], "ui/button");
     panel->body = AddLabel(card->transform(), "Body", "", {800.0f, 250.0f}, {0.0f, -120.0f}, 40.0f);
-    GameObject* claim = CaptionButton(card->transform(), "ClaimButton", "CLAIM", {440.0f, 130.0f}, {0.0f, -380.0f},
-                                      kPromotion, 52.0f);
+    GameObject* claim = CaptionButton(card->transform(), "ClaimButton", "CLAIM", {440.0f, 130.0f},
+                                      {0.0f, -380.0f}, kPromotion, 52.0f);
     Tappable(claim, Call<LeagueRewardPopupUIPanel>(panel, &LeagueRewardPopupUIPanel::OnClaim));
 }
 
@@ -313,7 +318,8 @@ void BuildDivisionEntry(GameObject& root, bool current) {
     GameObject* icon = Node("Icon", root.transform(), {110.0f, 110.0f}, {-320.0f, 0.0f});
     entry->divisionIcon = AddImage(icon, Color::White(), kDivisionIcons[0]);
     entry->divisionName = AddLabel(root.transform(), "Name", "", {360.0f, 70.0f}, {-60.0f, 25.0f}, 46.0f);
-    entry->yourPosition = AddLabel(root.transform(), "Position", "", {400.0f, 50.0f}, {-40.0f, -40.0f}, 30.0f);
+    entry->yourPosition =
+        AddLabel(root.transform(), "Position", "", {400.0f, 50.0f}, {-40.0f, -40.0f}, 30.0f);
     GameObject* reward = Node("Reward", root.transform(), {100.0f, 100.0f}, {320.0f, 0.0f});
     entry->rewardIcon = AddImage(reward, kMedals[0], "ui/button");
     Tappable(reward, Call<DivisionDetailsEntry>(entry, &DivisionDetailsEntry::OnBagClickForPreview));
@@ -352,12 +358,14 @@ void BuildAllDivisionsPopup(GameObject& root) {
 
 void BuildStandingsPopup(GameObject& root) {
     DivisionStandingsPopup* panel = nullptr;
-    GameObject* card = Popup(root, "DivisionStandingsPopup", UIPanel::DivisionStandings, {1040.0f, 1700.0f}, panel);
+    GameObject* card =
+        Popup(root, "DivisionStandingsPopup", UIPanel::DivisionStandings, {1040.0f, 1700.0f}, panel);
     AddLabel(card->transform(), "Title", "FINAL STANDINGS", {700.0f, 80.0f}, {0.0f, 770.0f}, 54.0f);
     GameObject* icon = Node("DivisionIcon", card->transform(), {120.0f, 120.0f}, {-380.0f, 660.0f});
     panel->divisionIcon = AddImage(icon, Color::White(), kDivisionIcons[0]);
     DivisionLooks(panel);
-    panel->divisionName = AddLabel(card->transform(), "DivisionName", "", {600.0f, 80.0f}, {0.0f, 660.0f}, 52.0f);
+    panel->divisionName =
+        AddLabel(card->transform(), "DivisionName", "", {600.0f, 80.0f}, {0.0f, 660.0f}, 52.0f);
     GameObject* board = Node("Board", card->transform(), {kRowWidth + 40.0f, kBoardHeight}, {0.0f, -30.0f});
     panel->leaderboardUi = BuildBoard<DivisionLeaderboardUI>(board);
 }
@@ -369,12 +377,14 @@ void BuildResultPopup(GameObject& root) {
 
     GameObject* up = Stretched("Promoted", c);
     auto* promoted = up->AddComponent<DivisionPromotedBehaviour>();
-    AddLabel(up->transform(), "Title", "PROMOTED!", {800.0f, 100.0f}, {0.0f, 600.0f}, 72.0f)->SetColor(kPromotion);
+    AddLabel(up->transform(), "Title", "PROMOTED!", {800.0f, 100.0f}, {0.0f, 600.0f}, 72.0f)
+        ->SetColor(kPromotion);
     GameObject* oldIcon = Node("OldIcon", up->transform(), {200.0f, 200.0f}, {-220.0f, 300.0f});
     promoted->oldDivisionIcon = AddImage(oldIcon, Color::White(), kDivisionIcons[0]);
     GameObject* newIcon = Node("NewIcon", up->transform(), {260.0f, 260.0f}, {220.0f, 300.0f});
     promoted->divisionIcon = AddImage(newIcon, Color::White(), kDivisionIcons[1]);
-    promoted->newDivision = AddLabel(up->transform(), "NewDivision", "", {700.0f, 90.0f}, {0.0f, 80.0f}, 60.0f);
+    promoted->newDivision =
+        AddLabel(up->transform(), "NewDivision", "", {700.0f, 90.0f}, {0.0f, 80.0f}, 60.0f);
     GameObject* reward = Node("Reward", up->transform(), {800.0f, 100.0f}, {0.0f, -200.0f});
     AddLabel(reward->transform(), "Caption", "YOUR REWARD WAITS IN THE INBOX", {800.0f, 100.0f}, {}, 38.0f);
     promoted->reward = reward;
@@ -390,7 +400,8 @@ void BuildResultPopup(GameObject& root) {
     AddLabel(down->transform(), "Caption", "DEMOTED", {800.0f, 100.0f}, {}, 60.0f)->SetColor(kDemotion);
     notPromoted->demotedContainer = down;
     GameObject* stayReward = Node("Reward", stay->transform(), {800.0f, 80.0f}, {0.0f, 570.0f});
-    AddLabel(stayReward->transform(), "Caption", "YOUR REWARD WAITS IN THE INBOX", {800.0f, 80.0f}, {}, 36.0f);
+    AddLabel(stayReward->transform(), "Caption", "YOUR REWARD WAITS IN THE INBOX", {800.0f, 80.0f}, {},
+             36.0f);
     notPromoted->rewardContainer = stayReward;
     notPromoted->allDivisionContainer = DivisionList(stay->transform(), {900.0f, 1000.0f}, {0.0f, -60.0f});
     panel->notPromotedContainer = notPromoted;

@@ -15,7 +15,8 @@ void AllDivisionsBehaviour::Init() {
     const auto config = online ? online->GameConfig() : nullptr;
     if (!config || !config->leaderboardConfig) return;
     std::vector<const Online::Server::Models::DivisionLeaderboardModel*> models;
-    for (const auto& [key, model] : config->leaderboardConfig->divisionLeaderboardModels) models.push_back(&model);
+    for (const auto& [key, model] : config->leaderboardConfig->divisionLeaderboardModels)
+        models.push_back(&model);
     const GameplayManagerHost* host = GameplayManagerHost::instance();
     const DivisionManager* divisions = host ? host->DivisionManager() : nullptr;
     const std::int32_t current = divisions ? divisions->currentDivisionId() : 0;

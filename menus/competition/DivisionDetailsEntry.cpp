@@ -14,7 +14,8 @@
 #include "online/IOnlineSession.h"
 #include "online/models/BagRecords.h"
 
-void DivisionDetailsEntry::Init(const DivisionLeaderboardModel& divisionModel, bool isCurrent, bool canShowArrow) {
+void DivisionDetailsEntry::Init(const DivisionLeaderboardModel& divisionModel, bool isCurrent,
+                                bool canShowArrow) {
     model = divisionModel;
     if (engine::Label* label = divisionName.Get()) label->SetText(board_support::Localized(model.name));
     board_support::Show(currentContainer, isCurrent);
@@ -37,10 +38,12 @@ void DivisionDetailsEntry::Init(const DivisionLeaderboardModel& divisionModel, b
     if (const engine::Sprite* sprite = board_support::ByDivision(divisionBgSprites, id))
         if (engine::Image* image = divisionBg.Get()) image->SetSprite(*sprite);
     if (const engine::Color* colour = board_support::ByDivision(patternColours, id))
-        if (engine::Image* image = pattern.Get()) image->SetColor({colour->r, colour->g, colour->b, patternAlpha});
+        if (engine::Image* image = pattern.Get())
+            image->SetColor({colour->r, colour->g, colour->b, patternAlpha});
     if (engine::Image* icon = rewardIcon.Get())
         if (const UIPrefabsReferenceManager* registry = UIPrefabsReferenceManager::instance())
-            icon->SetSprite(registry->GetBagUIIcon(LeaderboardRowUI::BagIdOfBundle(model.GetRewardBundleId(1))));
+            icon->SetSprite(
+                registry->GetBagUIIcon(LeaderboardRowUI::BagIdOfBundle(model.GetRewardBundleId(1))));
 }
 
 void DivisionDetailsEntry::OnBagClickForPreview() {

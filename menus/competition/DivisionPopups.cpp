@@ -80,9 +80,11 @@ void DivisionResultPopup::Init(UIPanelOptionsPtr options) {
     const View view = known ? ViewFor(place, model.promotionCount, model.demotionCount) : View::Same;
     promoted = view == View::Promoted;
     if (DivisionPromotedBehaviour* shown = promotedContainer.Get()) shown->gameObject()->SetActive(promoted);
-    if (DivisionNotPromotedBehaviour* shown = notPromotedContainer.Get()) shown->gameObject()->SetActive(!promoted);
+    if (DivisionNotPromotedBehaviour* shown = notPromotedContainer.Get())
+        shown->gameObject()->SetActive(!promoted);
     if (promoted) {
-        if (DivisionPromotedBehaviour* shown = promotedContainer.Get()) shown->Init(previous, current, reward);
+        if (DivisionPromotedBehaviour* shown = promotedContainer.Get())
+            shown->Init(previous, current, reward);
     } else if (DivisionNotPromotedBehaviour* shown = notPromotedContainer.Get()) {
         shown->Init(view == View::Demoted, reward);
     }

@@ -56,8 +56,8 @@ public:
     static View ViewFor(std::int32_t place, std::int32_t promotionCount, std::int32_t demotionCount);
     // A reward waits when the division's last band reaches the place and the inbox holds a division reward
     // message; a division without bands has none.
-    static bool RewardWaiting(const Online::Server::Models::DivisionLeaderboardModel& model, std::int32_t place,
-                              bool hasRewardMessage);
+    static bool RewardWaiting(const Online::Server::Models::DivisionLeaderboardModel& model,
+                              std::int32_t place, bool hasRewardMessage);
 
     void InAnimationFinished() override;
     void Init(UIPanelOptionsPtr options) override;

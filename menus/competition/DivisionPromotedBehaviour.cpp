@@ -2,7 +2,8 @@
 
 #include "menus/competition/BoardSupport.h"
 
-void DivisionPromotedBehaviour::Init(std::int32_t previousDivisionId, std::int32_t divisionId, bool rewardWaiting) {
+void DivisionPromotedBehaviour::Init(std::int32_t previousDivisionId, std::int32_t divisionId,
+                                     bool rewardWaiting) {
     if (const engine::Sprite* sprite = board_support::ByDivision(divisionIconSprites, previousDivisionId))
         if (engine::Image* image = oldDivisionIcon.Get()) image->SetSprite(*sprite);
     if (engine::Label* label = newDivision.Get())

@@ -35,7 +35,8 @@ std::string LeagueRewardPopupUIPanel::BagIdOf(const Online::Server::Models::Mess
     const auto bundles = online ? online->BundlesConfig() : nullptr;
     if (bundles) {
         auto it = bundles->bundleModelsDict.find(attachment);
-        if (it != bundles->bundleModelsDict.end()) return it->second.details ? it->second.details->icon : std::string();
+        if (it != bundles->bundleModelsDict.end())
+            return it->second.details ? it->second.details->icon : std::string();
     }
     return attachment;
 }
@@ -55,7 +56,8 @@ void LeagueRewardPopupUIPanel::Init(UIPanelOptionsPtr options) {
 void LeagueRewardPopupUIPanel::LoadMessage(const Online::Server::Models::Message& message) {
     if (engine::Label* label = title.Get()) label->SetText(engine::RichText::Escape(TitleFor(message.type)));
     const UIPrefabsReferenceManager* registry = UIPrefabsReferenceManager::instance();
-    const BagUIRefs* refs = bagUIRefs != nullptr ? bagUIRefs : (registry ? registry->bagUIPrefabs.get() : nullptr);
+    const BagUIRefs* refs =
+        bagUIRefs != nullptr ? bagUIRefs : (registry ? registry->bagUIPrefabs.get() : nullptr);
     if (!message.attachments.empty() && refs != nullptr)
         if (engine::Image* image = bagImage.Get()) image->SetSprite(refs->GetBagIcon(BagIdOf(message)));
     if (engine::Label* label = body.Get()) label->SetText(engine::RichText::Escape(message.body));

@@ -54,7 +54,8 @@ protected:
     void Centre(LeaderboardUI* board, engine::GameObject* row) {
         engine::RectTransform* list = board->listContainer.Get();
         const float content = list->rect().height;
-        const float view = engine::RectTransform::Ensure(board->scrollList.Get()->gameObject())->rect().height;
+        const float view =
+            engine::RectTransform::Ensure(board->scrollList.Get()->gameObject())->rect().height;
         const float fromTop = -engine::RectTransform::Ensure(row)->anchoredPosition().y;
         const float position = 1.0f - (fromTop - view / 2.0f) / std::max(1.0f, content - view);
         board->scrollList.Get()->SetVerticalNormalizedPosition(std::clamp(position, 0.0f, 1.0f));
@@ -73,15 +74,17 @@ TEST_F(WindowBoardTest, TheLeaderboardShowsTheDivisionAndTheGlobalRanking) {
     auto* board = menu->GetPanel<LeaderboardMenu>(UIPanel::LeaderboardMenu);
     ASSERT_NE(board, nullptr);
     DivisionLeaderboardUI* division = board->divisionMenuTab.Get()->leaderboardUi.Get();
-    ASSERT_TRUE(FramesUntil([&] { return menu->IsOpen(UIPanel::LeaderboardMenu) && !division->IsBuilding(); }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return menu->IsOpen(UIPanel::LeaderboardMenu) && !division->IsBuilding(); }));
     Frames(40);
     engine::Picture frame = front->ReadFrame();
     Keep(frame, "leaderboard-division.png");
     ASSERT_TRUE(division->localPlayerIsInLeaderboard);
     // The player's own row, or the pinned copy when the row opens just out of view.
     engine::GameObject* pinnedHolder = division->playerRowOverListRT.Get()->gameObject();
-    LeaderboardRowUI* own = pinnedHolder->activeSelf() ? pinnedHolder->GetComponentInChildren<LeaderboardRowUI>()
-                                                       : division->playerRowInList.Get();
+    LeaderboardRowUI* own = pinnedHolder->activeSelf()
+                                ? pinnedHolder->GetComponentInChildren<LeaderboardRowUI>()
+                                : division->playerRowInList.Get();
     ASSERT_NE(own, nullptr);
     engine::GameObject* mine = own->score.Get()->gameObject();
     EXPECT_GT(CountWhite(frame, mine), 40) << "the glyphs of the player's score";
@@ -102,7 +105,8 @@ TEST_F(WindowBoardTest, TheLeaderboardShowsTheDivisionAndTheGlobalRanking) {
     const int rows = division->LiveRowCount();
     int index = 0;
     for (int i = 0; i < rows; ++i)
-        if (division->listContainer.Get()->GetChild(i)->gameObject() == division->playerRowInList.Get()->gameObject())
+        if (division->listContainer.Get()->GetChild(i)->gameObject() ==
+            division->playerRowInList.Get()->gameObject())
             index = i;
     division->scrollList.Get()->SetVerticalNormalizedPosition(index < rows / 2 ? 0.0f : 1.0f);
     Frames(5);
