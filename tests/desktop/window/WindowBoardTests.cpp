@@ -9,6 +9,7 @@
 #include "engine/desktop/Picture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "menus/competition/DivisionPopups.h"
 #include "menus/competition/LeaderboardMenu.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "meta/competition/DivisionManager.h"
@@ -124,6 +125,33 @@ TEST_F(WindowBoardTest, TheLeaderboardShowsTheDivisionAndTheGlobalRanking) {
     frame = front->ReadFrame();
     Keep(frame, "leaderboard-global.png");
     EXPECT_GT(global->LiveRowCount(), 10);
+
+    // The period's result popup over the menu.
+    board->OnCloseButtonClick();
+    Frames(30);
+    menu->ShowPanel(UIPanel::DivisionResult);
+    Frames(40);
+    frame = front->ReadFrame();
+    Keep(frame, "division-result.png");
+    auto* result = menu->GetPanel<DivisionResultPopup>(UIPanel::DivisionResult);
+    ASSERT_NE(result, nullptr);
+    engine::GameObject* view = result->promoted ? result->promotedContainer.Get()->gameObject()
+                                                : result->notPromotedContainer.Get()->gameObject();
+    ASSERT_TRUE(view->activeInHierarchy());
+    // The headline of the view shown (promoted, stayed or demoted) is drawn in bright glyphs.
+    engine::GameObject* headline = nullptr;
+    for (int i = 0; i < view->transform()->childCount() && !headline; ++i)
+        if (view->transform()->GetChild(i)->gameObject()->activeSelf())
+            headline = view->transform()->GetChild(i)->gameObject();
+    ASSERT_NE(headline, nullptr);
+    const engine::Rect r = ScreenRect(headline);
+    int bright = 0;
+    for (int y = static_cast<int>(std::ceil(r.yMin())); y < static_cast<int>(r.yMax()); ++y)
+        for (int x = static_cast<int>(std::ceil(r.xMin())); x < static_cast<int>(r.xMax()); ++x) {
+            const Rgb p = PixelAt(frame, x, y);
+            if (std::max({p.r, p.g, p.b}) >= 150) ++bright;
+        }
+    EXPECT_GT(bright, 40) << "the headline's glyphs";
 }
 
 }  // namespace
