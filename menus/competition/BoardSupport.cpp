@@ -1,6 +1,7 @@
 #include "menus/competition/BoardSupport.h"
 
 #include "frame/localization/LocalizationManager.h"
+#include "menus/shell/MainMenuUIContainer.h"
 #include "online/AzureSdk.h"
 #include "online/IOnlineSession.h"
 #include "online/models/GameConfigRecords.h"
@@ -37,6 +38,27 @@ Online::Server::Models::DivisionLeaderboardModel DivisionModelOrEmpty(std::int32
 std::string Localized(const std::string& id) {
     if (id.empty()) return {};
     return LocalizationManager::Text(id);
+}
+
+void ApplyDivisionLooks(const DivisionLooks& looks, std::int32_t divisionId) {
+    if (looks.iconSprites)
+        if (const engine::Sprite* sprite = ByDivision(*looks.iconSprites, divisionId))
+            if (engine::Image* image = looks.icon.Get()) image->SetSprite(*sprite);
+    if (looks.backgroundSprites)
+        if (const engine::Sprite* sprite = ByDivision(*looks.backgroundSprites, divisionId))
+            if (engine::Image* image = looks.background.Get()) image->SetSprite(*sprite);
+    if (looks.patternColours)
+        if (const engine::Color* colour = ByDivision(*looks.patternColours, divisionId))
+            if (engine::Image* image = looks.pattern.Get())
+                image->SetColor({colour->r, colour->g, colour->b, looks.patternAlpha});
+}
+
+void ShowBarsUnlessRevealOrShop() {
+    MainMenuUIContainer* menu = MainMenuUIContainer::Menu();
+    if (menu == nullptr) return;
+    if (menu->IsOpen(UIPanel::BagRewardsPopup) || menu->IsOpen(UIPanel::ShopMenu)) return;
+    menu->ShowPanel(UIPanel::BottomBar);
+    menu->ShowPanel(UIPanel::MainMenuBagsPanel);
 }
 
 }  // namespace board_support

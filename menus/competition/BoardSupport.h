@@ -7,6 +7,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "online/models/LeaderboardRecords.h"
 
 // Helpers the competition screens share.
@@ -29,6 +32,22 @@ const T* ByDivision(const std::vector<T>& table, std::int32_t divisionId) {
 }
 // The localised text of a text id.
 std::string Localized(const std::string& id);
+
+// A division's icon, background and pattern colour (with the pattern's own alpha) from tables by division id.
+struct DivisionLooks {
+    engine::Ref<engine::Image> icon;
+    const std::vector<engine::Sprite>* iconSprites = nullptr;
+    engine::Ref<engine::Image> background;
+    const std::vector<engine::Sprite>* backgroundSprites = nullptr;
+    engine::Ref<engine::Image> pattern;
+    const std::vector<engine::Color>* patternColours = nullptr;
+    float patternAlpha = 0.5f;
+};
+void ApplyDivisionLooks(const DivisionLooks& looks, std::int32_t divisionId);
+
+// After a full-screen ranking screen: the bottom bar and the bag row again, unless the rewards reveal or the
+// shop is open.
+void ShowBarsUnlessRevealOrShop();
 
 inline void Show(const engine::Ref<engine::GameObject>& go, bool shown) {
     if (engine::GameObject* object = go.Get()) object->SetActive(shown);

@@ -32,14 +32,9 @@ void DivisionDetailsEntry::Init(const DivisionLeaderboardModel& divisionModel, b
             label->SetText(text);
         }
     }
-    const std::int32_t id = model.divisionId;
-    if (const engine::Sprite* sprite = board_support::ByDivision(divisionIconSprites, id))
-        if (engine::Image* image = divisionIcon.Get()) image->SetSprite(*sprite);
-    if (const engine::Sprite* sprite = board_support::ByDivision(divisionBgSprites, id))
-        if (engine::Image* image = divisionBg.Get()) image->SetSprite(*sprite);
-    if (const engine::Color* colour = board_support::ByDivision(patternColours, id))
-        if (engine::Image* image = pattern.Get())
-            image->SetColor({colour->r, colour->g, colour->b, patternAlpha});
+    board_support::ApplyDivisionLooks({divisionIcon, &divisionIconSprites, divisionBg, &divisionBgSprites,
+                                       pattern, &patternColours, patternAlpha},
+                                      model.divisionId);
     if (engine::Image* icon = rewardIcon.Get())
         if (const UIPrefabsReferenceManager* registry = UIPrefabsReferenceManager::instance())
             icon->SetSprite(

@@ -8,20 +8,7 @@ void DivisionLeaderboardUI::LoadLeaderboard(const std::vector<DivisionLeaderboar
     model = divisionModel;
     promotableCount = model.promotionCount;
     demotableCount = model.demotionCount;
-    if (gameObject()->activeInHierarchy() && enabled()) {
-        callToLoad = false;
-        StartBuild();
-        HideLoader();
-    } else {
-        callToLoad = true;
-    }
-}
-
-void DivisionLeaderboardUI::OnEnable() {
-    if (!callToLoad) return;
-    callToLoad = false;
-    StartBuild();
-    HideLoader();
+    BuildWhenShown();
 }
 
 void DivisionLeaderboardUI::OnDisable() {

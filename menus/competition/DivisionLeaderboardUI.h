@@ -20,7 +20,6 @@ public:
     // Scene data.
     std::string rowPlayerPrefabRankOver;
 
-    bool callToLoad = false;
     std::vector<DivisionLeaderboardEntry> leaderboard;
     std::int32_t promotableCount = 0;
     std::int32_t demotableCount = 1000000;
@@ -34,11 +33,10 @@ public:
     bool IsBuilding() const { return build_.IsRunning(); }
 
 protected:
-    void OnEnable() override;
+    void StartBuild() override;
     void OnDisable() override;
 
 private:
-    void StartBuild();
     engine::Routine BuildList(std::vector<DivisionLeaderboardEntry> entries, std::int32_t promotion,
                               std::int32_t demotion);
     void LoadRow(DivisionLeaderboardUIRow* row, std::size_t index,

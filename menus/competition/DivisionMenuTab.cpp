@@ -68,14 +68,9 @@ DivisionMenuTab::~DivisionMenuTab() = default;
 void DivisionMenuTab::Init() {
     if (MainMenuUIContainer* menu = MainMenuUIContainer::Menu()) menu->ClosePanel(UIPanel::BottomBar);
     SetDivisionName();
-    const std::int32_t id = CurrentDivisionId();
-    if (const engine::Sprite* sprite = board_support::ByDivision(divisionIconSprites, id))
-        if (engine::Image* image = divisionIcon.Get()) image->SetSprite(*sprite);
-    if (const engine::Sprite* sprite = board_support::ByDivision(divisionBgSprites, id))
-        if (engine::Image* image = divisionBg.Get()) image->SetSprite(*sprite);
-    if (const engine::Color* colour = board_support::ByDivision(patternColours, id))
-        if (engine::Image* image = pattern.Get())
-            image->SetColor({colour->r, colour->g, colour->b, patternAlpha});
+    board_support::ApplyDivisionLooks({divisionIcon, &divisionIconSprites, divisionBg, &divisionBgSprites,
+                                       pattern, &patternColours, patternAlpha},
+                                      CurrentDivisionId());
     spinner_ = std::make_unique<ServerCallSpinner>(true);
     // A load that ended before the tab listened is not waited for again: the cached board is drawn now.
     if (const DivisionManager* divisions = Divisions(); divisions && divisions->IsLoaded()) {

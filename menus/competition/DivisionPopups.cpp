@@ -92,11 +92,7 @@ void DivisionResultPopup::Init(UIPanelOptionsPtr options) {
 
 void DivisionResultPopup::Reset() {
     BaseUIPanel::Reset();
-    MainMenuUIContainer* menu = MainMenuUIContainer::Menu();
-    if (menu == nullptr) return;
-    if (menu->IsOpen(UIPanel::BagRewardsPopup) || menu->IsOpen(UIPanel::ShopMenu)) return;
-    menu->ShowPanel(UIPanel::BottomBar);
-    menu->ShowPanel(UIPanel::MainMenuBagsPanel);
+    board_support::ShowBarsUnlessRevealOrShop();
 }
 
 void DivisionResultPopup::OnCloseButtonClick() {

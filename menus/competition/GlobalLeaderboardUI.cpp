@@ -60,20 +60,7 @@ void GlobalLeaderboardUI::LoadLeaderboard(const std::vector<GenericLeaderboardEn
                                           const std::vector<GenericLeaderboardEntry>& aroundMe) {
     topLeaderboard = top;
     aroundMeLeaderboard = aroundMe;
-    if (gameObject()->activeInHierarchy() && enabled()) {
-        callToLoad = false;
-        StartBuild();
-        HideLoader();
-    } else {
-        callToLoad = true;
-    }
-}
-
-void GlobalLeaderboardUI::OnEnable() {
-    if (!callToLoad) return;
-    callToLoad = false;
-    StartBuild();
-    HideLoader();
+    BuildWhenShown();
 }
 
 void GlobalLeaderboardUI::OnDisable() {

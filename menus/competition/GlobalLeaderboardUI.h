@@ -22,7 +22,6 @@ public:
     std::string dotRowPrefab;
     float animationSpeed = 1.0f;
 
-    bool callToLoad = false;
     std::vector<GenericLeaderboardEntry> topLeaderboard;
     std::vector<GenericLeaderboardEntry> aroundMeLeaderboard;
     std::int32_t overlapOffset = 0;
@@ -43,11 +42,10 @@ public:
     bool IsGliding() const { return glide_.IsRunning(); }
 
 protected:
-    void OnEnable() override;
+    void StartBuild() override;
     void OnDisable() override;
 
 private:
-    void StartBuild();
     void StopBuild();
     engine::Routine BuildList(std::vector<GenericLeaderboardEntry> top,
                               std::vector<GenericLeaderboardEntry> aroundMe);

@@ -16,11 +16,7 @@ void LeaderboardMenu::Init(UIPanelOptionsPtr options) {
 
 void LeaderboardMenu::Reset() {
     BaseUIPanel::Reset();
-    MainMenuUIContainer* menu = MainMenuUIContainer::Menu();
-    if (menu == nullptr) return;
-    if (menu->IsOpen(UIPanel::BagRewardsPopup) || menu->IsOpen(UIPanel::ShopMenu)) return;
-    menu->ShowPanel(UIPanel::BottomBar);
-    menu->ShowPanel(UIPanel::MainMenuBagsPanel);
+    board_support::ShowBarsUnlessRevealOrShop();
 }
 
 void LeaderboardMenu::OnCloseButtonClick() {

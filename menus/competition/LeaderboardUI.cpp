@@ -54,6 +54,23 @@ void LeaderboardUI::LateUpdate() {
     }
 }
 
+void LeaderboardUI::BuildWhenShown() {
+    if (gameObject()->activeInHierarchy() && enabled()) {
+        callToLoad = false;
+        StartBuild();
+        HideLoader();
+    } else {
+        callToLoad = true;
+    }
+}
+
+void LeaderboardUI::OnEnable() {
+    if (!callToLoad) return;
+    callToLoad = false;
+    StartBuild();
+    HideLoader();
+}
+
 void LeaderboardUI::OnDisable() {
     ClearList();
     Show(defaultContainer, false);

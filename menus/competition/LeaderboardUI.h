@@ -34,6 +34,8 @@ public:
     std::string rowDemotionPrefab;
 
     bool localPlayerIsInLeaderboard = false;
+    // A load waiting for the board to be shown.
+    bool callToLoad = false;
     engine::Ref<LeaderboardRowUI> playerRowInList;
     engine::Ref<LeaderboardRowUI> playerRowOverListInstance;
 
@@ -59,6 +61,11 @@ public:
     int LiveRowCount() const;
 
 protected:
+    // Builds the rows of the lists last given.
+    virtual void StartBuild() = 0;
+    // Builds now when the board is shown, else when it is next shown.
+    void BuildWhenShown();
+    void OnEnable() override;
     void LateUpdate() override;
     void OnDisable() override;
 

@@ -17,6 +17,7 @@
 
 namespace {
 
+using window_test::CountColour;
 using window_test::PixelAt;
 using window_test::Rgb;
 using window_test::ScreenRect;
@@ -24,15 +25,6 @@ using window_test::ToRgb;
 
 class WindowBoardTest : public window_test::WindowGameTest {
 protected:
-    static int CountColour(const engine::Picture& frame, engine::GameObject* go, engine::Color colour) {
-        const engine::Rect r = ScreenRect(go);
-        const Rgb want = ToRgb(colour);
-        int count = 0;
-        for (int y = static_cast<int>(std::ceil(r.yMin())); y < static_cast<int>(r.yMax()); ++y)
-            for (int x = static_cast<int>(std::ceil(r.xMin())); x < static_cast<int>(r.xMax()); ++x)
-                if (window_test::Near(PixelAt(frame, x, y), want, 6)) ++count;
-        return count;
-    }
     static int CountWhite(const engine::Picture& frame, engine::GameObject* go) {
         const engine::Rect r = ScreenRect(go);
         int count = 0;
