@@ -55,6 +55,7 @@ void LeaderboardUI::LateUpdate() {
 }
 
 void LeaderboardUI::BuildWhenShown() {
+    everLoaded_ = true;
     if (gameObject()->activeInHierarchy() && enabled()) {
         callToLoad = false;
         StartBuild();
@@ -77,6 +78,8 @@ void LeaderboardUI::OnDisable() {
     if (engine::RectTransform* holder = playerRowOverListRT.Get()) holder->gameObject()->SetActive(false);
     playerRowInList.Reset();
     localPlayerIsInLeaderboard = false;
+    // The rows go while hidden; the lists stay, so a board shown again (a tab switched back) rebuilds.
+    if (everLoaded_) callToLoad = true;
 }
 
 void LeaderboardUI::ShowLoader() {

@@ -73,4 +73,7 @@ protected:
     LeaderboardRowUI* SpawnPinned(const std::string& prefab);
     void Spawn(const std::string& prefab);
     void SetScroll(float verticalPosition);
+
+private:
+    bool everLoaded_ = false;
 };

@@ -437,6 +437,31 @@ TEST_F(BoardsTest, TheCountdownRunsOutAndTheRefreshRestsTenSeconds) {
     EXPECT_EQ(tab->endsInText.Get()->text(), "");
 }
 
+TEST_F(BoardsTest, ATabSwitchedBackShowsItsBoardAgain) {
+    DivisionBoardOf(12, 3);
+    Boot();
+    Menu()->ShowPanel(UIPanel::LeaderboardMenu);
+    ASSERT_TRUE(BuildEnds(DivisionBoard()));
+    Settled(5);
+    const std::vector<std::string> division = Kinds(DivisionBoard());
+    Board()->SwitchToGlobalRanks();
+    ASSERT_TRUE(BuildEnds(GlobalBoard()));
+    Settled(5);
+    const std::vector<std::string> global = Kinds(GlobalBoard());
+    EXPECT_FALSE(global.empty());
+    for (int round = 0; round < 2; ++round) {
+        Board()->SwitchToDivisions();
+        ASSERT_TRUE(BuildEnds(DivisionBoard()));
+        Settled(5);
+        EXPECT_EQ(Kinds(DivisionBoard()), division) << round;
+        EXPECT_TRUE(DivisionBoard()->localPlayerIsInLeaderboard) << round;
+        Board()->SwitchToGlobalRanks();
+        ASSERT_TRUE(BuildEnds(GlobalBoard()));
+        Settled(5);
+        EXPECT_EQ(Kinds(GlobalBoard()), global) << round;
+    }
+}
+
 TEST_F(BoardsTest, TheBackKeyAndTheCloseButtonCloseTheMenuAndBringTheBarsBack) {
     Boot();
     for (bool back : {true, false}) {
