@@ -512,6 +512,8 @@ void BuildEconomyStage(MainMenuUIContainer& container) {
         if (registry->characterWithLevelCard.empty()) registry->characterWithLevelCard = kCharacterCard;
         if (registry->gearCard.empty()) registry->gearCard = kGearCard;
         if (registry->gearWithLevelCard.empty()) registry->gearWithLevelCard = kGearCard;
+        // The bag pictures other screens show (board rows, reward popups), unless given others.
+        if (!registry->bagUIPrefabs) registry->bagUIPrefabs = std::make_shared<BagUIRefs>(ShippedBagRefs());
     }
     (void)container;
     // The 3D bag stage the reveal brings in.

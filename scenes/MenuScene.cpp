@@ -23,6 +23,7 @@
 #include "menus/shell/NotifyEnterMainMenu.h"
 #include "scenes/CharacterMenuTemplates.h"
 #include "scenes/CharacterStage.h"
+#include "scenes/CompetitionTemplates.h"
 #include "scenes/EconomyTemplates.h"
 #include "scenes/MenuTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
@@ -101,6 +102,7 @@ MainMenuUIContainer* BuildMenuScene() {
     RegisterMenuTemplates();
     RegisterEconomyTemplates();
     RegisterCharacterMenuTemplates();
+    RegisterCompetitionTemplates();
     BuildMenuStage();
 
     GameObject* canvas = build::ScreenCanvas("MenuUI");
@@ -121,12 +123,14 @@ MainMenuUIContainer* BuildMenuScene() {
     container->characterMenuMainPanel = PanelFrom(kCharacterMenuMainTemplate, panels->transform());
     container->characterMenuCharacterPanel = PanelFrom(kCharacterMenuCharacterTemplate, panels->transform());
     container->characterMenuGearPanel = PanelFrom(kGearListTemplate, panels->transform());
+    BuildCompetitionPanels(*container, panels->transform());
     if (GameObject* overlay = engine::Templates::Instantiate(kContainerOverlayTemplate, panels->transform()))
         container->overlays.emplace_back(overlay->GetComponent<UIContainerOverlay>());
     container->bagUnlockPopup = PanelFrom(kBagUnlockPopupTemplate, panels->transform());
     container->bagRewardsPopup = PanelFrom(kBagRewardsPopupTemplate, panels->transform());
     container->characterMenuGearPopup = PanelFrom(kGearPopupTemplate, panels->transform());
     container->dummyRewardedAdPopup = PanelFrom(kDummyRewardedAdPopupTemplate, panels->transform());
+    BuildCompetitionPopups(*container, panels->transform());
     BuildEconomyStage(*container);
 
     engine::Templates::Instantiate(kLastGameResultTemplate, canvas->transform());

@@ -222,7 +222,7 @@ void MessagesManager::EnqueueLeaderboardRewardPopup(const Message& m) {
     PopupQueueManager* queue = PopupQueueManager::instance();
     if (!queue) return;
     auto options = std::make_shared<LeagueRewardPopupUIPanelOptions>();
-    options->message = std::make_shared<Message>(m);
+    options->message = m;
     const engine::Ref<MessagesManager> self(this);
     options->claimCallback = [self](const Message& message) {
         if (MessagesManager* manager = self.Get()) manager->LeaderboardRewardPopupClaimCallback(message);

@@ -15,6 +15,7 @@
 
 namespace {
 
+using window_test::CountColour;
 using window_test::PixelAt;
 using window_test::Rgb;
 using window_test::ScreenRect;
@@ -24,16 +25,6 @@ class WindowBagTest : public window_test::WindowGameTest {
 protected:
     bool AtMenuSettled(int frames = 60) {
         return FramesUntil([&] { return launcher->reachedMenu() && launcher->framesAtMenu() >= frames; });
-    }
-    // Pixels of the colour inside the object's rectangle on screen.
-    static int CountColour(const engine::Picture& frame, engine::GameObject* go, engine::Color colour) {
-        const engine::Rect r = ScreenRect(go);
-        const Rgb want = ToRgb(colour);
-        int count = 0;
-        for (int y = static_cast<int>(std::ceil(r.yMin())); y < static_cast<int>(r.yMax()); ++y)
-            for (int x = static_cast<int>(std::ceil(r.xMin())); x < static_cast<int>(r.xMax()); ++x)
-                if (window_test::Near(PixelAt(frame, x, y), want, 6)) ++count;
-        return count;
     }
     static int CountGlyphs(const engine::Picture& frame, engine::GameObject* go) {
         const engine::Rect r = ScreenRect(go);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -67,6 +68,17 @@ inline engine::GameObject* Child(const char* root, const char* path) {
 inline engine::Rect ScreenRect(engine::GameObject* go) {
     const auto corners = engine::RectTransform::Ensure(go)->GetWorldCorners();
     return engine::Rect::MinMaxRect(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+}
+
+// Pixels of the colour (within 6 per channel) inside the object's rectangle on screen.
+inline int CountColour(const engine::Picture& frame, engine::GameObject* go, engine::Color colour) {
+    const engine::Rect r = ScreenRect(go);
+    const Rgb want = ToRgb(colour);
+    int count = 0;
+    for (int y = static_cast<int>(std::ceil(r.yMin())); y < static_cast<int>(r.yMax()); ++y)
+        for (int x = static_cast<int>(std::ceil(r.xMin())); x < static_cast<int>(r.xMax()); ++x)
+            if (Near(PixelAt(frame, x, y), want, 6)) ++count;
+    return count;
 }
 
 // The whole game in a real window against the in-process stand-in, with a data folder and preferences of

@@ -339,7 +339,6 @@ const MissingScreenCase kMissing[] = {
     {"TheGemsShopButton", "Panels/TopBar/Container/Gems/ShopButton"},
     {"TheOptionsButton", "Panels/TopBar/Container/LeftButtons/OptionsButton"},
     {"TheEventsButton", "Panels/BelowTopBar/Container/Right/EventsButton"},
-    {"TheRankingButton", "Panels/BelowTopBar/Container/Right/RankingButton"},
 };
 
 // The character menu is shipped: both of its controls open it.
