@@ -58,7 +58,9 @@ engine::Routine DivisionLeaderboardUI::BuildList(std::vector<DivisionLeaderboard
         }
         const auto place = static_cast<std::int32_t>(i + 1);
         if (place == promotion) SpawnPromoteRow();
-        if (place == demotion) SpawnDemoteRow();
+        // The demotion count is the number of places at the bottom that go down: the separator stands above
+        // them.
+        if (demotion > 0 && place == static_cast<std::int32_t>(entries.size()) - demotion) SpawnDemoteRow();
     }
     if (localIndex >= 0) {
         SetScroll(1.0f - static_cast<float>(localIndex) / static_cast<float>(entries.size()));

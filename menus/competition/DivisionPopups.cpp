@@ -50,9 +50,11 @@ void DivisionStandingsPopup::OnCloseButtonClick() {
 }
 
 DivisionResultPopup::View DivisionResultPopup::ViewFor(std::int32_t place, std::int32_t promotionCount,
-                                                       std::int32_t demotionCount) {
+                                                       std::int32_t demotionCount, std::int32_t boardSize) {
     if (place <= promotionCount) return View::Promoted;
-    if (demotionCount > 0 && place > demotionCount) return View::Demoted;
+    // The demotion count is the number of places at the bottom of the board that go down, as the backend
+    // counts them; without the board's size nobody can be told to have gone down.
+    if (demotionCount > 0 && boardSize > 0 && place > boardSize - demotionCount) return View::Demoted;
     return View::Same;
 }
 
@@ -77,7 +79,10 @@ void DivisionResultPopup::Init(UIPanelOptionsPtr options) {
     const auto model = board_support::DivisionModelOrEmpty(previous);
     const bool hasMessage = inboxHasMessageOfType && inboxHasMessageOfType("DivisionRewards");
     const bool reward = RewardWaiting(model, place, hasMessage);
-    const View view = known ? ViewFor(place, model.promotionCount, model.demotionCount) : View::Same;
+    const auto boardSize =
+        divisions ? static_cast<std::int32_t>(divisions->GetCachedPreviousLeaderboard().size()) : 0;
+    const View view =
+        known ? ViewFor(place, model.promotionCount, model.demotionCount, boardSize) : View::Same;
     promoted = view == View::Promoted;
     if (DivisionPromotedBehaviour* shown = promotedContainer.Get()) shown->gameObject()->SetActive(promoted);
     if (DivisionNotPromotedBehaviour* shown = notPromotedContainer.Get())

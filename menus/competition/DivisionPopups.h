@@ -53,7 +53,8 @@ public:
     bool promoted = false;
 
     // Place p of a division with these counts; a demotion count of 0 or less sends nobody down.
-    static View ViewFor(std::int32_t place, std::int32_t promotionCount, std::int32_t demotionCount);
+    static View ViewFor(std::int32_t place, std::int32_t promotionCount, std::int32_t demotionCount,
+                        std::int32_t boardSize);
     // A reward waits when the division's last band reaches the place and the inbox holds a division reward
     // message; a division without bands has none.
     static bool RewardWaiting(const Online::Server::Models::DivisionLeaderboardModel& model,

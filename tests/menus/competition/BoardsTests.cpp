@@ -277,7 +277,10 @@ TEST_F(BoardsTest, TheRankingButtonReloadsOnceAndShowsTheDivisionWithItsSeparato
         expected.emplace_back("row");
         const auto place = static_cast<std::int32_t>(i + 1);
         if (place == model->promotionCount) expected.emplace_back("PROMOTION ZONE");
-        if (place == model->demotionCount) expected.emplace_back("DEMOTION ZONE");
+        // The demotion count is the number of bottom places that go down: their separator stands above them.
+        if (model->demotionCount > 0 &&
+            place == static_cast<std::int32_t>(cached.size()) - model->demotionCount)
+            expected.emplace_back("DEMOTION ZONE");
     }
     if (static_cast<std::int32_t>(cached.size()) < model->promotionCount)
         expected.emplace_back("PROMOTION ZONE");

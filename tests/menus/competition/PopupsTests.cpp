@@ -32,6 +32,7 @@ struct ViewCase {
     std::int32_t place;
     std::int32_t promotion;
     std::int32_t demotion;
+    std::int32_t boardSize;
     View view;
 };
 
@@ -43,16 +44,20 @@ class ResultViewTest : public ::testing::TestWithParam<ViewCase> {};
 
 TEST_P(ResultViewTest, PromotedSameOrDemoted) {
     const ViewCase& c = GetParam();
-    EXPECT_EQ(DivisionResultPopup::ViewFor(c.place, c.promotion, c.demotion), c.view);
+    EXPECT_EQ(DivisionResultPopup::ViewFor(c.place, c.promotion, c.demotion, c.boardSize), c.view);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, ResultViewTest,
-                         ::testing::Values(ViewCase{"AtThePromotionCount", 3, 3, 25, View::Promoted},
-                                           ViewCase{"JustBelowIt", 4, 3, 25, View::Same},
-                                           ViewCase{"AtTheDemotionCount", 25, 3, 25, View::Same},
-                                           ViewCase{"PastTheDemotionCount", 26, 3, 25, View::Demoted},
-                                           ViewCase{"NobodyGoesDownFromTheLowest", 100, 20, 0, View::Same},
-                                           ViewCase{"NobodyGoesUpFromTheHighest", 1, 0, 20, View::Same}),
+                         ::testing::Values(ViewCase{"AtThePromotionCount", 3, 3, 25, 100, View::Promoted},
+                                           ViewCase{"JustBelowIt", 4, 3, 25, 100, View::Same},
+                                           ViewCase{"JustAboveTheBottomPlaces", 75, 3, 25, 100, View::Same},
+                                           ViewCase{"FirstOfTheBottomPlaces", 76, 3, 25, 100, View::Demoted},
+                                           ViewCase{"Last", 100, 3, 25, 100, View::Demoted},
+                                           ViewCase{"SmallBoard", 9, 3, 2, 10, View::Demoted},
+                                           ViewCase{"BoardSizeUnknown", 100, 3, 25, 0, View::Same},
+                                           ViewCase{"NobodyGoesDownFromTheLowest", 100, 20, 0, 100,
+                                                    View::Same},
+                                           ViewCase{"NobodyGoesUpFromTheHighest", 1, 0, 20, 100, View::Same}),
                          [](const auto& info) { return info.param.name; });
 
 struct RewardCase {
