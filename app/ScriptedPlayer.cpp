@@ -180,10 +180,26 @@ void ScriptedPlayer::OnShotResult(const ShotResultData& shot) {
 }
 
 void ScriptedPlayer::OnGameFinished() {
+    if (returnToMenuAtEnd && !returningToMenu_.IsRunning()) returningToMenu_ = StartRoutine(ReturnToMenu());
     if (!logShots) return;
     const std::shared_ptr<FreeKicksGameModeData> match = Match();
     if (!match) return;
     engine::Log::Info(engine::Format("Final score {0}-{1}{2}", match->LocalPlayerScore(),
                                      match->OpponentScore(),
                                      std::string(match->IsForfeit() ? " (forfeit)" : "")));
+}
+
+engine::Routine ScriptedPlayer::ReturnToMenu() {
+    float waited = 0.0f;
+    while (waited < returnToMenuDelaySeconds) {
+        co_await engine::NextFrame{};
+        waited += engine::Time::deltaTime();
+    }
+    SceneTransitionManager* transitions = SceneTransitionManager::instance();
+    if (transitions == nullptr) {
+        engine::Log::Error("ScriptedPlayer: no scene transitions; staying in the match");
+        co_return;
+    }
+    engine::Log::Info("Autoplay: back to the menu");
+    transitions->ActivateMenuScene();
 }

@@ -26,8 +26,11 @@ public:
     // Before the first frame.
     std::uint32_t seed = 1;
     bool playLocalTurns = true;
+    // A tap while the preview still shows rates full skill in the intro's and the league's timings: the
+    // intro's defending phase repeats a kick until it is kept out, and only a well-timed tap reaches it.
+    static constexpr float GoodSavePhase = 0.1f;
     // The tap's moment in the save minigame, as a fraction of its preview plus duration; none: no tap.
-    std::optional<float> savePhase = 0.6f;
+    std::optional<float> savePhase = GoodSavePhase;
     // Each shot's outcome and the final score go to the log.
     bool logShots = false;
     // At the end of a match it goes back to the menu (until the end screens exist, nothing else leaves).
@@ -52,4 +55,5 @@ private:
     engine::Routine ReturnToMenu();
 
     engine::RandomSource random_{1u};
+    engine::RoutineHandle returningToMenu_;
 };

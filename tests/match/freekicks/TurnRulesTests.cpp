@@ -175,6 +175,30 @@ TEST(IntroMatch, EndsThreeOrFourNilWhateverThePlayerDoes) {
     }
 }
 
+// A new player's bot takes the scripted intro kicks (the rating-table path); a well-timed tap keeps each
+// one out, so the defending phase ends after three kicks rather than repeating the first forever.
+TEST(IntroMatch, ANewPlayerWithAWellTimedTapKeepsTheScriptedKicksOutAndTheMatchEnds) {
+    for (const std::uint32_t seed : {1u, 2u, 3u, 7u}) {
+        HeadlessMatch game({.seed = seed,
+                            .mode = GameModeType::IntroMatch,
+                            .careerPoints = 0,
+                            .savePhase = ScriptedPlayer::GoodSavePhase});
+        ASSERT_TRUE(game.Load()) << "seed " << seed;
+        ASSERT_TRUE(game.RunToEnd(60 * 60 * 6)) << "seed " << seed;
+        const int local = game.match->LocalPlayerScore();
+        EXPECT_TRUE(local == 3 || local == 4) << "seed " << seed << ": " << local;
+        EXPECT_EQ(game.match->OpponentScore(), 0) << "seed " << seed;
+        int botKicks = 0;
+        for (const ShotLogEntry& shot : game.shots) {
+            if (shot.local) continue;
+            ++botKicks;
+            EXPECT_FALSE(HeadlessModels::ShotResultExtensions::IsGoal(shot.result))
+                << "seed " << seed << ": " << shot.ToString();
+        }
+        EXPECT_EQ(botKicks, 3) << "seed " << seed << ": every scripted kick is kept out at the first try";
+    }
+}
+
 // ---- Forfeits ----
 
 TEST(Forfeit, MidFlightReportsOnceEndsOnceAndTheLateOutcomeOnlyReachesTheShot) {
