@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "frame/localization/LocalizedText.h"
 #include "frame/ui/BagUIRefs.h"
 #include "frame/ui/UIPanelAnimation.h"
 #include "frame/ui/UIPrefabsReferenceManager.h"
@@ -33,6 +34,7 @@
 #include "menus/economy/MainMenuBagsUIPanel.h"
 #include "menus/economy/MainMenuFreeBag.h"
 #include "menus/shell/MainMenuUIContainer.h"
+#include "scenes/EconomyWidgets.h"
 #include "scenes/SceneBuildHelpers.h"
 
 using engine::Color;
@@ -78,11 +80,20 @@ const BagArt kBags[] = {
     {"bag_epic", "Bag_Model_Epic", {0.65f, 0.3f, 0.9f, 1.0f}},
 };
 
+}  // namespace
+
+// Widgets shared with the other economy screens' templates (EconomyWidgets.h).
+namespace economy_ui {
+
+using build::AddLabel;
+using build::Node;
+using build::Stretched;
+
 RectTransform* Rect(GameObject* go) {
     return RectTransform::Ensure(go);
 }
 
-engine::Image* AddImage(GameObject* go, Color color, const char* sprite = "ui/panel") {
+engine::Image* AddImage(GameObject* go, Color color, const char* sprite) {
     auto* image = go->AddComponent<engine::Image>();
     image->SetColor(color);
     const Vector2 size = Rect(go)->sizeDelta();
@@ -104,16 +115,8 @@ engine::Button* Tappable(GameObject* go, engine::Image* graphic, std::function<v
     return button;
 }
 
-template <class T, void (T::*Method)()>
-std::function<void()> Bound(T* component) {
-    engine::Ref<T> ref(component);
-    return [ref] {
-        if (T* target = ref.Get()) (target->*Method)();
-    };
-}
-
 GameObject* CaptionButton(engine::Transform* parent, const std::string& name, const std::string& caption,
-                          Vector2 size, Vector2 position, Color color, float fontSize = 44.0f) {
+                          Vector2 size, Vector2 position, Color color, float fontSize) {
     GameObject* go = Node(name, parent, size, position);
     AddImage(go, color, "ui/button");
     AddLabel(go->transform(), "Caption", caption, size, {}, fontSize);
@@ -140,6 +143,8 @@ CurrencyAndIconUI* CurrencyRow(GameObject* row, float fontSize) {
     iconRow("Ticket", "icon_ticket_small", ui->ticketCostContainer, ui->textTicketCost);
     GameObject* text = Stretched("Text", row->transform());
     ui->textCost = AddLabel(text->transform(), "Value", "", size, {}, fontSize);
+    // Texts by id ("BAG_CLAIM", the ad button's) go through it.
+    ui->textCost.Get()->gameObject()->AddComponent<LocalizedText>();
     ui->textCostContainer = text;
     text->SetActive(false);
     GameObject* loader = Stretched("Loader", row->transform());
@@ -148,6 +153,12 @@ CurrencyAndIconUI* CurrencyRow(GameObject* row, float fontSize) {
     loader->SetActive(false);
     return ui;
 }
+
+}  // namespace economy_ui
+
+namespace {
+
+using namespace economy_ui;
 
 // ---- Bag cells ----
 

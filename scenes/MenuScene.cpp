@@ -25,6 +25,7 @@
 #include "scenes/EconomyTemplates.h"
 #include "scenes/MenuTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
+#include "scenes/ShopTemplates.h"
 #include "scenes/UiTemplates.h"
 
 using engine::Color;
@@ -99,6 +100,7 @@ MainMenuUIContainer* BuildMenuScene() {
     RegisterUiTemplates();
     RegisterMenuTemplates();
     RegisterEconomyTemplates();
+    RegisterShopTemplates();
     BuildMenuStage();
 
     GameObject* canvas = build::ScreenCanvas("MenuUI");
@@ -111,6 +113,7 @@ MainMenuUIContainer* BuildMenuScene() {
     // Panels and the overlay that dims behind popups lie side by side, the overlay below the popups.
     GameObject* panels = build::Stretched("Panels", canvas->transform());
     container->overlayContainer = panels->transform();
+    BuildShopScreen(*container, panels->transform());
     container->rightPanel = PanelFrom(kMainMenuRightPanelTemplate, panels->transform());
     container->belowTopBar = PanelFrom(kBelowTopBarTemplate, panels->transform());
     container->topBar = PanelFrom(kTopBarTemplate, panels->transform());
@@ -121,6 +124,7 @@ MainMenuUIContainer* BuildMenuScene() {
     container->bagUnlockPopup = PanelFrom(kBagUnlockPopupTemplate, panels->transform());
     container->bagRewardsPopup = PanelFrom(kBagRewardsPopupTemplate, panels->transform());
     container->dummyRewardedAdPopup = PanelFrom(kDummyRewardedAdPopupTemplate, panels->transform());
+    BuildShopPopups(*container, panels->transform());
     BuildEconomyStage(*container);
 
     engine::Templates::Instantiate(kLastGameResultTemplate, canvas->transform());
