@@ -23,6 +23,7 @@
 #include "frame/ui/UIPanelAnimation.h"
 #include "frame/ui/UIPrefabsReferenceManager.h"
 #include "frame/ui/currency/CurrencyAndIconUI.h"
+#include "frame/ui/rewards/BagCardUI.h"
 #include "frame/ui/rewards/CharacterCardUI.h"
 #include "frame/ui/rewards/CurrencyCardUI.h"
 #include "frame/ui/rewards/GearCardUI.h"
@@ -57,6 +58,7 @@ constexpr const char* kSmallRewardSlot = "menu/RewardSlotSmall";
 constexpr const char* kCurrencyCard = "menu/Card/Currency";
 constexpr const char* kCharacterCard = "menu/Card/Character";
 constexpr const char* kGearCard = "menu/Card/Gear";
+constexpr const char* kBagCard = "menu/Card/Bag";
 constexpr const char* kBagModelPrefix = "menu/Bag3D/";
 
 const Color kCell{0.12f, 0.16f, 0.34f, 0.96f};
@@ -508,6 +510,7 @@ void RegisterEconomyTemplates() {
     Templates::Register(kCurrencyCard, BuildCard<CurrencyCardUI>);
     Templates::Register(kCharacterCard, BuildCard<CharacterCardUI>);
     Templates::Register(kGearCard, BuildCard<GearCardUI>);
+    Templates::Register(kBagCard, BuildCard<BagCardUI>);
     for (const BagArt& bag : kBags) {
         const Color color = bag.color;
         Templates::Register(std::string(kBagModelPrefix) + bag.id,
@@ -523,6 +526,7 @@ void BuildEconomyStage(MainMenuUIContainer& container) {
         if (registry->characterWithLevelCard.empty()) registry->characterWithLevelCard = kCharacterCard;
         if (registry->gearCard.empty()) registry->gearCard = kGearCard;
         if (registry->gearWithLevelCard.empty()) registry->gearWithLevelCard = kGearCard;
+        if (registry->bagCard.empty()) registry->bagCard = kBagCard;
     }
     (void)container;
     // The 3D bag stage the reveal brings in.

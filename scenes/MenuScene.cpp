@@ -113,9 +113,9 @@ MainMenuUIContainer* BuildMenuScene() {
     // Panels and the overlay that dims behind popups lie side by side, the overlay below the popups.
     GameObject* panels = build::Stretched("Panels", canvas->transform());
     container->overlayContainer = panels->transform();
-    BuildShopScreen(*container, panels->transform());
     container->rightPanel = PanelFrom(kMainMenuRightPanelTemplate, panels->transform());
     container->belowTopBar = PanelFrom(kBelowTopBarTemplate, panels->transform());
+    BuildShopScreen(*container, panels->transform());
     container->topBar = PanelFrom(kTopBarTemplate, panels->transform());
     container->bottomBar = PanelFrom(kBottomBarTemplate, panels->transform());
     container->mainMenuBagsPanel = PanelFrom(kBagsPanelTemplate, panels->transform());

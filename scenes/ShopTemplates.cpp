@@ -22,6 +22,7 @@
 #include "menus/economy/ShopUIPanelTab.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "scenes/EconomyWidgets.h"
+#include "scenes/MenuTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 
 using engine::Color;
@@ -78,8 +79,8 @@ void BuildLayout(GameObject& root, int slots, Vector2 slot) {
 
 // Price, tag, cap and buy button, shared by both tile sizes.
 void TileParts(ShopUIBaseItem* tile, engine::Transform* t, Vector2 size, float font) {
-    GameObject* tag = Panel("Tag", t, {size.x * 0.6f, 50.0f}, {0.0f, size.y / 2.0f - 20.0f}, kTag);
-    tile->tagText = AddLabel(tag->transform(), "Text", "", {size.x * 0.6f, 50.0f}, {}, 30.0f);
+    GameObject* tag = Panel("Tag", t, {size.x * 0.9f, 50.0f}, {0.0f, size.y / 2.0f - 20.0f}, kTag);
+    tile->tagText = AddLabel(tag->transform(), "Text", "", {size.x * 0.9f, 50.0f}, {}, 26.0f);
     tile->tagContainer = tag;
     tag->SetActive(false);
 
@@ -165,6 +166,8 @@ void BuildShopMenu(GameObject& root) {
     auto* panel = root.AddComponent<ShopUIPanel>();
     panel->myPanelType = UIPanel::ShopMenu;
     GameObject* screen = Stretched("Container", root.transform());
+    // Covers the home screen's buttons (and their taps) while the shop is up.
+    AddImage(screen, kMenuBackdropColor, nullptr);
     auto* animation = screen->AddComponent<UIPanelAnimation>();
     animation->settings.animationType = UIPanelAnimation::AnimationType::Fade;
     panel->animations.emplace_back(animation);
