@@ -10,12 +10,16 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "frame/localization/LocalizationManager.h"
 #include "frame/ui/UIPanelAnimation.h"
 #include "frame/ui/UIPrefabsReferenceManager.h"
 #include "frame/ui/widgets/AnimateSpinner.h"
 #include "menus/economy/ConfirmBagPurchaseUIPanel.h"
 #include "menus/economy/ConfirmCoinPurchaseUIPanel.h"
 #include "menus/economy/ConfirmSingleItemPurchaseUIPanel.h"
+#include "menus/economy/MainMenuNotEnoughCurrencyBuyUIPanel.h"
+#include "menus/economy/MainMenuNotEnoughGemsBuyUIPanel.h"
+#include "menus/economy/NotEnoughCurrencyPopup.h"
 #include "menus/economy/ShopItemLayout.h"
 #include "menus/economy/ShopUIPanel.h"
 #include "menus/economy/ShopUIPanelLargeItem.h"
@@ -296,6 +300,81 @@ void BuildConfirmItem(GameObject& root) {
     panel->amountLabel = AddLabel(c, "Amount", "", {700.0f, 70.0f}, {0.0f, -220.0f}, 50.0f);
 }
 
+// A plain popup card with its title and a close button bound to the close handler.
+template <class P, class Owner, void (Owner::*CloseMethod)()>
+P* ShortageFrame(GameObject& root, const char* name, UIPanel id, const std::string& title, Vector2 size) {
+    root.SetName(name);
+    Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    auto* panel = root.AddComponent<P>();
+    panel->myPanelType = id;
+    panel->isMainScreenPanel = false;
+    panel->overlayOptions.showUIContainerOverlay = true;
+    GameObject* card = economy_ui::Panel("Container", root.transform(), size, {}, kPopup);
+    auto* animation = card->AddComponent<UIPanelAnimation>();
+    animation->settings.animationType = UIPanelAnimation::AnimationType::Symmetrical;
+    panel->animations.emplace_back(animation);
+    panel->container = card;
+    engine::Transform* c = card->transform();
+    AddLabel(c, "Title", title, {size.x - 200.0f, 90.0f}, {0.0f, size.y / 2.0f - 80.0f}, 54.0f);
+    GameObject* close = CaptionButton(c, "CloseButton", "X", {100.0f, 100.0f},
+                                      {size.x / 2.0f - 70.0f, size.y / 2.0f - 70.0f}, kClose, 50.0f);
+    Tappable(close, close->GetComponent<engine::Image>(), Bound<Owner, CloseMethod>(panel));
+    return panel;
+}
+
+void BuildNotEnoughCurrency(GameObject& root) {
+    auto* panel = ShortageFrame<NotEnoughCurrencyPopup, BaseUIPanel, &BaseUIPanel::OnCloseButtonClick>(
+        root, "NotEnoughCurrencyPopup", UIPanel::NotEnoughCurrencyPopup, "NOT ENOUGH", {800.0f, 500.0f});
+    engine::Transform* c = panel->container.Get()->transform();
+    panel->genericMessage =
+        AddLabel(c, "Generic", "You don't have enough currency.", {700.0f, 200.0f}, {}, 42.0f);
+    panel->customMessage = AddLabel(c, "Custom", "", {700.0f, 200.0f}, {}, 42.0f);
+}
+
+void BuildAdNotAvailable(GameObject& root) {
+    auto* panel = ShortageFrame<BaseUIPanel, BaseUIPanel, &BaseUIPanel::OnCloseButtonClick>(
+        root, "AdNotAvailablePopup", UIPanel::AdNotAvailablePopup, "NO VIDEO", {800.0f, 500.0f});
+    AddLabel(panel->container.Get()->transform(), "Message", LocalizationManager::Text("AD_NOT_AVAILABLE"),
+             {700.0f, 220.0f}, {}, 40.0f)
+        ->SetEnableWordWrapping(true);
+}
+
+void BuildGoldOffer(GameObject& root) {
+    auto* panel = ShortageFrame<MainMenuNotEnoughCurrencyBuyUIPanel, MainMenuNotEnoughCurrencyBuyUIPanel,
+                                &MainMenuNotEnoughCurrencyBuyUIPanel::Close>(
+        root, "NotEnoughCurrencyBuyPopup", UIPanel::NotEnoughCurrencyBuyPopup, "MORE GOLD", {800.0f, 760.0f});
+    engine::Transform* c = panel->container.Get()->transform();
+    GameObject* layout = Node("Layout", c, {500.0f, 260.0f}, {0.0f, 80.0f});
+    GameObject* coin = Node("Coin", layout->transform(), {200.0f, 200.0f}, {-120.0f, 0.0f});
+    AddImage(coin, kGold, "ui/circle")->SetRaycastTarget(false);
+    panel->layoutContainer = layout->transform();
+    panel->coinsAmount = AddLabel(layout->transform(), "Amount", "", {260.0f, 100.0f}, {120.0f, 0.0f}, 72.0f);
+    panel->coinsAmount.Get()->SetColor(kGold);
+    GameObject* buy = Node("BuyButton", c, {520.0f, 140.0f}, {0.0f, -240.0f});
+    engine::Image* buyImage = AddImage(buy, kBuy, "ui/button");
+    Tappable(
+        buy, buyImage,
+        Bound<MainMenuNotEnoughCurrencyBuyUIPanel, &MainMenuNotEnoughCurrencyBuyUIPanel::OnBuyClick>(panel));
+    panel->cost = CurrencyRow(Node("Cost", buy->transform(), {460.0f, 120.0f}), 56.0f);
+}
+
+void BuildGemsOffer(GameObject& root) {
+    auto* panel = ShortageFrame<MainMenuNotEnoughGemsBuyUIPanel, MainMenuNotEnoughGemsBuyUIPanel,
+                                &MainMenuNotEnoughGemsBuyUIPanel::Close>(
+        root, "NotEnoughGemsBuyPopup", UIPanel::NotEnoughGemsBuyPopup, "MORE GEMS", {1060.0f, 820.0f});
+    engine::Transform* c = panel->container.Get()->transform();
+    GameObject* row = Node("Offers", c, {1020.0f, 520.0f}, {0.0f, -60.0f});
+    Horizontal(row, 20.0f);
+    engine::Ref<ShopUIBaseItem>* slots[] = {&panel->item1, &panel->item2, &panel->item3};
+    for (auto* slot : slots)
+        if (GameObject* tile = engine::Templates::Instantiate(kTile, row->transform()))
+            *slot = tile->GetComponent<ShopUIBaseItem>();
+    GameObject* tag = Panel("SpecialTag", c, {420.0f, 60.0f}, {0.0f, 250.0f}, kTag);
+    AddLabel(tag->transform(), "Text", "SPECIAL OFFER", {420.0f, 60.0f}, {}, 36.0f);
+    panel->specialTag = tag;
+    tag->SetActive(false);
+}
+
 }  // namespace
 
 void RegisterShopTemplates() {
@@ -313,6 +392,10 @@ void RegisterShopTemplates() {
     Templates::Register(kConfirmBagPurchaseTemplate, BuildConfirmBag);
     Templates::Register(kConfirmCoinPurchaseTemplate, BuildConfirmCoins);
     Templates::Register(kConfirmItemPurchaseTemplate, BuildConfirmItem);
+    Templates::Register(kNotEnoughCurrencyTemplate, BuildNotEnoughCurrency);
+    Templates::Register(kAdNotAvailableTemplate, BuildAdNotAvailable);
+    Templates::Register(kGoldOfferTemplate, BuildGoldOffer);
+    Templates::Register(kGemsOfferTemplate, BuildGemsOffer);
 }
 
 void BuildShopScreen(MainMenuUIContainer& container, engine::Transform* panels) {
@@ -334,6 +417,10 @@ void BuildShopPopups(MainMenuUIContainer& container, engine::Transform* panels) 
     container.confirmBagPurchasePopup = make(kConfirmBagPurchaseTemplate);
     container.confirmCoinPurchasePopup = make(kConfirmCoinPurchaseTemplate);
     container.confirmSingleItemPurchasePopup = make(kConfirmItemPurchaseTemplate);
+    container.notEnoughCurrencyPopup = make(kNotEnoughCurrencyTemplate);
+    container.adNotAvailablePopup = make(kAdNotAvailableTemplate);
+    container.notEnoughCurrencyBuyPopup = make(kGoldOfferTemplate);
+    container.notEnoughGemsBuyPopup = make(kGemsOfferTemplate);
 }
 
 }  // namespace scenes

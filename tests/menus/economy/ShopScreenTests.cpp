@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ShopTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/crypto/Guid.h"
 #include "frame/localization/LocalizationManager.h"
@@ -24,16 +25,9 @@ namespace economy_test {
 namespace {
 
 // The shipped menu against the stand-in with the test's clock, the returning player (1,250 gold, 85 gems).
-class ShopScreenTest : public EconomyE2E {
+class ShopScreenTest : public ShopE2E {
 protected:
-    void ReachTheMenu() {
-        ReachMenu();
-        ASSERT_TRUE(RunUntil([] { return Menu() && !Menu()->IsShowingStartingPanels(); }, 600));
-        Frames(30);
-    }
-    static MainMenuUIContainer* Menu() { return MainMenuUIContainer::Menu(); }
     static ShopUIPanel* ShopPanel() { return Menu()->GetPanel<ShopUIPanel>(UIPanel::ShopMenu); }
-    static bool Open(UIPanel panel) { return Menu()->IsOpen(panel); }
     // Opens the shop and waits until its content stands.
     void OpenShop(UIPanelOptionsPtr options = nullptr) {
         Menu()->ShowPanel(UIPanel::ShopMenu, std::move(options));
@@ -62,15 +56,6 @@ protected:
                Hits("/game/purchase-shop-item-with-ingame-item") +
                Hits("/game/purchase-coins-gems-conversion");
     }
-    bool PurchaseDone() {
-        return RunUntil(
-            [] {
-                const PurchaseManager* purchases = PurchaseManager::instance();
-                return purchases && !purchases->CurrentPurchasingItem() && SpinnerRequests() == 0;
-            },
-            1200);
-    }
-    // Taps through every reveal the purchase shows.
     void DismissReveals() {
         for (int i = 0; i < 60 && Open(UIPanel::BagRewardsPopup); ++i) {
             if (auto* reveal = Menu()->GetPanel<BaseUIPanel>(UIPanel::BagRewardsPopup))
