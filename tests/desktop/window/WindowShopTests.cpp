@@ -9,6 +9,7 @@
 #include "engine/desktop/Picture.h"
 #include "engine/ui/Image.h"
 #include "menus/economy/ConfirmCoinPurchaseUIPanel.h"
+#include "menus/economy/MainMenuNotEnoughGemsBuyUIPanel.h"
 #include "menus/economy/ShopUIBaseItem.h"
 #include "menus/economy/ShopUIPanel.h"
 #include "menus/economy/ShopUIPanelTab.h"
@@ -84,6 +85,20 @@ TEST_F(WindowShopTest, TheShopAndTheCoinConfirmationAreDrawn) {
               100)
         << "the amount in gold";
     popup->OnCloseButtonClick();
+    for (int i = 0; i < 30; ++i) Frame();
+
+    // The missing-gems offer: three tiles side by side, each with its price row drawn.
+    auto* gems = menu->GetPanel<MainMenuNotEnoughGemsBuyUIPanel>(UIPanel::NotEnoughGemsBuyPopup);
+    gems->BareInit(551);
+    ASSERT_TRUE(FramesUntil([&] { return menu->IsOpen(UIPanel::NotEnoughGemsBuyPopup); }));
+    for (int i = 0; i < 40; ++i) Frame();
+    frame = front->ReadFrame();
+    Keep(frame, "shop-gems-offer.png");
+    for (const auto* tile : {&gems->item1, &gems->item2, &gems->item3}) {
+        engine::GameObject* buy = tile->Get()->buyButton.Get()->gameObject();
+        EXPECT_GT(Count(frame, buy, [](Rgb p) { return p.g >= 60 && p.g > p.r; }), 500) << "a buy button";
+    }
+    gems->Close();
     for (int i = 0; i < 30; ++i) Frame();
 }
 
