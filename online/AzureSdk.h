@@ -120,6 +120,7 @@ public:
     using PurchaseCoinsGemsConversionRequest = Online::Server::Models::PurchaseCoinsGemsConversionRequest;
     using CoinsGemsConversionRequest = Online::Server::Models::CoinsGemsConversionRequest;
     using CoinsGemsConversionResponse = Online::Server::Models::CoinsGemsConversionResponse;
+    using ItemBoughtLastResponse = Online::Server::Models::ItemBoughtLastResponse;
     using Tournaments = Online::Server::Models::Tournaments;
     using UserTournamentsInfo = Online::Server::UserTournamentsInfo;
     using TournamentIdRequest = Online::Server::Models::TournamentIdRequest;
@@ -302,6 +303,8 @@ public:
         std::shared_ptr<ShopItemGenericRequest> request);
     engine::Task<AsyncResponse<CoinsGemsConversionResponse>> GetCoinsGemsConversionAsync(
         std::shared_ptr<CoinsGemsConversionRequest> request);
+    engine::Task<AsyncResponse<ItemBoughtLastResponse>> GetItemBoughtLastAsync(
+        std::shared_ptr<ShopItemGenericRequest> request);
 
     // ---- Tournaments ----
 
@@ -571,6 +574,8 @@ public:
         catalogue_, "/game/purchase-free-shop-item", ApiMethodType::POST};
     Endpoint<CoinsGemsConversionRequest, CoinsGemsConversionResponse> getCoinsGemsConversionRequest{
         catalogue_, "/game/coins-gems-conversion", ApiMethodType::POST};
+    Endpoint<ShopItemGenericRequest, ItemBoughtLastResponse> getItemBoughtLastRequest{
+        catalogue_, "/game/get-last-purchase-item", ApiMethodType::POST};
     // Tournaments.
     Endpoint<EmptyRequest, Tournaments> getActiveTournamentsRequest{
         catalogue_, "/server/get-active-tournaments", ApiMethodType::GET};

@@ -41,3 +41,8 @@ engine::Task<AsyncResponse<AzureSdk::CoinsGemsConversionResponse>> AzureSdk::Get
     std::shared_ptr<CoinsGemsConversionRequest> request) {
     return ExecuteRequest(getCoinsGemsConversionRequest, std::move(request));
 }
+
+engine::Task<AsyncResponse<AzureSdk::ItemBoughtLastResponse>> AzureSdk::GetItemBoughtLastAsync(
+    std::shared_ptr<ShopItemGenericRequest> request) {
+    return ExecuteRequest(getItemBoughtLastRequest, std::move(request));
+}

@@ -18,10 +18,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "frame/localization/LocalizedText.h"
 #include "frame/ui/BagUIRefs.h"
 #include "frame/ui/UIPanelAnimation.h"
 #include "frame/ui/UIPrefabsReferenceManager.h"
 #include "frame/ui/currency/CurrencyAndIconUI.h"
+#include "frame/ui/rewards/BagCardUI.h"
 #include "frame/ui/rewards/CharacterCardUI.h"
 #include "frame/ui/rewards/CurrencyCardUI.h"
 #include "frame/ui/rewards/GearCardUI.h"
@@ -33,6 +35,7 @@
 #include "menus/economy/MainMenuBagsUIPanel.h"
 #include "menus/economy/MainMenuFreeBag.h"
 #include "menus/shell/MainMenuUIContainer.h"
+#include "scenes/EconomyWidgets.h"
 #include "scenes/SceneBuildHelpers.h"
 
 using engine::Color;
@@ -55,6 +58,7 @@ constexpr const char* kSmallRewardSlot = "menu/RewardSlotSmall";
 constexpr const char* kCurrencyCard = "menu/Card/Currency";
 constexpr const char* kCharacterCard = "menu/Card/Character";
 constexpr const char* kGearCard = "menu/Card/Gear";
+constexpr const char* kBagCard = "menu/Card/Bag";
 constexpr const char* kBagModelPrefix = "menu/Bag3D/";
 
 const Color kCell{0.12f, 0.16f, 0.34f, 0.96f};
@@ -78,11 +82,20 @@ const BagArt kBags[] = {
     {"bag_epic", "Bag_Model_Epic", {0.65f, 0.3f, 0.9f, 1.0f}},
 };
 
+}  // namespace
+
+// Widgets shared with the other economy screens' templates (EconomyWidgets.h).
+namespace economy_ui {
+
+using build::AddLabel;
+using build::Node;
+using build::Stretched;
+
 RectTransform* Rect(GameObject* go) {
     return RectTransform::Ensure(go);
 }
 
-engine::Image* AddImage(GameObject* go, Color color, const char* sprite = "ui/panel") {
+engine::Image* AddImage(GameObject* go, Color color, const char* sprite) {
     auto* image = go->AddComponent<engine::Image>();
     image->SetColor(color);
     const Vector2 size = Rect(go)->sizeDelta();
@@ -104,16 +117,8 @@ engine::Button* Tappable(GameObject* go, engine::Image* graphic, std::function<v
     return button;
 }
 
-template <class T, void (T::*Method)()>
-std::function<void()> Bound(T* component) {
-    engine::Ref<T> ref(component);
-    return [ref] {
-        if (T* target = ref.Get()) (target->*Method)();
-    };
-}
-
 GameObject* CaptionButton(engine::Transform* parent, const std::string& name, const std::string& caption,
-                          Vector2 size, Vector2 position, Color color, float fontSize = 44.0f) {
+                          Vector2 size, Vector2 position, Color color, float fontSize) {
     GameObject* go = Node(name, parent, size, position);
     AddImage(go, color, "ui/button");
     AddLabel(go->transform(), "Caption", caption, size, {}, fontSize);
@@ -140,6 +145,8 @@ CurrencyAndIconUI* CurrencyRow(GameObject* row, float fontSize) {
     iconRow("Ticket", "icon_ticket_small", ui->ticketCostContainer, ui->textTicketCost);
     GameObject* text = Stretched("Text", row->transform());
     ui->textCost = AddLabel(text->transform(), "Value", "", size, {}, fontSize);
+    // Texts by id ("BAG_CLAIM", the ad button's) go through it.
+    ui->textCost.Get()->gameObject()->AddComponent<LocalizedText>();
     ui->textCostContainer = text;
     text->SetActive(false);
     GameObject* loader = Stretched("Loader", row->transform());
@@ -148,6 +155,12 @@ CurrencyAndIconUI* CurrencyRow(GameObject* row, float fontSize) {
     loader->SetActive(false);
     return ui;
 }
+
+}  // namespace economy_ui
+
+namespace {
+
+using namespace economy_ui;
 
 // ---- Bag cells ----
 
@@ -497,6 +510,7 @@ void RegisterEconomyTemplates() {
     Templates::Register(kCurrencyCard, BuildCard<CurrencyCardUI>);
     Templates::Register(kCharacterCard, BuildCard<CharacterCardUI>);
     Templates::Register(kGearCard, BuildCard<GearCardUI>);
+    Templates::Register(kBagCard, BuildCard<BagCardUI>);
     for (const BagArt& bag : kBags) {
         const Color color = bag.color;
         Templates::Register(std::string(kBagModelPrefix) + bag.id,
@@ -514,6 +528,7 @@ void BuildEconomyStage(MainMenuUIContainer& container) {
         if (registry->gearWithLevelCard.empty()) registry->gearWithLevelCard = kGearCard;
         // The bag pictures other screens show (board rows, reward popups), unless given others.
         if (!registry->bagUIPrefabs) registry->bagUIPrefabs = std::make_shared<BagUIRefs>(ShippedBagRefs());
+        if (registry->bagCard.empty()) registry->bagCard = kBagCard;
     }
     (void)container;
     // The 3D bag stage the reveal brings in.

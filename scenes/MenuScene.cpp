@@ -27,6 +27,7 @@
 #include "scenes/EconomyTemplates.h"
 #include "scenes/MenuTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
+#include "scenes/ShopTemplates.h"
 #include "scenes/UiTemplates.h"
 
 using engine::Color;
@@ -103,6 +104,7 @@ MainMenuUIContainer* BuildMenuScene() {
     RegisterEconomyTemplates();
     RegisterCharacterMenuTemplates();
     RegisterCompetitionTemplates();
+    RegisterShopTemplates();
     BuildMenuStage();
 
     GameObject* canvas = build::ScreenCanvas("MenuUI");
@@ -117,6 +119,7 @@ MainMenuUIContainer* BuildMenuScene() {
     container->overlayContainer = panels->transform();
     container->rightPanel = PanelFrom(kMainMenuRightPanelTemplate, panels->transform());
     container->belowTopBar = PanelFrom(kBelowTopBarTemplate, panels->transform());
+    BuildShopScreen(*container, panels->transform());
     container->topBar = PanelFrom(kTopBarTemplate, panels->transform());
     container->bottomBar = PanelFrom(kBottomBarTemplate, panels->transform());
     container->mainMenuBagsPanel = PanelFrom(kBagsPanelTemplate, panels->transform());
@@ -131,6 +134,7 @@ MainMenuUIContainer* BuildMenuScene() {
     container->characterMenuGearPopup = PanelFrom(kGearPopupTemplate, panels->transform());
     container->dummyRewardedAdPopup = PanelFrom(kDummyRewardedAdPopupTemplate, panels->transform());
     BuildCompetitionPopups(*container, panels->transform());
+    BuildShopPopups(*container, panels->transform());
     BuildEconomyStage(*container);
 
     engine::Templates::Instantiate(kLastGameResultTemplate, canvas->transform());

@@ -212,6 +212,22 @@ const json::Schema& CoinsGemsConversionRequest::JsonSchema() {
     return schema;
 }
 
+const json::Schema& ItemPurchase::JsonSchema() {
+    static const json::Schema schema = json::SchemaBuilder<ItemPurchase>()
+                                           .Field("sid", &ItemPurchase::shopItemId)
+                                           .Field("pd", &ItemPurchase::purchaseDate)
+                                           .Build();
+    return schema;
+}
+
+const json::Schema& ItemBoughtLastResponse::JsonSchema() {
+    static const json::Schema schema = json::SchemaBuilder<ItemBoughtLastResponse>()
+                                           .Base<OnlineResultCommon>()
+                                           .Field("p", &ItemBoughtLastResponse::purchases)
+                                           .Build();
+    return schema;
+}
+
 const json::Schema& CoinsGemsConversionResponse::JsonSchema() {
     static const json::Schema schema = json::SchemaBuilder<CoinsGemsConversionResponse>()
                                            .Base<OnlineResultCommon>()

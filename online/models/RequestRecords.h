@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -221,6 +222,20 @@ struct PurchaseCoinsGemsConversionRequest : ShopItemGenericRequest {
 struct CoinsGemsConversionRequest : ShopItemGenericRequest {
     std::int32_t coins = 0;  // "c"
 
+    static const json::Schema& JsonSchema();
+};
+
+// One purchase of a shop item; the date may be missing.
+struct ItemPurchase {
+    std::string shopItemId;                        // "sid"
+    std::optional<engine::DateTime> purchaseDate;  // "pd": UTC
+    static const json::Schema& JsonSchema();
+};
+
+// The reply of "/game/get-last-purchase-item": the player's purchases of the item, newest first; no list
+// at all when the server keeps none.
+struct ItemBoughtLastResponse : OnlineResultCommon {
+    std::optional<std::vector<ItemPurchase>> purchases;  // "p"
     static const json::Schema& JsonSchema();
 };
 

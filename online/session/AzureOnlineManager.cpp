@@ -541,6 +541,22 @@ engine::Task<> AzureOnlineManager::GetCoinsGemsConversionAsync(std::int32_t coin
     if (reply && onSuccess) onSuccess(reply->gems);
 }
 
+engine::Task<> AzureOnlineManager::GetItemBoughtLastAsync(std::string shopItemId, PurchasesCallback onSuccess,
+                                                          ErrorCallback onError) {
+    const std::shared_ptr<AzureSdk> sdk = RequireSdk();
+    const AsyncResponseHandler handler = DefaultErrorHandler();
+    auto request = std::make_shared<AzureSdk::ShopItemGenericRequest>();
+    request->shopItemId = std::move(shopItemId);
+    ServerCallSpinner spinner(true);
+    engine::Task<AsyncResponse<AzureSdk::ItemBoughtLastResponse>> call = sdk->GetItemBoughtLastAsync(request);
+    co_await call;
+    spinner.Hide();
+    const AsyncResponse<AzureSdk::ItemBoughtLastResponse>& response = call.Result();
+    if (response.error && onError) onError(*response.error);
+    std::shared_ptr<AzureSdk::ItemBoughtLastResponse> reply = handler.GetPayloadWithErrorHandling(call);
+    if (reply && onSuccess) onSuccess(reply->purchases);
+}
+
 engine::Task<> AzureOnlineManager::DeleteProfile() {
     const std::shared_ptr<AzureSdk> sdk = RequireSdk();
     ServerCallSpinner spinner(true);

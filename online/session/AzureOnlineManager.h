@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Routine.h"
 #include "engine/tasks/Task.h"
@@ -40,6 +41,9 @@ public:
     using Callback = std::function<void()>;
     using ErrorCallback = std::function<void(const EndpointError&)>;
     using IntCallback = std::function<void(std::int32_t)>;
+    // The purchases of one item, newest first; nullopt when the server keeps no list.
+    using PurchasesCallback =
+        std::function<void(const std::optional<std::vector<Online::Server::Models::ItemPurchase>>&)>;
 
     // Scene data: the unscaled seconds one start-up step (privacy checks once the terms are accepted, device
     // id, sign-in manager, login reply, configuration load) may take before the connection popup offers a
@@ -88,6 +92,10 @@ public:
     // handling; onSuccess gets the gem price.
     engine::Task<> GetCoinsGemsConversionAsync(std::int32_t coins, IntCallback onSuccess,
                                                ErrorCallback onError);
+    // "/game/get-last-purchase-item", with the spinner. Any error goes to onError first, then default
+    // handling; onSuccess gets the item's purchases.
+    engine::Task<> GetItemBoughtLastAsync(std::string shopItemId, PurchasesCallback onSuccess,
+                                          ErrorCallback onError);
     // "/game/delete-user", with the spinner; the reply is not examined.
     engine::Task<> DeleteProfile();
     // "/core/link-sns-id", handled here: true on success, and on SnsLinkedToAnotherUserProfile after the

@@ -7,7 +7,8 @@
 //   (InvalidPurchaseTypeForShopItem), still on offer (ShopItemExpired) and below its cap
 //   (PurchaseCapReached); an in-game price is the single currency of its cost bundle (NotEnoughCurrency); the
 //   item's bundle is opened (InvalidBundleId when unknown) and the counts, last purchase and gems spent are
-//   kept;
+//   kept, and each purchase's time in the account's own "purchases" part;
+// - get-last-purchase-item answers an item's purchases, newest first, and no list for an item never bought;
 // - an ad item needs numberOfAdsCost ads: each ad purchase moves its progress on, the last one grants;
 // - coins-gems-conversion prices coins in gems as ceil(coins x coinValue / gemValue), and the conversion
 //   purchase pays that many gems for the coins (1 to 10,000,000 coins, else InvalidPayload);
@@ -168,6 +169,7 @@ ApiReply Purchase(Turn& turn, const std::string& shopItemId, PurchaseType type,
     ++SaveOf(turn, *shop, entry).purchaseCount;
     ++profile.purchaseCount;
     profile.lastPurchaseDate = turn.now;
+    turn.player.Side("purchases")[entry.item->id].push_back(turn.nowSeconds);
     MissionProgress::Advance(turn, Missions::TaskTypeEnum::TaskType_Buy_X_Items, 1);
     return Reply(Added(turn, rewards));
 }
@@ -262,6 +264,25 @@ void RegisterShop(Server& server) {
                 rewards->currencyRewards.push_back(
                     CurrencyRewardItem{body.shopItemId, {CurrencyValue{Wallet::Gold, body.coins}}});
                 return Reply(Added(turn, rewards));
+            });
+    });
+
+    server.Handle("POST", "/game/get-last-purchase-item", [&server](const ApiRequest& request) {
+        return WithPlayer<ShopItemGenericRequest>(
+            server, request, [](Turn& turn, ShopItemGenericRequest& body) {
+                const std::shared_ptr<const GetShopResult> shop = turn.server.gameData().Shop();
+                if (!Find(*shop, body.shopItemId).item)
+                    return Refuse(CustomResultCode::InvalidShopItemId, "No shop item has that id");
+                ItemBoughtLastResponse response;
+                const nlohmann::json& kept = turn.player.Side("purchases");
+                if (auto times = kept.find(body.shopItemId); times != kept.end() && times->is_array()) {
+                    response.purchases.emplace();
+                    for (auto at = times->rbegin(); at != times->rend(); ++at)
+                        if (at->is_number_integer())
+                            response.purchases->push_back(
+                                ItemPurchase{body.shopItemId, FromUnixSeconds(at->get<std::int64_t>())});
+                }
+                return Reply(response);
             });
     });
 

@@ -79,12 +79,13 @@ const FindCase kFindCases[] = {
      true},
     {"LeagueNotUnlocked", GameModeType::FreeKicks, "League_2", nullptr, 1, std::nullopt, Status::Failed, true,
      true},
+    // The shortage goes to the menu's gem offer, which has no row for an unknown amount and stays closed.
     {"NoGoldForTheFee", GameModeType::FreeKicks, "League_2",
      [](nlohmann::json& game) {
          game["ap"]["mcp"] = 40;
          game["i"]["c_d"]["Currency_Gold"]["v"] = 10;
      },
-     1, std::nullopt, Status::Failed, true, true},
+     1, std::nullopt, Status::Failed, true, false},
     {"Intro", GameModeType::IntroMatch, std::nullopt, nullptr, 1, 50, Status::Completed, true, false},
     // The tournament manager has no current tournament: its own refusal, no request.
     {"TournamentWithoutOne", GameModeType::Tournament, std::nullopt, nullptr, 0, std::nullopt, Status::Failed,

@@ -83,7 +83,7 @@ TEST_F(ShopTest, SectionsAndItemsAreSortedAndEqualKeysKeepTheServersOrder) {
               (std::vector<std::string>{"ShopItem_Free_Gems", "ShopItem_Gold_1000", "ShopItem_Gold_Ad"}));
     EXPECT_EQ(Ids("Section_Daily_Shards"),
               (std::vector<std::string>{"ShopItem_Daily_Shards_1", "ShopItem_Daily_Shards_2"}));
-    EXPECT_EQ(Data().outOfGemsTable.size(), 3u);
+    EXPECT_EQ(Data().outOfGemsTable.size(), 4u);
     ASSERT_TRUE(Data().HasData());
     EXPECT_NE(dynamic_cast<const Online::Server::Models::ShopRecurrentItemModel*>(
                   Data().categories.at("Section_Daily_Shards").front().get()),

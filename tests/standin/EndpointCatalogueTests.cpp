@@ -80,6 +80,12 @@ void JoinWeeklyCup(CatalogueTest& t) {
     ASSERT_EQ(t.SendRecord("/server/register-user-on-tournament", TournamentRequest(kWeeklyCup)).status, 200);
 }
 
+void BuyFreeGems(CatalogueTest& t) {
+    ShopItemGenericRequest request;
+    request.shopItemId = "ShopItem_Free_Gems";
+    ASSERT_EQ(t.SendRecord("/game/purchase-free-shop-item", request).status, 200);
+}
+
 FindMatchResponse FindLeagueMatch(CatalogueTest& t) {
     FindMatchRequest request;
     request.gameModeType = GameModeType::FreeKicks;
@@ -855,6 +861,22 @@ std::vector<EndpointRow> Rows() {
                             << "a price, not a purchase";
                     }});
 
+    // The purchases of one item, newest first (an item never bought has no list).
+    rows.push_back({"GetLastPurchaseItem", "POST", "/game/get-last-purchase-item", BuyFreeGems,
+                    Posting("/game/get-last-purchase-item",
+                            [] {
+                                ShopItemGenericRequest request;
+                                request.shopItemId = "ShopItem_Free_Gems";
+                                return request;
+                            }()),
+                    Reads<ItemBoughtLastResponse>(), [](CatalogueTest&, const std::string& body) {
+                        const auto purchases = Parsed<ItemBoughtLastResponse>(body).purchases;
+                        ASSERT_TRUE(purchases);
+                        ASSERT_EQ(purchases->size(), 1u);
+                        EXPECT_EQ(purchases->front().shopItemId, "ShopItem_Free_Gems");
+                        EXPECT_TRUE(purchases->front().purchaseDate);
+                    }});
+
     // Tournaments. On the fixtures' Wednesday the weekly cup's qualifying round is open.
     rows.push_back({"GetActiveTournaments", "GET", "/server/get-active-tournaments", nullptr,
                     [](CatalogueTest& t) { return Get(t, "/server/get-active-tournaments"); },
@@ -1030,6 +1052,7 @@ TEST(EndpointCatalogueTest, EveryPathOfTheCatalogueHasItsRow) {
         {"POST", "/game/purchase-coins-gems-conversion"},
         {"POST", "/game/purchase-free-shop-item"},
         {"POST", "/game/coins-gems-conversion"},
+        {"POST", "/game/get-last-purchase-item"},
         {"GET", "/server/get-active-tournaments"},
         {"GET", "/server/get-user-tournaments-info"},
         {"POST", "/core/get-player-tournament-leaderboard-all"},
@@ -1038,7 +1061,7 @@ TEST(EndpointCatalogueTest, EveryPathOfTheCatalogueHasItsRow) {
         {"POST", "/server/end-tournament-match"},
         {"POST", "/server/replay-tournament-match"},
     };
-    ASSERT_EQ(catalogue.size(), 56u);
+    ASSERT_EQ(catalogue.size(), 57u);
     const std::vector<EndpointRow> rows = Rows();
     for (const auto& [method, path] : catalogue) {
         SCOPED_TRACE(method + " " + path);

@@ -10,6 +10,7 @@
 #include "frame/boot/SceneTransitionManager.h"
 #include "frame/ui/EventMenuOptions.h"
 #include "frame/ui/ShopUIPanelOptions.h"
+#include "menus/economy/ShopUIPanel.h"
 #include "menus/shell/MainMenuCameraController.h"
 #include "menus/shell/MainMenuHomeButton.h"
 
@@ -331,12 +332,9 @@ TEST_P(MissingScreenTest, ATapChangesNothingAndIsLoggedOnce) {
 }
 
 const MissingScreenCase kMissing[] = {
-    {"TheShopEntry", "Panels/BottomBar/Container/ShopEntry/TouchArea"},
     {"ThePlayButton", "Panels/BottomBar/Container/HomeEntry/TouchArea"},
     {"TheEventsEntry", "Panels/BottomBar/Container/EventsEntry/TouchArea"},
     {"TheCareerEntry", "Panels/BottomBar/Container/CareerEntry/TouchArea"},
-    {"TheCoinsShopButton", "Panels/TopBar/Container/Coins/ShopButton"},
-    {"TheGemsShopButton", "Panels/TopBar/Container/Gems/ShopButton"},
     {"TheOptionsButton", "Panels/TopBar/Container/LeftButtons/OptionsButton"},
     {"TheEventsButton", "Panels/BelowTopBar/Container/Right/EventsButton"},
 };
@@ -366,6 +364,53 @@ TEST_F(ShippedScreenTest, TheCharacterEntryAndTheCharacterButtonOpenTheCharacter
 
 INSTANTIATE_TEST_SUITE_P(Menu, MissingScreenTest, ::testing::ValuesIn(kMissing),
                          [](const ::testing::TestParamInfo<MissingScreenCase>& info) {
+                             return info.param.name;
+                         });
+
+// The shipped shop, reached by a tap on each of its controls, remembers where it was opened from.
+struct ShopControlCase {
+    std::string name;
+    std::string path;  // below MenuUI
+    ShopUIPanelOptions::OpenLocation location;
+};
+
+void PrintTo(const ShopControlCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShippedShopTest : public MenuE2E, public ::testing::WithParamInterface<ShopControlCase> {
+public:
+    void SetUp() override {
+        withPlainScreens = false;
+        MenuE2E::SetUp();
+    }
+};
+
+TEST_P(ShippedShopTest, ATapOpensTheShopWithItsTiles) {
+    const ShopControlCase& c = GetParam();
+    ReachTheMenu();
+    Tap(Find(c.path));
+    auto* shop = Menu()->GetPanel<ShopUIPanel>(UIPanel::ShopMenu);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Menu()->IsOpen(UIPanel::ShopMenu) && !shop->tabs.empty(); }, 600));
+    EXPECT_EQ(shop->OpenLocation(), c.location);
+    EXPECT_TRUE(Menu()->IsOpen(UIPanel::TopBar));
+    EXPECT_TRUE(Menu()->IsOpen(UIPanel::BottomBar));
+    Settled();
+    EXPECT_FALSE(Menu()->IsOpen(UIPanel::MainMenuBagsPanel));
+}
+
+const ShopControlCase kShopControls[] = {
+    {"TheShopEntry", "Panels/BottomBar/Container/ShopEntry/TouchArea",
+     ShopUIPanelOptions::OpenLocation::BottomBarButton},
+    {"TheCoinsShopButton", "Panels/TopBar/Container/Coins/ShopButton",
+     ShopUIPanelOptions::OpenLocation::TopBarCoins},
+    {"TheGemsShopButton", "Panels/TopBar/Container/Gems/ShopButton",
+     ShopUIPanelOptions::OpenLocation::TopBarGems},
+};
+
+INSTANTIATE_TEST_SUITE_P(Menu, ShippedShopTest, ::testing::ValuesIn(kShopControls),
+                         [](const ::testing::TestParamInfo<ShopControlCase>& info) {
                              return info.param.name;
                          });
 
