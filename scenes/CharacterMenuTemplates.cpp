@@ -30,6 +30,7 @@
 #include "menus/economy/LoadoutPanelCharacterTile.h"
 #include "menus/economy/LoadoutPanelGearTile.h"
 #include "menus/economy/SwipeController.h"
+#include "scenes/EconomyWidgets.h"
 #include "scenes/SceneBuildHelpers.h"
 
 using engine::Color;
@@ -40,9 +41,12 @@ using engine::Vector2;
 namespace scenes {
 namespace {
 
+using build::AddImage;
 using build::AddLabel;
+using build::Bound;
 using build::Node;
 using build::Stretched;
+using economy_ui::Panel;
 
 const Color kScreen{0.05f, 0.07f, 0.18f, 0.92f};
 const Color kTile{0.14f, 0.2f, 0.45f, 1.0f};
@@ -53,27 +57,8 @@ const Color kEquip{0.16f, 0.45f, 0.9f, 1.0f};
 const Color kHighlight{1.0f, 0.8f, 0.2f, 1.0f};
 const Color kBubble{0.85f, 0.25f, 0.25f, 1.0f};
 
-engine::Image* AddImage(GameObject* go, Color color) {
-    auto* image = go->AddComponent<engine::Image>();
-    image->SetColor(color);
-    const Vector2 size = RectTransform::Ensure(go)->sizeDelta();
-    image->SetSprite({"ui/panel", size.x, size.y});
-    return image;
-}
-
-// A plain rectangle that takes no taps.
-GameObject* Block(const std::string& name, engine::Transform* parent, Vector2 size, Vector2 position,
-                  Color color) {
-    GameObject* go = Node(name, parent, size, position);
-    AddImage(go, color)->SetRaycastTarget(false);
-    return go;
-}
-
 engine::Button* Tap(GameObject* go, std::function<void()> click) {
-    auto* button = go->AddComponent<engine::Button>();
-    button->SetTargetGraphic(AddImage(go, kTile));
-    button->onClick.AddPersistentListener(std::move(click));
-    return button;
+    return economy_ui::Tappable(go, AddImage(go, kTile), std::move(click));
 }
 
 engine::Button* CaptionButton(engine::Transform* parent, const std::string& name, const std::string& caption,
@@ -86,20 +71,12 @@ engine::Button* CaptionButton(engine::Transform* parent, const std::string& name
     return button;
 }
 
-template <class T, void (T::*Method)()>
-std::function<void()> Bound(T* component) {
-    engine::Ref<T> ref(component);
-    return [ref] {
-        if (T* target = ref.Get()) (target->*Method)();
-    };
-}
-
 CharacterMenuMainScreenStatsRow* StatRow(engine::Transform* parent, const std::string& name, float y,
                                          float width) {
     GameObject* go = Node(name, parent, {width, 70.0f}, {0.0f, y});
     auto* row = go->AddComponent<CharacterMenuMainScreenStatsRow>();
     AddLabel(go->transform(), "Name", name, {260.0f, 60.0f}, {-width / 2.0f + 130.0f, 0.0f}, 36.0f);
-    GameObject* bar = Block("Bar", go->transform(), {width - 420.0f, 30.0f}, {10.0f, 0.0f}, kBarBack);
+    GameObject* bar = Panel("Bar", go->transform(), {width - 420.0f, 30.0f}, {10.0f, 0.0f}, kBarBack);
     auto* slider = bar->AddComponent<engine::Slider>();
     GameObject* fill = Stretched("Fill", bar->transform());
     AddImage(fill, kBarFill)->SetRaycastTarget(false);
@@ -128,11 +105,11 @@ CharacterMenuCharacterUIPanelPopups* ShortageBubbles(engine::Transform* parent, 
     GameObject* popupsGo = Stretched("Popups", parent);
     auto* popups = popupsGo->AddComponent<CharacterMenuCharacterUIPanelPopups>();
     GameObject* shards =
-        Block("NotEnoughShards", popupsGo->transform(), {700.0f, 110.0f}, {-100.0f, y}, kBubble);
+        Panel("NotEnoughShards", popupsGo->transform(), {700.0f, 110.0f}, {-100.0f, y}, kBubble);
     popups->notEnoughShardsLabel = AddLabel(shards->transform(), "Text", "", {680.0f, 100.0f}, {}, 38.0f);
     popups->notEnoughShardsPopup = shards->transform();
     GameObject* coins =
-        Block("NotEnoughCoins", popupsGo->transform(), {700.0f, 110.0f}, {-100.0f, y}, kBubble);
+        Panel("NotEnoughCoins", popupsGo->transform(), {700.0f, 110.0f}, {-100.0f, y}, kBubble);
     popups->notEnoughCoinsPopup = coins->transform();
     return popups;
 }
@@ -155,7 +132,7 @@ void BuildMainScreen(GameObject& root) {
     turntable->AddComponent<SwipeController>();
 
     // The loadout at the bottom.
-    GameObject* loadout = Block("Loadout", s, {1000.0f, 880.0f}, {0.0f, -380.0f}, kScreen);
+    GameObject* loadout = Panel("Loadout", s, {1000.0f, 880.0f}, {0.0f, -380.0f}, kScreen);
     engine::Transform* l = loadout->transform();
     AddLabel(l, "Title", "LOADOUT", {600.0f, 70.0f}, {0.0f, 390.0f}, 52.0f);
 
@@ -193,22 +170,22 @@ void BuildPreviewCard(GameObject& root) {
     auto* card = root.AddComponent<CharacterMenuCharacterPreviewCarouselItem>();
     engine::Transform* r = root.transform();
 
-    GameObject* highlight = Block("SelectedHighlight", r, {880.0f, 1320.0f}, {}, kHighlight);
+    GameObject* highlight = Panel("SelectedHighlight", r, {880.0f, 1320.0f}, {}, kHighlight);
     highlight->SetActive(false);
     card->selectedHighlight = highlight;
 
-    GameObject* soon = Block("ComingSoon", r, {860.0f, 1300.0f}, {}, kScreen);
+    GameObject* soon = Panel("ComingSoon", r, {860.0f, 1300.0f}, {}, kScreen);
     AddLabel(soon->transform(), "Caption", "COMING SOON", {800.0f, 120.0f}, {}, 70.0f);
     soon->SetActive(false);
     card->comingSoonContainer = soon;
 
-    GameObject* main = Block("Default", r, {860.0f, 1300.0f}, {}, kTile);
+    GameObject* main = Panel("Default", r, {860.0f, 1300.0f}, {}, kTile);
     card->defaultContainer = main;
     engine::Transform* m = main->transform();
     card->characterName = AddLabel(m, "Name", "", {800.0f, 90.0f}, {0.0f, 580.0f}, 72.0f);
     card->charUIContainer = Node("Art", m, {500.0f, 420.0f}, {0.0f, 320.0f})->transform();
     GameObject* locked =
-        Block("LockedOverlay", m, {500.0f, 420.0f}, {0.0f, 320.0f}, {0.0f, 0.0f, 0.0f, 0.6f});
+        Panel("LockedOverlay", m, {500.0f, 420.0f}, {0.0f, 320.0f}, {0.0f, 0.0f, 0.0f, 0.6f});
     AddLabel(locked->transform(), "Caption", "LOCKED", {480.0f, 90.0f}, {}, 60.0f);
     locked->SetActive(false);
     card->characterPreviewLockedOverlay = locked;
@@ -297,10 +274,10 @@ void BuildGearItem(GameObject& root) {
     Tap(&root, Bound<CharacterMenuGearItemUI, &CharacterMenuGearItemUI::OnClick>(item));
     item->nameLabel = AddLabel(root.transform(), "Name", "", {280.0f, 120.0f}, {0.0f, 40.0f}, 34.0f);
     item->levelLabel = AddLabel(root.transform(), "Level", "", {280.0f, 60.0f}, {0.0f, -60.0f}, 34.0f);
-    GameObject* selected = Block("Equipped", root.transform(), {200.0f, 50.0f}, {0.0f, -120.0f}, kUpgrade);
+    GameObject* selected = Panel("Equipped", root.transform(), {200.0f, 50.0f}, {0.0f, -120.0f}, kUpgrade);
     AddLabel(selected->transform(), "Caption", "EQUIPPED", {200.0f, 50.0f}, {}, 30.0f);
     item->selectedContainer = selected;
-    GameObject* locked = Block("Locked", root.transform(), {300.0f, 300.0f}, {}, {0.0f, 0.0f, 0.0f, 0.55f});
+    GameObject* locked = Panel("Locked", root.transform(), {300.0f, 300.0f}, {}, {0.0f, 0.0f, 0.0f, 0.55f});
     AddLabel(locked->transform(), "Caption", "LOCKED", {280.0f, 60.0f}, {0.0f, 100.0f}, 34.0f);
     item->lockedContainer = locked;
 }
@@ -356,7 +333,7 @@ void BuildGearPopup(GameObject& root) {
     auto* panel = root.AddComponent<CharacterMenuGearPopupUIPanel>();
     panel->myPanelType = UIPanel::CharacterMenu_Gear_Popup;
     panel->overlayOptions.showUIContainerOverlay = true;
-    GameObject* body = Block("Container", root.transform(), {900.0f, 1100.0f}, {}, kTile);
+    GameObject* body = Panel("Container", root.transform(), {900.0f, 1100.0f}, {}, kTile);
     auto* animation = body->AddComponent<UIPanelAnimation>();
     animation->settings.animationType = UIPanelAnimation::AnimationType::Symmetrical;
     panel->animations.emplace_back(animation);

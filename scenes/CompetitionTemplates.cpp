@@ -36,6 +36,7 @@ namespace {
 
 using build::AddLabel;
 using build::Node;
+using build::Rect;
 using build::Stretched;
 
 constexpr const char* kRow = "menu/Board/Row";
@@ -82,10 +83,6 @@ const Color kDivisionPatterns[] = {{0.8f, 0.5f, 0.2f, 1.0f},
                                    {1.0f, 0.84f, 0.0f, 1.0f},
                                    {0.3f, 0.85f, 0.9f, 1.0f},
                                    {0.7f, 0.4f, 0.95f, 1.0f}};
-
-RectTransform* Rect(GameObject* go) {
-    return RectTransform::Ensure(go);
-}
 
 engine::Image* AddImage(GameObject* go, Color color, const char* sprite = "ui/panel") {
     auto* image = go->AddComponent<engine::Image>();

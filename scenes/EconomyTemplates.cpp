@@ -91,18 +91,6 @@ using build::AddLabel;
 using build::Node;
 using build::Stretched;
 
-RectTransform* Rect(GameObject* go) {
-    return RectTransform::Ensure(go);
-}
-
-engine::Image* AddImage(GameObject* go, Color color, const char* sprite) {
-    auto* image = go->AddComponent<engine::Image>();
-    image->SetColor(color);
-    const Vector2 size = Rect(go)->sizeDelta();
-    if (sprite != nullptr) image->SetSprite({sprite, size.x, size.y});
-    return image;
-}
-
 GameObject* Panel(const std::string& name, engine::Transform* parent, Vector2 size, Vector2 position,
                   Color color) {
     GameObject* go = Node(name, parent, size, position);

@@ -11,13 +11,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/ui/currency/CurrencyAndIconUI.h"
+#include "scenes/SceneBuildHelpers.h"
 
 // The small building blocks of the economy screens' templates.
 namespace scenes::economy_ui {
 
-engine::RectTransform* Rect(engine::GameObject* go);
-// An image of the object's size; a null sprite leaves it plain.
-engine::Image* AddImage(engine::GameObject* go, engine::Color color, const char* sprite = "ui/panel");
+using build::AddImage;
+using build::Bound;
+using build::Rect;
+
 // A sized node with a plain background that takes no taps.
 engine::GameObject* Panel(const std::string& name, engine::Transform* parent, engine::Vector2 size,
                           engine::Vector2 position, engine::Color color);
@@ -27,14 +29,5 @@ engine::GameObject* CaptionButton(engine::Transform* parent, const std::string& 
                                   engine::Color color, float fontSize = 44.0f);
 // An amount beside its currency's icon.
 CurrencyAndIconUI* CurrencyRow(engine::GameObject* row, float fontSize);
-
-// A click that calls the method while the component lives.
-template <class T, void (T::*Method)()>
-std::function<void()> Bound(T* component) {
-    engine::Ref<T> ref(component);
-    return [ref] {
-        if (T* target = ref.Get()) (target->*Method)();
-    };
-}
 
 }  // namespace scenes::economy_ui

@@ -47,8 +47,11 @@ using engine::Vector2;
 namespace scenes {
 namespace {
 
+using build::AddImage;
 using build::AddLabel;
+using build::Bound;
 using build::Node;
+using build::Rect;
 using build::Stretched;
 
 const Color kButton{0.16f, 0.45f, 0.9f, 1.0f};
@@ -69,20 +72,6 @@ const Color kBadge{0.95f, 0.75f, 0.2f, 1.0f};
 constexpr const char* kGold = "Currency_Gold";
 constexpr const char* kGems = "Currency_Gems";
 constexpr const char* kTicket = "Currency_Tournament_Ticket";
-
-RectTransform* Rect(GameObject* go) {
-    return RectTransform::Ensure(go);
-}
-
-engine::Image* AddImage(GameObject* go, Color color, const char* sprite = "ui/panel") {
-    auto* image = go->AddComponent<engine::Image>();
-    image->SetColor(color);
-    if (sprite != nullptr) {
-        const Vector2 size = Rect(go)->sizeDelta();
-        image->SetSprite({sprite, size.x, size.y});
-    }
-    return image;
-}
 
 // A node anchored at one point of its parent (0..1 each way), placed by its pivot at `position` from it.
 GameObject* Anchored(const std::string& name, engine::Transform* parent, Vector2 anchor, Vector2 pivot,
@@ -118,14 +107,6 @@ engine::Button* MakeButton(GameObject* go, engine::Image* graphic, std::vector<s
     if (clickSound) go->AddComponent<ButtonSound>();
     for (auto& click : clicks) button->onClick.AddPersistentListener(std::move(click));
     return button;
-}
-
-template <class T, auto Method>
-std::function<void()> Bound(T* component) {
-    engine::Ref<T> ref(component);
-    return [ref] {
-        if (T* target = ref.Get()) (target->*Method)();
-    };
 }
 
 // A captioned button; `clicks` as for MakeButton.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/Button.h"
@@ -16,9 +17,31 @@
 #include "frame/sound/ButtonSound.h"
 #include "frame/ui/UIInputBlocker.h"
 
-// Helpers the game's own scene builders share: stretched and sized UI nodes, labels, buttons (with their
-// click sound), a screen canvas and the main camera object.
+// Helpers the game's own scene builders share: stretched and sized UI nodes, images, labels, buttons (with
+// their click sound), bound clicks, a screen canvas and the main camera object.
 namespace scenes::build {
+
+inline engine::RectTransform* Rect(engine::GameObject* go) {
+    return engine::RectTransform::Ensure(go);
+}
+
+// An image of the object's size; a null sprite leaves it plain.
+inline engine::Image* AddImage(engine::GameObject* go, engine::Color color, const char* sprite = "ui/panel") {
+    auto* image = go->AddComponent<engine::Image>();
+    image->SetColor(color);
+    const engine::Vector2 size = Rect(go)->sizeDelta();
+    if (sprite != nullptr) image->SetSprite({sprite, size.x, size.y});
+    return image;
+}
+
+// A click that calls the method while the component lives.
+template <class T, auto Method>
+std::function<void()> Bound(T* component) {
+    engine::Ref<T> ref(component);
+    return [ref] {
+        if (T* target = ref.Get()) (target->*Method)();
+    };
+}
 
 inline engine::GameObject* Stretched(const std::string& name, engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);

@@ -16,31 +16,14 @@
 namespace {
 
 using window_test::CountColour;
-using window_test::PixelAt;
 using window_test::Rgb;
-using window_test::ScreenRect;
 using window_test::ToRgb;
 
 class WindowBagTest : public window_test::WindowGameTest {
 protected:
-    bool AtMenuSettled(int frames = 60) {
-        return FramesUntil([&] { return launcher->reachedMenu() && launcher->framesAtMenu() >= frames; });
-    }
     static int CountGlyphs(const engine::Picture& frame, engine::GameObject* go) {
-        const engine::Rect r = ScreenRect(go);
-        int count = 0;
-        for (int y = static_cast<int>(std::ceil(r.yMin())); y < static_cast<int>(r.yMax()); ++y)
-            for (int x = static_cast<int>(std::ceil(r.xMin())); x < static_cast<int>(r.xMax()); ++x) {
-                const Rgb p = PixelAt(frame, x, y);
-                if (p.r >= 200 && p.g >= 120) ++count;  // white or the timer's amber
-            }
-        return count;
-    }
-    // Also under WINDOW_SHOT_DIR when set, for a person to look at.
-    void Keep(const engine::Picture& frame, const std::string& name) {
-        ASSERT_TRUE(engine::Pictures::WritePng(folder / name, frame));
-        if (const char* dir = std::getenv("WINDOW_SHOT_DIR"))
-            engine::Pictures::WritePng(std::string(dir) + "/" + name, frame);
+        // White or the timer's amber.
+        return window_test::CountPixels(frame, go, [](Rgb p) { return p.r >= 200 && p.g >= 120; });
     }
 };
 

@@ -18,28 +18,12 @@
 namespace {
 
 using window_test::CountColour;
-using window_test::PixelAt;
+using window_test::CountWhite;
 using window_test::Rgb;
-using window_test::ScreenRect;
 using window_test::ToRgb;
 
 class WindowBoardTest : public window_test::WindowGameTest {
 protected:
-    static int CountWhite(const engine::Picture& frame, engine::GameObject* go) {
-        const engine::Rect r = ScreenRect(go);
-        int count = 0;
-        for (int y = static_cast<int>(std::ceil(r.yMin())); y < static_cast<int>(r.yMax()); ++y)
-            for (int x = static_cast<int>(std::ceil(r.xMin())); x < static_cast<int>(r.xMax()); ++x) {
-                const Rgb p = PixelAt(frame, x, y);
-                if (p.r >= 200 && p.g >= 200 && p.b >= 200) ++count;
-            }
-        return count;
-    }
-    void Keep(const engine::Picture& frame, const std::string& name) {
-        ASSERT_TRUE(engine::Pictures::WritePng(folder / name, frame));
-        if (const char* dir = std::getenv("WINDOW_SHOT_DIR"))
-            engine::Pictures::WritePng(std::string(dir) + "/" + name, frame);
-    }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) Frame();
     }
@@ -136,13 +120,9 @@ TEST_F(WindowBoardTest, TheLeaderboardShowsTheDivisionAndTheGlobalRanking) {
         if (view->transform()->GetChild(i)->gameObject()->activeSelf())
             headline = view->transform()->GetChild(i)->gameObject();
     ASSERT_NE(headline, nullptr);
-    const engine::Rect r = ScreenRect(headline);
-    int bright = 0;
-    for (int y = static_cast<int>(std::ceil(r.yMin())); y < static_cast<int>(r.yMax()); ++y)
-        for (int x = static_cast<int>(std::ceil(r.xMin())); x < static_cast<int>(r.xMax()); ++x) {
-            const Rgb p = PixelAt(frame, x, y);
-            if (std::max({p.r, p.g, p.b}) >= 150) ++bright;
-        }
+    const int bright = window_test::CountPixels(frame, headline, [](Rgb p) {
+        return std::max({p.r, p.g, p.b}) >= 150;
+    });
     EXPECT_GT(bright, 40) << "the headline's glyphs";
 }
 

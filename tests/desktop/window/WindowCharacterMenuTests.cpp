@@ -16,6 +16,7 @@
 
 namespace {
 
+using window_test::CountWhite;
 using window_test::PixelAt;
 using window_test::Rgb;
 using window_test::ScreenRect;
@@ -23,9 +24,6 @@ using window_test::ToRgb;
 
 class WindowCharacterMenuTest : public window_test::WindowGameTest {
 protected:
-    bool AtMenuSettled(int frames = 60) {
-        return FramesUntil([&] { return launcher->reachedMenu() && launcher->framesAtMenu() >= frames; });
-    }
     // Columns of the rectangle holding the colour on its middle row: how far a bar is filled.
     static int FilledColumns(const engine::Picture& frame, engine::GameObject* go, engine::Color colour) {
         const engine::Rect r = ScreenRect(go);
@@ -35,21 +33,6 @@ protected:
         for (int x = static_cast<int>(std::ceil(r.xMin())); x < static_cast<int>(r.xMax()); ++x)
             if (window_test::Near(PixelAt(frame, x, y), want, 8)) ++count;
         return count;
-    }
-    static int CountGlyphs(const engine::Picture& frame, engine::GameObject* go) {
-        const engine::Rect r = ScreenRect(go);
-        int count = 0;
-        for (int y = static_cast<int>(std::ceil(r.yMin())); y < static_cast<int>(r.yMax()); ++y)
-            for (int x = static_cast<int>(std::ceil(r.xMin())); x < static_cast<int>(r.xMax()); ++x) {
-                const Rgb p = PixelAt(frame, x, y);
-                if (p.r >= 200 && p.g >= 200 && p.b >= 200) ++count;
-            }
-        return count;
-    }
-    void Keep(const engine::Picture& frame, const std::string& name) {
-        ASSERT_TRUE(engine::Pictures::WritePng(folder / name, frame));
-        if (const char* dir = std::getenv("WINDOW_SHOT_DIR"))
-            engine::Pictures::WritePng(std::string(dir) + "/" + name, frame);
     }
 };
 
@@ -79,7 +62,7 @@ TEST_F(WindowCharacterMenuTest, TheLoadoutBarsAndTheCharacterCardsAreDrawn) {
         const float expected =
             std::min(1.0f, static_cast<float>(row->value) / 100.0f) * static_cast<float>(width);
         EXPECT_NEAR(filled, expected, 4.0f + 0.03f * static_cast<float>(width)) << row->gameObject()->name();
-        EXPECT_GT(CountGlyphs(frame, row->currentValue.Get()->gameObject()), 20);
+        EXPECT_GT(CountWhite(frame, row->currentValue.Get()->gameObject()), 20);
     }
 
     main->characterTile.Get()->OnClick();
@@ -89,7 +72,7 @@ TEST_F(WindowCharacterMenuTest, TheLoadoutBarsAndTheCharacterCardsAreDrawn) {
     frame = front->ReadFrame();
     Keep(frame, "character-panel.png");
     auto* card = characters->characterCarousel.Get()->items.front().Get();
-    EXPECT_GT(CountGlyphs(frame, card->characterName.Get()->gameObject()), 60) << "the name's glyphs";
+    EXPECT_GT(CountWhite(frame, card->characterName.Get()->gameObject()), 60) << "the name's glyphs";
 
     // Back to the loadout, the ball list and the popup of the equipped ball.
     characters->OnCloseButtonClick();
@@ -105,8 +88,8 @@ TEST_F(WindowCharacterMenuTest, TheLoadoutBarsAndTheCharacterCardsAreDrawn) {
     for (int i = 0; i < 40; ++i) Frame();
     frame = front->ReadFrame();
     Keep(frame, "gear-popup.png");
-    EXPECT_GT(CountGlyphs(frame, popup->nameLabel.Get()->gameObject()), 60) << "the item's name";
-    EXPECT_GT(CountGlyphs(frame, popup->stats.Get()->power.Get()->currentValue.Get()->gameObject()), 20);
+    EXPECT_GT(CountWhite(frame, popup->nameLabel.Get()->gameObject()), 60) << "the item's name";
+    EXPECT_GT(CountWhite(frame, popup->stats.Get()->power.Get()->currentValue.Get()->gameObject()), 20);
 }
 
 }  // namespace

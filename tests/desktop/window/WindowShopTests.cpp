@@ -17,32 +17,12 @@
 
 namespace {
 
-using window_test::PixelAt;
+using window_test::CountPixels;
+using window_test::Light;
 using window_test::Rgb;
-using window_test::ScreenRect;
 using window_test::ToRgb;
 
-class WindowShopTest : public window_test::WindowGameTest {
-protected:
-    bool AtMenuSettled(int frames = 60) {
-        return FramesUntil([&] { return launcher->reachedMenu() && launcher->framesAtMenu() >= frames; });
-    }
-    static int Count(const engine::Picture& frame, engine::GameObject* go,
-                     const std::function<bool(Rgb)>& match) {
-        const engine::Rect r = ScreenRect(go);
-        int count = 0;
-        for (int y = static_cast<int>(std::ceil(r.yMin())); y < static_cast<int>(r.yMax()); ++y)
-            for (int x = static_cast<int>(std::ceil(r.xMin())); x < static_cast<int>(r.xMax()); ++x)
-                if (match(PixelAt(frame, x, y))) ++count;
-        return count;
-    }
-    static bool Light(Rgb p) { return p.r >= 200 && p.g >= 200 && p.b >= 200; }
-    void Keep(const engine::Picture& frame, const std::string& name) {
-        ASSERT_TRUE(engine::Pictures::WritePng(folder / name, frame));
-        if (const char* dir = std::getenv("WINDOW_SHOT_DIR"))
-            engine::Pictures::WritePng(std::string(dir) + "/" + name, frame);
-    }
-};
+class WindowShopTest : public window_test::WindowGameTest {};
 
 TEST_F(WindowShopTest, TheShopAndTheCoinConfirmationAreDrawn) {
     Launch(true);
@@ -59,13 +39,14 @@ TEST_F(WindowShopTest, TheShopAndTheCoinConfirmationAreDrawn) {
 
     // The first tab on screen: its title's glyphs, and its tiles' price rows.
     ShopUIPanelTab* daily = shop->tabs.front().Get();
-    EXPECT_GT(Count(frame, daily->title.Get()->gameObject(), Light), 60) << "the section title's glyphs";
+    EXPECT_GT(CountPixels(frame, daily->title.Get()->gameObject(), Light), 60)
+        << "the section title's glyphs";
     ShopUIBaseItem* tile = daily->items.front().Get();
     ASSERT_NE(tile, nullptr);
     // Paid in gold: the gold icon is drawn in its own colour beside the price.
     engine::GameObject* coins = tile->cost.Get()->coinsCostContainer.Get();
     ASSERT_TRUE(coins->activeInHierarchy());
-    EXPECT_GT(Count(frame, coins, [](Rgb p) { return p.r >= 180 && p.g >= 120 && p.b <= 110; }), 20)
+    EXPECT_GT(CountPixels(frame, coins, [](Rgb p) { return p.r >= 180 && p.g >= 120 && p.b <= 110; }), 20)
         << "the gold icon";
 
     // The gold pack's confirmation.
@@ -80,8 +61,8 @@ TEST_F(WindowShopTest, TheShopAndTheCoinConfirmationAreDrawn) {
     for (int i = 0; i < 40; ++i) Frame();
     frame = front->ReadFrame();
     Keep(frame, "shop-confirm-gold.png");
-    EXPECT_GT(Count(frame, popup->coinsAmountLabel.Get()->gameObject(),
-                    [](Rgb p) { return p.r >= 200 && p.g >= 150 && p.b <= 100; }),
+    EXPECT_GT(CountPixels(frame, popup->coinsAmountLabel.Get()->gameObject(),
+                          [](Rgb p) { return p.r >= 200 && p.g >= 150 && p.b <= 100; }),
               100)
         << "the amount in gold";
     popup->OnCloseButtonClick();
@@ -96,7 +77,8 @@ TEST_F(WindowShopTest, TheShopAndTheCoinConfirmationAreDrawn) {
     Keep(frame, "shop-gems-offer.png");
     for (const auto* tile : {&gems->item1, &gems->item2, &gems->item3}) {
         engine::GameObject* buy = tile->Get()->buyButton.Get()->gameObject();
-        EXPECT_GT(Count(frame, buy, [](Rgb p) { return p.g >= 60 && p.g > p.r; }), 500) << "a buy button";
+        EXPECT_GT(CountPixels(frame, buy, [](Rgb p) { return p.g >= 60 && p.g > p.r; }), 500)
+            << "a buy button";
     }
     gems->Close();
     for (int i = 0; i < 30; ++i) Frame();

@@ -14,6 +14,7 @@
 #include "app/window/WindowedGame.h"
 #include "engine/core/GameObject.h"
 #include "engine/desktop/DesktopFrontEnd.h"
+#include "engine/desktop/Picture.h"
 #include "engine/math/Random.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Device.h"
@@ -70,15 +71,30 @@ inline engine::Rect ScreenRect(engine::GameObject* go) {
     return engine::Rect::MinMaxRect(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
 }
 
-// Pixels of the colour (within 6 per channel) inside the object's rectangle on screen.
-inline int CountColour(const engine::Picture& frame, engine::GameObject* go, engine::Color colour) {
+// Pixels inside the object's rectangle on screen that match.
+inline int CountPixels(const engine::Picture& frame, engine::GameObject* go,
+                       const std::function<bool(Rgb)>& match) {
     const engine::Rect r = ScreenRect(go);
-    const Rgb want = ToRgb(colour);
     int count = 0;
     for (int y = static_cast<int>(std::ceil(r.yMin())); y < static_cast<int>(r.yMax()); ++y)
         for (int x = static_cast<int>(std::ceil(r.xMin())); x < static_cast<int>(r.xMax()); ++x)
-            if (Near(PixelAt(frame, x, y), want, 6)) ++count;
+            if (match(PixelAt(frame, x, y))) ++count;
     return count;
+}
+
+// Pixels of the colour (within 6 per channel) inside the object's rectangle on screen.
+inline int CountColour(const engine::Picture& frame, engine::GameObject* go, engine::Color colour) {
+    const Rgb want = ToRgb(colour);
+    return CountPixels(frame, go, [want](Rgb p) { return Near(p, want, 6); });
+}
+
+inline bool Light(Rgb p) {
+    return p.r >= 200 && p.g >= 200 && p.b >= 200;
+}
+
+// Near-white pixels inside the object's rectangle on screen: the glyphs of a white text.
+inline int CountWhite(const engine::Picture& frame, engine::GameObject* go) {
+    return CountPixels(frame, go, Light);
 }
 
 // The whole game in a real window against the in-process stand-in, with a data folder and preferences of
@@ -145,6 +161,19 @@ protected:
         harness->Step(dt);
         launcher->AfterFrame();
         drawn_ = true;
+    }
+
+    // At the menu, and `frames` frames there.
+    bool AtMenuSettled(int frames = 60) {
+        return FramesUntil([&] { return launcher->reachedMenu() && launcher->framesAtMenu() >= frames; });
+    }
+
+    // Writes the frame into the test's folder, and also under WINDOW_SHOT_DIR when set, for a person to
+    // look at.
+    void Keep(const engine::Picture& frame, const std::string& name) {
+        ASSERT_TRUE(engine::Pictures::WritePng(folder / name, frame));
+        if (const char* dir = std::getenv("WINDOW_SHOT_DIR"))
+            engine::Pictures::WritePng(std::string(dir) + "/" + name, frame);
     }
 
     bool FramesUntil(const std::function<bool()>& done, int maxFrames = 600, float dt = kFrame) {
