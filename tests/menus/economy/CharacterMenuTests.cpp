@@ -228,7 +228,8 @@ protected:
         return Host()->LoadoutManager()->GetTotalStats();
     }
     int StandinLevel(const std::string& id) {
-        const auto& dict = StandinPlayer().game().charactersProfile.charactersDict;
+        const standin::PlayerData player = StandinPlayer();  // a copy: the dictionary below lives in it
+        const auto& dict = player.game().charactersProfile.charactersDict;
         auto it = dict.find(id);
         return it == dict.end() ? 0 : it->second.level;
     }
