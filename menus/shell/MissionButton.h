@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
-#include "menus/shell/IMissionButtonSource.h"
+#include "frame/ui/IMissionButtonSource.h"
 #include "menus/shell/MenuEntryGate.h"
 
 // The home screen's missions button: shown once the missions have loaded, only while the career rating is

@@ -35,18 +35,37 @@ MissionManager::MissionManager(std::shared_ptr<AzureSdk> azureSdk, AsyncResponse
         this->azureSdk->OnUserProfileCacheUpdated.Register<&MissionManager::OnProfileRefresh>(this);
         listening = true;
     }
+    buttonSource_ = std::make_shared<ButtonSource>(this);
+    IMissionButtonSource::Install(buttonSource_);
+    IMissionButtonSource::MissionProgressChanged.NotifyAction();
 }
 
 MissionManager::~MissionManager() {
     if (listening && azureSdk)
         azureSdk->OnUserProfileCacheUpdated.Unregister<&MissionManager::OnProfileRefresh>(this);
+    UninstallButtonSource();
 }
 
 void MissionManager::Finalize() {
     if (listening && azureSdk)
         azureSdk->OnUserProfileCacheUpdated.Unregister<&MissionManager::OnProfileRefresh>(this);
     listening = false;
+    UninstallButtonSource();
     GameplayManagerComponent::Finalize();
+}
+
+void MissionManager::UninstallButtonSource() {
+    // A newer manager may have installed its own meanwhile.
+    if (buttonSource_ && IMissionButtonSource::Current() == buttonSource_.get())
+        IMissionButtonSource::Install(nullptr);
+    buttonSource_.reset();
+}
+
+std::vector<IMissionButtonSource::MissionGroup> MissionManager::ButtonSource::ActiveMissionGroups() const {
+    std::vector<MissionGroup> groups;
+    for (const MissionInstance& mission : owner_->activeMissions)
+        if (mission.model) groups.push_back(mission.model->group);
+    return groups;
 }
 
 const MissionManager::MissionProfile* MissionManager::missionProfile() const {
@@ -75,8 +94,11 @@ void MissionManager::OnProfileRefresh() {
         activeMissions = online;
         MissionProgressChanged.NotifyAction();
     }
-    CareerRatingTooLow = CheckRatingTooLow();
+    const bool tooLow = CheckRatingTooLow();
+    const bool buttonChanged = changed || tooLow != CareerRatingTooLow || !IsLoaded;
+    CareerRatingTooLow = tooLow;
     IsLoaded = true;
+    if (buttonChanged && buttonSource_) IMissionButtonSource::MissionProgressChanged.NotifyAction();
 }
 
 bool MissionManager::CheckRatingTooLow() const {

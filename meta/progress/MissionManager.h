@@ -7,6 +7,7 @@
 
 #include "engine/tasks/Task.h"
 #include "frame/spine/CallbackGenerics.h"
+#include "frame/ui/IMissionButtonSource.h"
 #include "meta/hub/GameplayManagerComponent.h"
 #include "online/models/MissionRecords.h"
 #include "online/models/ProfileRecords.h"
@@ -58,6 +59,20 @@ public:
     engine::Task<std::shared_ptr<MissionProfile>> RequestRefreshMissionProfile();
 
 private:
+    // What the menu's missions button reads, installed while this manager lives.
+    class ButtonSource : public IMissionButtonSource {
+    public:
+        explicit ButtonSource(const MissionManager* owner) : owner_(owner) {}
+        bool IsLoaded() const override { return owner_->IsLoaded; }
+        bool CareerRatingTooLow() const override { return owner_->CareerRatingTooLow; }
+        std::vector<MissionGroup> ActiveMissionGroups() const override;
+
+    private:
+        const MissionManager* owner_;
+    };
+    void UninstallButtonSource();
+
+    std::shared_ptr<ButtonSource> buttonSource_;
     // A copy, not the profile's own list: the cached profile is replaced by every reply.
     std::vector<MissionInstance> activeMissions;
     bool listening = false;

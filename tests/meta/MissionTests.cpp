@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EconomyTestSupport.h"
+#include "frame/ui/IMissionButtonSource.h"
 #include "meta/progress/MissionManager.h"
 #include "online/AzureSdk.h"
 #include "online/session/AzureOnlineManager.h"
@@ -52,6 +53,26 @@ protected:
 
     int changes = 0;
 };
+
+// The menu's missions button reads the hub's mission manager: installed while it lives, with the groups of
+// the active missions, and told when they change.
+TEST_F(MissionTest, TheMissionsButtonReadsTheManagersMissions) {
+    int told = 0;
+    IMissionButtonSource::MissionProgressChanged.Register(
+        EmptyVoidDelegate::Callback::Keyed(&told, [&told] { ++told; }));
+    ReachMenu();
+    const IMissionButtonSource* source = IMissionButtonSource::Current();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->IsLoaded());
+    EXPECT_EQ(source->CareerRatingTooLow(), Missions()->CareerRatingTooLow);
+    std::vector<Missions::MissionGroup> groups;
+    for (const MissionInstance& mission : Missions()->ActiveMissions())
+        if (mission.model) groups.push_back(mission.model->group);
+    ASSERT_FALSE(groups.empty());
+    EXPECT_EQ(source->ActiveMissionGroups(), groups);
+    EXPECT_GE(told, 1) << "the button hears the first load";
+    IMissionButtonSource::MissionProgressChanged.UnregisterAll();
+}
 
 struct MissionCallCase {
     std::string name;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "MenuTestSupport.h"
+#include "frame/ui/IMissionButtonSource.h"
 #include "menus/shell/CharacterLevelBadge.h"
-#include "menus/shell/IMissionButtonSource.h"
 #include "menus/shell/MainMenuCharacterLevelBadge.h"
 #include "menus/shell/MatchOtherRectTransformPositionAndScale.h"
 #include "menus/shell/MissionButton.h"
@@ -77,10 +77,13 @@ TEST_P(MissionsButtonTest, ShowsOnceLoadedOnlyForDailyAndWeeklyMissionsAndEnough
     auto missions = std::make_shared<FakeMissions>();
     missions->ratingTooLow = c.ratingTooLow;
     missions->groups = c.groups;
-    IMissionButtonSource::Install(missions);
     ReachTheMenu();
+    // The test's missions in place of the hub's mission manager.
+    IMissionButtonSource::Install(missions);
+    IMissionButtonSource::MissionProgressChanged.NotifyAction();
     EXPECT_FALSE(MissionsShown()->activeSelf()) << "hidden until the missions have loaded";
     missions->loaded = true;
+    IMissionButtonSource::MissionProgressChanged.NotifyAction();
     Settled(2);
     EXPECT_EQ(MissionsShown()->activeSelf(), c.shown);
 
@@ -108,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Menu, MissionsButtonTest, ::testing::ValuesIn(kMissionC
 TEST_F(ShippedMenuTest, WithNoMissionsKnownTheButtonStaysHiddenAndLetsGoOfTheEventWhenDisabled) {
     ReachTheMenu();
     Settled();
+    IMissionButtonSource::Install(nullptr);
+    IMissionButtonSource::MissionProgressChanged.NotifyAction();
     EXPECT_FALSE(MissionsShown()->activeSelf());
     EXPECT_EQ(IMissionButtonSource::MissionProgressChanged.ListenerCount(), 1u);
     Menu()->ClosePanel(UIPanel::BelowTopBar);

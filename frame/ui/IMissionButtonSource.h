@@ -9,7 +9,8 @@
 // What the missions button reads of the player's missions: whether they have loaded, whether the career
 // rating is still too low for them, and the groups of the active ones. Whoever keeps the missions (the
 // hub's mission manager) installs it and raises MissionProgressChanged after a refresh that changed the
-// active missions. With none installed the button stays hidden.
+// active missions or the rating flag. With none installed the button stays hidden. It sits below the meta
+// game so that the mission manager can install itself.
 class IMissionButtonSource {
 public:
     using MissionGroup = Missions::MissionGroup;
