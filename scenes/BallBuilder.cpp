@@ -95,15 +95,7 @@ std::optional<BallBuilder::Data> BallBuilder::FromJson(const nlohmann::json& doc
 }
 
 std::optional<BallBuilder::Data> BallBuilder::LoadShipped(std::string& error) {
-    std::optional<Data> data;
-    if (std::optional<MatchCurves> curves =
-            MatchCurves::Load(ContentPaths::Resolve(MatchCurves::DefaultPath), error))
-        data = ConfigReader::LoadAsset<Data>(ContentPaths::Resolve(DefaultPath), error,
-                                             [&curves](const nlohmann::json& document, std::string& reason) {
-                                                 return FromJson(document, *curves, reason);
-                                             });
-    if (!data) engine::Log::Error("Ball refused: " + error);
-    return data;
+    return MatchCurves::LoadShippedWithCurves<Data>(DefaultPath, "Ball", error, FromJson);
 }
 
 BallController* BallBuilder::Build(const Data& d, std::shared_ptr<BallGearModels> gearModels) {

@@ -528,18 +528,12 @@ void RegisterCompetitionTemplates() {
 }
 
 void BuildCompetitionPanels(MainMenuUIContainer& container, engine::Transform* panels) {
-    const auto panel = [panels](const char* name) -> engine::Ref<BaseUIPanel> {
-        GameObject* go = engine::Templates::Instantiate(name, panels);
-        return go ? go->GetComponent<BaseUIPanel>() : nullptr;
-    };
+    const auto panel = [panels](const char* name) { return build::PanelFrom(name, panels); };
     container.divisionMenu = panel(kLeaderboardMenuTemplate);
 }
 
 void BuildCompetitionPopups(MainMenuUIContainer& container, engine::Transform* panels) {
-    const auto panel = [panels](const char* name) -> engine::Ref<BaseUIPanel> {
-        GameObject* go = engine::Templates::Instantiate(name, panels);
-        return go ? go->GetComponent<BaseUIPanel>() : nullptr;
-    };
+    const auto panel = [panels](const char* name) { return build::PanelFrom(name, panels); };
     container.leaderboardRulesPopup = panel(kRulesPopup);
     container.leaderboardRewardsPopup = panel(kRewardsPopup);
     container.leagueRewardPopup = panel(kLeagueRewardPopup);

@@ -230,16 +230,8 @@ std::optional<GoalKeeperBuilder::MinigameData> GoalKeeperBuilder::MinigameFromJs
 }
 
 std::optional<GoalKeeperBuilder::MinigameData> GoalKeeperBuilder::LoadShippedMinigame(std::string& error) {
-    std::optional<MinigameData> data;
-    if (std::optional<MatchCurves> curves =
-            MatchCurves::Load(ContentPaths::Resolve(MatchCurves::DefaultPath), error))
-        data = ConfigReader::LoadAsset<MinigameData>(
-            ContentPaths::Resolve(MinigamePath), error,
-            [&curves](const nlohmann::json& document, std::string& reason) {
-                return MinigameFromJson(document, *curves, reason);
-            });
-    if (!data) engine::Log::Error("GoalkeeperMinigame refused: " + error);
-    return data;
+    return MatchCurves::LoadShippedWithCurves<MinigameData>(MinigamePath, "GoalkeeperMinigame", error,
+                                                            MinigameFromJson);
 }
 
 GoalKeeperController* GoalKeeperBuilder::Build(const Data& data) {

@@ -37,10 +37,7 @@ using engine::Vector3;
 namespace scenes {
 namespace {
 
-BaseUIPanel* PanelFrom(const char* templateName, engine::Transform* parent) {
-    GameObject* go = engine::Templates::Instantiate(templateName, parent);
-    return go ? go->GetComponent<BaseUIPanel>() : nullptr;
-}
+using build::PanelFrom;
 
 // One camera view: an object holding the virtual camera of that view, off until the controller picks it.
 GameObject* CameraView(const char* name, engine::Transform* parent, Vector3 position, float pitch) {

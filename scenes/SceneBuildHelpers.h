@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Templates.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/Button.h"
@@ -15,11 +16,18 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/sound/ButtonSound.h"
+#include "frame/ui/BaseUIPanel.h"
 #include "frame/ui/UIInputBlocker.h"
 
 // Helpers the game's own scene builders share: stretched and sized UI nodes, images, labels, buttons (with
 // their click sound), bound clicks, a screen canvas and the main camera object.
 namespace scenes::build {
+
+// A panel made from its template under `parent`; null when the template is missing or holds no panel.
+inline BaseUIPanel* PanelFrom(const char* templateName, engine::Transform* parent) {
+    engine::GameObject* go = engine::Templates::Instantiate(templateName, parent);
+    return go ? go->GetComponent<BaseUIPanel>() : nullptr;
+}
 
 inline engine::RectTransform* Rect(engine::GameObject* go) {
     return engine::RectTransform::Ensure(go);

@@ -405,15 +405,11 @@ void BuildShopScreen(MainMenuUIContainer& container, engine::Transform* panels) 
             for (int n = 1; n <= kCountLayouts; ++n)
                 registry->itemCountLayouts.push_back(kCountLayoutPrefix + std::to_string(n));
     }
-    if (GameObject* go = engine::Templates::Instantiate(kShopMenuTemplate, panels))
-        container.shopMenu = go->GetComponent<BaseUIPanel>();
+    if (BaseUIPanel* shop = build::PanelFrom(kShopMenuTemplate, panels)) container.shopMenu = shop;
 }
 
 void BuildShopPopups(MainMenuUIContainer& container, engine::Transform* panels) {
-    const auto make = [&](const char* name) -> BaseUIPanel* {
-        GameObject* go = engine::Templates::Instantiate(name, panels);
-        return go ? go->GetComponent<BaseUIPanel>() : nullptr;
-    };
+    const auto make = [panels](const char* name) { return build::PanelFrom(name, panels); };
     container.confirmBagPurchasePopup = make(kConfirmBagPurchaseTemplate);
     container.confirmCoinPurchasePopup = make(kConfirmCoinPurchaseTemplate);
     container.confirmSingleItemPurchasePopup = make(kConfirmItemPurchaseTemplate);

@@ -128,15 +128,7 @@ std::optional<WallBuilder::Data> WallBuilder::FromJson(const nlohmann::json& doc
 }
 
 std::optional<WallBuilder::Data> WallBuilder::LoadShipped(std::string& error) {
-    std::optional<Data> data;
-    if (std::optional<MatchCurves> curves =
-            MatchCurves::Load(ContentPaths::Resolve(MatchCurves::DefaultPath), error))
-        data = ConfigReader::LoadAsset<Data>(ContentPaths::Resolve(DefaultPath), error,
-                                             [&curves](const nlohmann::json& document, std::string& reason) {
-                                                 return FromJson(document, *curves, reason);
-                                             });
-    if (!data) engine::Log::Error("Wall refused: " + error);
-    return data;
+    return MatchCurves::LoadShippedWithCurves<Data>(DefaultPath, "Wall", error, FromJson);
 }
 
 WallController* WallBuilder::Build(const Data& data, KickPositionController* positions) {
