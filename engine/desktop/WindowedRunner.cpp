@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/ForegroundNotices.h"
 #include "engine/render/RenderSettings.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ double FramesPerSecond(DesktopFrontEnd& frontEnd, double fallback) {
 
 int RunWindowed(Runtime& runtime, DesktopFrontEnd& frontEnd, const WindowedOptions& options) {
     using clock = std::chrono::steady_clock;
+    ForegroundNotices foreground;
     int frames = 0;
     auto next = clock::now();
     while (options.frameLimit <= 0 || frames < options.frameLimit) {
@@ -35,6 +37,7 @@ int RunWindowed(Runtime& runtime, DesktopFrontEnd& frontEnd, const WindowedOptio
         if (frontEnd.closeRequested()) break;
         runtime.Step();
         ++frames;
+        foreground.AfterFrame();
         if (options.afterFrame) options.afterFrame(frames);
         frontEnd.Present();
         if (options.busySeconds)

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ForegroundNotices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Device.h"
 #include "engine/testing/Harness.h"
 
 using namespace engine;
@@ -156,4 +158,25 @@ TEST_F(SceneTest, ObjectsMadeByASceneBuilderAwakeAfterTheBuild) {
     });
     harness.LoadScene("Pair");
     EXPECT_TRUE(sawSibling);
+}
+
+// Both runners tell the game it came to the foreground after its first scene and went to the background
+// when they stop; a service that starts on the first resume (the analytics client) never starts otherwise.
+TEST_F(SceneTest, ForegroundNoticesResumeOnceAfterTheFirstSceneAndPauseAtTheEnd) {
+    std::vector<bool> notices;
+    Device::ListenerToken listener =
+        Device::AddPauseListener([&](bool paused) { notices.push_back(paused); });
+    {
+        ForegroundNotices foreground;
+        foreground.AfterFrame();
+        EXPECT_TRUE(notices.empty()) << "no resume before a scene exists";
+        SceneManager::LoadSceneAsync("First");
+        harness.Step();
+        foreground.AfterFrame();
+        SceneManager::LoadSceneAsync("Menu");
+        harness.Step();
+        foreground.AfterFrame();
+        EXPECT_EQ(notices, (std::vector<bool>{false})) << "one resume, whatever loads later";
+    }
+    EXPECT_EQ(notices, (std::vector<bool>{false, true}));
 }
