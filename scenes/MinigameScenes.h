@@ -12,7 +12,8 @@ class InputManager;
 class KickTimerMinigame;
 class MinigameFeedbackContainer;
 class MinigameFtueContainer;
-class MinigamePanelsStandIn;
+class MinigameShotTimerUI;
+class MinigameTargetsUIContainer;
 class ShotResultMessageContainer;
 namespace engine {
 class Camera;
@@ -22,8 +23,8 @@ namespace scenes {
 
 // The four minigame scenes ("Minigame_Curve", "Minigame_Power", "Minigame_Targets",
 // "Minigame_JustShooting"): goal, ball, the shot pipeline, the local player's attacker, the mode's kick
-// controller with its levels (content/minigames/), the tutorial and feedback banners, and stand-in panels
-// for the HUD and the end screen.
+// controller with its levels (content/minigames/), the tutorial and feedback banners, the HUD and the end
+// screen.
 class MinigameScenes {
 public:
     enum class Mode { Curve, Power, Targets, JustShooting };
@@ -35,10 +36,11 @@ public:
         engine::Camera* camera = nullptr;
         BallController* ball = nullptr;
         GatesController* gates = nullptr;
-        MinigamePanelsStandIn* panels = nullptr;
+        MinigameTargetsUIContainer* panels = nullptr;
         MinigameFtueContainer* ftue = nullptr;
         MinigameFeedbackContainer* feedback = nullptr;
-        KickTimerMinigame* timer = nullptr;  // targets only
+        KickTimerMinigame* timer = nullptr;        // targets only
+        MinigameShotTimerUI* shotTimer = nullptr;  // targets only: the HUD's countdown
     };
 
     static const char* SceneName(Mode mode);
