@@ -1,8 +1,11 @@
 #include "minigames/ui/MinigamesLoadingGameUIPanel.h"
 
+#include <exception>
 #include <optional>
+#include <string>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/text/CompositeFormat.h"
 #include "frame/boot/SceneTransitionManager.h"
@@ -25,7 +28,13 @@ void MinigamesLoadingGameUIPanel::Init(UIPanelOptionsPtr panelOptions) {
     BaseUIPanel::Init(panelOptions);
     options = UIPanelOptions::OptionsAs<MinigamesLoadingGameUiPanelOptions>(panelOptions);
     gameModeData = options ? std::dynamic_pointer_cast<MinigameGameModeData>(options->gameModeData) : nullptr;
-    if (gameModeData) gameModeData->LoadLocalPlayer();
+    // Without a loaded profile or loadout the player the challenge screen put in the model stays.
+    if (gameModeData) try {
+            gameModeData->LoadLocalPlayer();
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("Minigame loading screen: the local player was not loaded: ") +
+                               e.what());
+        }
     StartRoutine(InitPanels());
 }
 
