@@ -15,9 +15,9 @@
 #include "frame/ui/PopupFactory.h"
 #include "match/model/MinigameGameModeData.h"
 #include "match/presentation/AnimHashes.h"
-#include "match/presentation/CharacterSelectionController.h"
 #include "minigames/MinigameMetaLinks.h"
 #include "minigames/MinigamePanelOptions.h"
+#include "minigames/ui/MinigameScreenCharacter.h"
 #include "online/IOnlineSession.h"
 #include "online/models/GameConfigRecords.h"
 #include "online/models/ProfileRecords.h"
@@ -113,21 +113,7 @@ RankingRewardDetailsUI::DisplayMode MinigamesEndGameUIPanel::DisplayModeOf(const
 }
 
 engine::Routine MinigamesEndGameUIPanel::LoadCharacterModels() {
-    const std::string characterId = gameModeData && gameModeData->LocalPlayer()
-                                        ? gameModeData->LocalPlayer()->characterId
-                                        : std::string();
-    const engine::WaitUntil controllerExists{
-        [] { return CharacterSelectionController::instance() != nullptr; }};
-    co_await controllerExists;
-    co_await engine::NextFrame{};
-    CharacterSelectionController* controller = CharacterSelectionController::instance();
-    if (controller == nullptr) co_return;
-    controller->ActivateLoadingMatchCameras();
-    engine::Task<engine::Ref<CharatcerSkinController>> loading =
-        controller->LoadLeftMatchPlayer(characterId, "main");
-    co_await loading;
-    characterSkinController =
-        loading.IsCompletedSuccessfully() ? loading.Result() : engine::Ref<CharatcerSkinController>{};
+    co_await LoadMinigameScreenCharacter(gameModeData, &characterSkinController);
     if (CharatcerSkinController* skin = characterSkinController.Get())
         skin->SetAnimationVariant(AnimHashes::EndGameVariant, isWin ? WinPose : LosePose);
     if (engine::GameObject* frame = player.Get()) frame->SetActive(true);

@@ -15,8 +15,8 @@
 #include "frame/spine/GlobalCallbacks.h"
 #include "match/model/MinigameGameModeData.h"
 #include "match/presentation/AnimHashes.h"
-#include "match/presentation/CharacterSelectionController.h"
 #include "minigames/MinigameMetaLinks.h"
+#include "minigames/ui/MinigameScreenCharacter.h"
 
 namespace {
 
@@ -111,21 +111,7 @@ std::optional<MinigamesLoadingGameUIPanel::PaymentType> MinigamesLoadingGameUIPa
 }
 
 engine::Routine MinigamesLoadingGameUIPanel::LoadCharacterModels() {
-    const std::string characterId = gameModeData && gameModeData->LocalPlayer()
-                                        ? gameModeData->LocalPlayer()->characterId
-                                        : std::string();
-    const engine::WaitUntil controllerExists{
-        [] { return CharacterSelectionController::instance() != nullptr; }};
-    co_await controllerExists;
-    co_await engine::NextFrame{};
-    CharacterSelectionController* controller = CharacterSelectionController::instance();
-    if (controller == nullptr) co_return;
-    controller->ActivateLoadingMatchCameras();
-    engine::Task<engine::Ref<CharatcerSkinController>> loading =
-        controller->LoadLeftMatchPlayer(characterId, "main");
-    co_await loading;
-    characterSkinController =
-        loading.IsCompletedSuccessfully() ? loading.Result() : engine::Ref<CharatcerSkinController>{};
+    co_await LoadMinigameScreenCharacter(gameModeData, &characterSkinController);
     if (CharatcerSkinController* skin = characterSkinController.Get())
         skin->SetAnimationVariant(AnimHashes::LoadingVariant, 1);
     if (engine::GameObject* frame = player.Get()) frame->SetActive(true);
