@@ -51,21 +51,6 @@ std::shared_ptr<const ConfigMain> LoadConfig() {
     return std::make_shared<const ConfigMain>(config.value_or(ConfigMain{}));
 }
 
-Online::Server::Models::GameModeType GameModeOf(Mode mode) {
-    using Online::Server::Models::GameModeType;
-    switch (mode) {
-        case Mode::Curve:
-            return GameModeType::Minigame_GoalSize;
-        case Mode::Power:
-            return GameModeType::Minigame_Power;
-        case Mode::Targets:
-            return GameModeType::Minigame_Targets;
-        case Mode::JustShooting:
-            break;
-    }
-    return GameModeType::Minigame_JustShooting;
-}
-
 ShotResultMessageContainer* AddBanner(engine::Transform* parent, const std::string& name, float y) {
     GameObject* go = build::Node(name, parent, {900.0f, 200.0f}, {0.0f, y});
     auto* banner = go->AddComponent<ShotResultMessageContainer>();
@@ -112,6 +97,21 @@ const char* MinigameScenes::SceneName(Mode mode) {
             return "Minigame_JustShooting";
     }
     return "Minigame_JustShooting";
+}
+
+Online::Server::Models::GameModeType MinigameScenes::GameModeOf(Mode mode) {
+    using Online::Server::Models::GameModeType;
+    switch (mode) {
+        case Mode::Curve:
+            return GameModeType::Minigame_GoalSize;
+        case Mode::Power:
+            return GameModeType::Minigame_Power;
+        case Mode::Targets:
+            return GameModeType::Minigame_Targets;
+        case Mode::JustShooting:
+            break;
+    }
+    return GameModeType::Minigame_JustShooting;
 }
 
 MinigameScenes::Built MinigameScenes::Build(Mode mode) {

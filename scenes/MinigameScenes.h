@@ -4,6 +4,7 @@
 #include <string>
 
 #include "minigames/KickControllerMinigameBase.h"
+#include "online/models/GameModeType.h"
 
 class BallController;
 class GatesController;
@@ -44,6 +45,8 @@ public:
     };
 
     static const char* SceneName(Mode mode);
+    // The game mode of the scene's minigame.
+    static Online::Server::Models::GameModeType GameModeOf(Mode mode);
     // Builds the mode's scene into the scene being built; false parts are logged.
     static Built Build(Mode mode);
     static void Register();

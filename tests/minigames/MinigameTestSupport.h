@@ -85,17 +85,7 @@ inline std::shared_ptr<MinigameGameModeData> ModelFor(Mode mode, int shots = 10,
 }
 
 inline GameModeType GameModeOf(Mode mode) {
-    switch (mode) {
-        case Mode::Curve:
-            return GameModeType::Minigame_GoalSize;
-        case Mode::Power:
-            return GameModeType::Minigame_Power;
-        case Mode::Targets:
-            return GameModeType::Minigame_Targets;
-        case Mode::JustShooting:
-            return GameModeType::Minigame_JustShooting;
-    }
-    return GameModeType::Minigame_JustShooting;
+    return scenes::MinigameScenes::GameModeOf(mode);
 }
 
 // The minigames' sounds, each clip named after its sound.
