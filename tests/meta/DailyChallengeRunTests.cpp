@@ -113,6 +113,10 @@ TEST_P(DailyChallengeRun, RunsFromTheLoadingScreenBackToTheChallenge) {
     ASSERT_TRUE(RunUntil([&] {
         return AtMenu() && SceneTransitionManager::instance()->TargetIntent() == nullptr;
     })) << "the menu consumes the intent";
+    // What the challenge screen does when it opens: the reward flies in once.
+    ASSERT_EQ(Daily()->PendingRewards.size(), 1u);
+    Daily()->ShowPendingCurrencyRewards();
+    EXPECT_TRUE(Daily()->PendingRewards.empty());
     ExpectWalletsAgree();
 }
 
