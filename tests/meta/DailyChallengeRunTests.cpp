@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "EconomyTestSupport.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/Camera.h"
 #include "frame/boot/SceneTransitionManager.h"
 #include "frame/ui/UIPanel.h"
 #include "match/Initialiser.h"
 #include "match/model/MinigameGameModeData.h"
+#include "match/shot/InputManager.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "meta/progress/DailyChallengesManager.h"
 #include "minigames/KickControllerMinigameBase.h"
@@ -38,7 +41,11 @@ protected:
 
     void Ready() {
         clock->Advance(engine::TimeSpan::FromMinutes(1.0));
-        EditFixture([](nlohmann::json& game) { game["ap"]["mcp"] = 100; });
+        EditFixture([](nlohmann::json& game) {
+            game["ap"]["mcp"] = 100;
+            // The minigames' tutorials are seen: the first swipe is a shot.
+            game["fp"]["mn"] = {"Minigame_Targets", "Minigame_Power", "Minigame_GoalSize"};
+        });
         ReachMenu();
         ASSERT_TRUE(RunUntil([] { return Daily() && Daily()->IsLoaded; }));
     }
@@ -82,6 +89,36 @@ protected:
                end->continueButton->transform()->localScale().x > 0.99f;
     }
 
+    // One shot drawn from the ball to the goal through the scene's own input, with the camera behind the
+    // ball (the minigame camera does not follow the spot yet).
+    void Swipe(const MinigameGameModeData& model) {
+        ASSERT_TRUE(RunUntil([] {
+            const KickControllerMinigameBase* controller = Controller();
+            return controller && controller->kickEventData && controller->inputPanel &&
+                   controller->inputPanel->processDrag && !controller->IsKicking();
+        }));
+        Frames(5);
+        KickControllerMinigameBase* controller = Controller();
+        engine::Camera* camera = controller->mainCamera.Get();
+        ASSERT_NE(camera, nullptr);
+        const engine::Vector3 ball = controller->kickEventData->kickPosition;
+        const engine::Vector3 goal(0.0f, 1.2f, 30.0f);
+        engine::Vector3 back = ball - goal;
+        back.y = 0.0f;
+        camera->transform()->SetPosition(ball + engine::Vector3::Normalize(back) * 8.0f +
+                                         engine::Vector3(0.0f, 3.0f, 0.0f));
+        camera->transform()->LookAt(goal);
+        const auto onScreen = [camera](engine::Vector3 world) {
+            const engine::Vector3 p = camera->WorldToScreenPoint(world);
+            return engine::Vector2(p.x, p.y);
+        };
+        engine::testing::InputScript input{harness};
+        input.Drag(onScreen(ball), onScreen({0.0f, 1.0f, 30.0f}), 20);
+        EXPECT_TRUE(controller->IsKicking()) << "the line started a shot";
+        ASSERT_TRUE(RunUntil([&model] { return model.currentShotCount == 1; }))
+            << "the shot was never registered";
+    }
+
     // Menu -> loading screen -> minigame scene -> a won end screen -> continue -> menu.
     void PlayAndWin(const ChallengeCase& c) {
         const std::shared_ptr<MinigameGameModeData> model = OpenLoadingScreen(c);
@@ -89,7 +126,8 @@ protected:
             << "the minigame scene never got the model";
         EXPECT_EQ(CachedGame().dailyChallengesProfile.LastChallengeId, c.challengeId)
             << "the server started it";
-        // The points the swipes would have made (the swiped play of each mode has its own tests).
+        Swipe(*model);
+        // The points the remaining swipes would have made (the swiped play of each mode has its own tests).
         model->score = model->targetScore;
         Controller()->OpenEndGameMenu(true);
         ASSERT_TRUE(RunUntil([] { return ContinueShown(); })) << "the end was never reported";
