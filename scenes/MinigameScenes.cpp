@@ -33,7 +33,7 @@
 #include "scenes/GoalBuilder.h"
 #include "scenes/KickPositionsBuilder.h"
 #include "scenes/MinigameLevelsBuilder.h"
-#include "scenes/MinigamePanelsStandIn.h"
+#include "scenes/MinigameUiTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/ShotPipelineBuilder.h"
 #include "scenes/StandInBallGearModels.h"
@@ -49,17 +49,6 @@ std::shared_ptr<const ConfigMain> LoadConfig() {
     std::optional<ConfigMain> config = ConfigMain::LoadShipped(error);
     if (!config) engine::Log::Error("Minigame scene: the match configuration was refused: " + error);
     return std::make_shared<const ConfigMain>(config.value_or(ConfigMain{}));
-}
-
-MinigamePanelStandIn* AddPanel(engine::Transform* parent, UIPanel id, const std::string& name) {
-    GameObject* go = build::Stretched(name, parent);
-    auto* panel = go->AddComponent<MinigamePanelStandIn>();
-    panel->myPanelType = id;
-    GameObject* root = build::Stretched("Container", go->transform());
-    panel->container = root;
-    panel->title = build::AddLabel(root->transform(), "Title", name, {900.0f, 160.0f}, {0.0f, 500.0f}, 72.0f);
-    root->SetActive(false);
-    return panel;
 }
 
 ShotResultMessageContainer* AddBanner(engine::Transform* parent, const std::string& name, float y) {
@@ -110,6 +99,21 @@ const char* MinigameScenes::SceneName(Mode mode) {
     return "Minigame_JustShooting";
 }
 
+Online::Server::Models::GameModeType MinigameScenes::GameModeOf(Mode mode) {
+    using Online::Server::Models::GameModeType;
+    switch (mode) {
+        case Mode::Curve:
+            return GameModeType::Minigame_GoalSize;
+        case Mode::Power:
+            return GameModeType::Minigame_Power;
+        case Mode::Targets:
+            return GameModeType::Minigame_Targets;
+        case Mode::JustShooting:
+            break;
+    }
+    return GameModeType::Minigame_JustShooting;
+}
+
 MinigameScenes::Built MinigameScenes::Build(Mode mode) {
     Built built;
     MatchLayers::RegisterLayerNames();
@@ -137,15 +141,11 @@ MinigameScenes::Built MinigameScenes::Build(Mode mode) {
         pipelineData.value_or(ShotPipelineBuilder::Data{}), config, canvas->transform());
     built.input = pipeline.input;
 
-    // Panels: the HUD and the end screen, with the input blocker the timer uses.
-    GameObject* ui = GameObject::Create("MinigameUI", canvas->transform());
-    build::Stretched("Panels", ui->transform());
-    auto* panels = ui->AddComponent<MinigamePanelsStandIn>();
-    panels->inputBlocker =
-        build::InputBlocker(ui->transform(), canvas->GetComponent<engine::GraphicRaycaster>());
-    panels->panels[UIPanel::InGame] = AddPanel(ui->transform(), UIPanel::InGame, "InGame");
-    panels->panels[UIPanel::EndGame] = AddPanel(ui->transform(), UIPanel::EndGame, "EndGame");
-    built.panels = panels;
+    // Panels: the HUD (with the round timer of the targets minigame) and the end screen.
+    const MinigameUiTemplates::Built panels = MinigameUiTemplates::BuildMinigamePanels(
+        canvas->transform(), canvas->GetComponent<engine::GraphicRaycaster>(), GameModeOf(mode));
+    built.panels = panels.container;
+    built.shotTimer = panels.timer;
 
     GameObject* feedbackObject = GameObject::Create("Feedback", canvas->transform());
     engine::RectTransform::Ensure(feedbackObject);

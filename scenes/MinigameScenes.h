@@ -4,6 +4,7 @@
 #include <string>
 
 #include "minigames/KickControllerMinigameBase.h"
+#include "online/models/GameModeType.h"
 
 class BallController;
 class GatesController;
@@ -12,7 +13,8 @@ class InputManager;
 class KickTimerMinigame;
 class MinigameFeedbackContainer;
 class MinigameFtueContainer;
-class MinigamePanelsStandIn;
+class MinigameShotTimerUI;
+class MinigameTargetsUIContainer;
 class ShotResultMessageContainer;
 namespace engine {
 class Camera;
@@ -22,8 +24,8 @@ namespace scenes {
 
 // The four minigame scenes ("Minigame_Curve", "Minigame_Power", "Minigame_Targets",
 // "Minigame_JustShooting"): goal, ball, the shot pipeline, the local player's attacker, the mode's kick
-// controller with its levels (content/minigames/), the tutorial and feedback banners, and stand-in panels
-// for the HUD and the end screen.
+// controller with its levels (content/minigames/), the tutorial and feedback banners, the HUD and the end
+// screen.
 class MinigameScenes {
 public:
     enum class Mode { Curve, Power, Targets, JustShooting };
@@ -35,13 +37,16 @@ public:
         engine::Camera* camera = nullptr;
         BallController* ball = nullptr;
         GatesController* gates = nullptr;
-        MinigamePanelsStandIn* panels = nullptr;
+        MinigameTargetsUIContainer* panels = nullptr;
         MinigameFtueContainer* ftue = nullptr;
         MinigameFeedbackContainer* feedback = nullptr;
-        KickTimerMinigame* timer = nullptr;  // targets only
+        KickTimerMinigame* timer = nullptr;        // targets only
+        MinigameShotTimerUI* shotTimer = nullptr;  // targets only: the HUD's countdown
     };
 
     static const char* SceneName(Mode mode);
+    // The game mode of the scene's minigame.
+    static Online::Server::Models::GameModeType GameModeOf(Mode mode);
     // Builds the mode's scene into the scene being built; false parts are logged.
     static Built Build(Mode mode);
     static void Register();

@@ -1,5 +1,6 @@
 #include "match/field/AttackerBehaviourBase.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/math/Mathf.h"
@@ -62,6 +63,17 @@ float AttackerBehaviourBase::GetCurrentShotPowerValue(float drawSpeedNormalized)
 
 void AttackerBehaviourBase::OverrideStat(PlayerData::StatsMap stats) {
     playerModel->SetStatsValue(std::move(stats));
+}
+
+float AttackerBehaviourBase::DrawingSpeedFromDuration(float drawSeconds) const {
+    const ConfigBallKick& kick = config->Kick();
+    const float span = kick.maxDrawTime - kick.MinDrawTime;
+    const float u =
+        span > 0.0f
+            ? engine::Mathf::Clamp01((std::max(drawSeconds, kick.MinDrawTime) - kick.MinDrawTime) / span)
+            : 0.0f;
+    const float c = kick.drawingSpeedConversion.Evaluate(u);
+    return c < 0.0f ? 1.0f : 1.0f - std::min(c, 1.0f);
 }
 
 float AttackerBehaviourBase::CurvatureRemap() const {

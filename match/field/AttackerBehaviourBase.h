@@ -72,4 +72,7 @@ public:
 protected:
     // The curvature stat mapped onto the configured curve range; player and bot alike.
     float CurvatureRemap() const;
+    // The drawing speed (0..1, 1 fastest) of a line drawn in `drawSeconds`, through the shot configuration's
+    // stroke-time range and conversion curve; player and developer simulation alike.
+    float DrawingSpeedFromDuration(float drawSeconds) const;
 };

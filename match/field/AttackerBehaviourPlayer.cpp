@@ -35,14 +35,7 @@ float AttackerBehaviourPlayer::GetCurrentPower() {
 
 float AttackerBehaviourPlayer::GetDrawingSpeed() {
     const LineDrawingController* line = lineDrawingController.Get();
-    const float d = line ? line->DrawingSpeed() : 0.0f;
-    const ConfigBallKick& kick = config->Kick();
-    const float span = kick.maxDrawTime - kick.MinDrawTime;
-    const float u = span > 0.0f
-                        ? engine::Mathf::Clamp01((std::max(d, kick.MinDrawTime) - kick.MinDrawTime) / span)
-                        : 0.0f;
-    const float c = kick.drawingSpeedConversion.Evaluate(u);
-    return c < 0.0f ? 1.0f : 1.0f - std::min(c, 1.0f);
+    return DrawingSpeedFromDuration(line ? line->DrawingSpeed() : 0.0f);
 }
 
 void AttackerBehaviourPlayer::OnInit() {

@@ -19,6 +19,7 @@
 #include "meta/economy/BagsManager.h"
 #include "meta/economy/ShopManager.h"
 #include "meta/hub/HubMatchLinks.h"
+#include "meta/hub/HubMinigameLinks.h"
 #include "meta/hub/LeaderboardManager.h"
 #include "meta/progress/FTUEManager.h"
 #include "meta/progress/LoadoutManager.h"
@@ -60,6 +61,8 @@ void GameplayManagerHost::OnAwake() {
         .Register<&GameplayManagerHost::OnLocalNotificationsWillScheduleCB>(this);
     matchLinks_ = std::make_shared<HubMatchLinks>();
     MatchMetaLinks::Install(matchLinks_);
+    minigameLinks_ = std::make_shared<HubMinigameLinks>();
+    MinigameMetaLinks::Install(minigameLinks_);
     StartRoutine(Init());
 }
 
@@ -109,6 +112,9 @@ void GameplayManagerHost::OnSingletonDestroy() {
         .Unregister<&GameplayManagerHost::OnLocalNotificationsWillScheduleCB>(this);
     if (matchLinks_ && &MatchMetaLinks::Current() == matchLinks_.get()) MatchMetaLinks::Install(nullptr);
     matchLinks_.reset();
+    if (minigameLinks_ && &MinigameMetaLinks::Current() == minigameLinks_.get())
+        MinigameMetaLinks::Install(nullptr);
+    minigameLinks_.reset();
     try {
         ResetInstance();
     } catch (const std::exception& e) {

@@ -13,6 +13,7 @@
 class GameModeData;
 class FreeKicksGameModeData;
 class MatchMetaLinks;
+class MinigameMetaLinks;
 
 // The manager hub's scene object: once the session owner holds the player's profile it builds the
 // GameplayManager (IsReady), and once the game configuration is there its managers (IsInitialized follows).
@@ -92,4 +93,5 @@ private:
     engine::RoutineHandle findRoutine_;
     std::vector<std::function<void()>> findCallbacks_;
     std::shared_ptr<MatchMetaLinks> matchLinks_;
+    std::shared_ptr<MinigameMetaLinks> minigameLinks_;
 };

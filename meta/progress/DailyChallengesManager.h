@@ -10,18 +10,10 @@
 #include "engine/tasks/Task.h"
 #include "engine/text/DateTime.h"
 #include "frame/spine/PersistentSingleton.h"
+#include "minigames/EndMinigameOptions.h"
 #include "online/AsyncResponse.h"
 #include "online/models/DailyChallengeRecords.h"
 #include "online/models/RequestRecords.h"
-
-// What the minigame end screen reports of a play.
-class EndMinigameOptions {
-public:
-    bool Win = false;
-    float ScorePower = 0.0f;
-    std::int32_t ScoreAccuracy = 0;
-    std::int32_t ScoreCurve = 0;
-};
 
 // Colours of the challenge screens.
 struct DailyChallengesConstants {

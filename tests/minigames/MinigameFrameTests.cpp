@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "minigames/KickControllerJustShooting.h"
 #include "minigames/KickControllerMinigameCurve.h"
 #include "minigames/MinigamePanelOptions.h"
+#include "scenes/MinigameUiTemplates.h"
+#include "scenes/SceneBuildHelpers.h"
 
 using namespace minigame_test;
 
@@ -31,12 +34,14 @@ TEST_P(MinigamePlay, PlaysItsShotsToTheEndScreen) {
     auto model = ModelFor(c.mode, c.shots, -1);
     ASSERT_TRUE(world.Start(model)) << "the first turn was never set up";
 
-    auto* hud = dynamic_cast<MinigamePanelStandIn*>(world.built.panels->GetPanel(UIPanel::InGame));
+    std::vector<UIPanel> opened;
+    world.built.panels->OnPanelOpened.AddListener(
+        [&opened](UIPanel id, BaseUIPanel*) { opened.push_back(id); });
+    MinigameUIPanel* hud = world.Hud();
     ASSERT_NE(hud, nullptr);
-    const auto hudOptions = UIPanelOptions::OptionsAs<MinigameUIPanelOptions>(hud->openedWith);
-    ASSERT_TRUE(hudOptions) << "the HUD opens with its options";
-    EXPECT_EQ(hudOptions->gameModeData, model);
-    EXPECT_EQ(hudOptions->minigameShotCount, c.shots);
+    EXPECT_TRUE(hud->isShowing);
+    EXPECT_EQ(hud->gameModeData, model) << "the HUD opens with its options";
+    EXPECT_EQ(hud->scorePanel->shotIndicators.size(), static_cast<std::size_t>(c.shots));
 
     for (int shot = 0; shot < c.shots && !world.EndScreen(); ++shot)
         ASSERT_TRUE(world.Shoot(AimPoint(shot))) << "shot " << shot << " never ended";
@@ -54,7 +59,8 @@ TEST_P(MinigamePlay, PlaysItsShotsToTheEndScreen) {
     // Nothing more happens: no new turn, no second end screen.
     world.harness.StepFrames(200);
     EXPECT_EQ(model->currentShotCount, c.shots);
-    EXPECT_EQ(dynamic_cast<MinigamePanelStandIn*>(world.built.panels->GetPanel(UIPanel::EndGame))->opens, 1);
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), UIPanel::EndGame), 1);
+    EXPECT_FALSE(hud->isShowing) << "the end screen closes the HUD";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,15 +171,11 @@ struct EndFixture {
         auto* shot =
             engine::GameObject::Create("Shot", levelObject->transform())->AddComponent<CurveShotElement>();
         level->curveShotElementsList.emplace_back(shot);
-        engine::GameObject* ui = engine::GameObject::Create("UI");
-        panels = ui->AddComponent<MinigamePanelsStandIn>();
-        for (UIPanel id : {UIPanel::InGame, UIPanel::EndGame}) {
-            engine::GameObject* panelObject = engine::GameObject::Create("Panel", ui->transform());
-            auto* panel = panelObject->AddComponent<MinigamePanelStandIn>();
-            panel->myPanelType = id;
-            panel->container = engine::GameObject::Create("Container", panelObject->transform());
-            panels->panels[id] = panel;
-        }
+        engine::GameObject* canvas = scenes::build::ScreenCanvas("UI");
+        panels = scenes::MinigameUiTemplates::BuildMinigamePanels(
+                     canvas->transform(), canvas->GetComponent<engine::GraphicRaycaster>(),
+                     GameModeType::Minigame_GoalSize)
+                     .container;
         controller = engine::GameObject::Create("Controller")->AddComponent<KickControllerMinigameCurve>();
         controller->allLevels = {{MinigameTier::Tier1, level}};
         model = ModelFor(Mode::Curve, shots, target);
@@ -187,13 +189,10 @@ struct EndFixture {
         controller->OnKickComplete();
     }
 
-    std::shared_ptr<MinigamesEndGameUiPanelOptions> EndScreen() const {
-        auto* panel = dynamic_cast<MinigamePanelStandIn*>(panels->GetPanel(UIPanel::EndGame));
-        return UIPanelOptions::OptionsAs<MinigamesEndGameUiPanelOptions>(panel->openedWith);
-    }
+    std::shared_ptr<MinigamesEndGameUiPanelOptions> EndScreen() const { return EndScreenOf(panels); }
 
     engine::testing::Harness harness{kStep};
-    MinigamePanelsStandIn* panels = nullptr;
+    MinigameTargetsUIContainer* panels = nullptr;
     KickControllerMinigameCurve* controller = nullptr;
     std::shared_ptr<MinigameGameModeData> model;
 };

@@ -29,7 +29,9 @@
 #include "match/shot/InputManager.h"
 #include "minigames/MinigameFeedbackContainer.h"
 #include "minigames/MinigamePanelOptions.h"
-#include "scenes/MinigamePanelsStandIn.h"
+#include "minigames/ui/MinigameTargetsUIContainer.h"
+#include "minigames/ui/MinigameUIPanel.h"
+#include "minigames/ui/MinigamesEndGameUIPanel.h"
 #include "scenes/MinigameScenes.h"
 #include "support/FakeOnlineSession.h"
 #include "support/SoundsOn.h"
@@ -83,17 +85,7 @@ inline std::shared_ptr<MinigameGameModeData> ModelFor(Mode mode, int shots = 10,
 }
 
 inline GameModeType GameModeOf(Mode mode) {
-    switch (mode) {
-        case Mode::Curve:
-            return GameModeType::Minigame_GoalSize;
-        case Mode::Power:
-            return GameModeType::Minigame_Power;
-        case Mode::Targets:
-            return GameModeType::Minigame_Targets;
-        case Mode::JustShooting:
-            return GameModeType::Minigame_JustShooting;
-    }
-    return GameModeType::Minigame_JustShooting;
+    return scenes::MinigameScenes::GameModeOf(mode);
 }
 
 // The minigames' sounds, each clip named after its sound.
@@ -174,6 +166,17 @@ inline std::shared_ptr<KickEventData> StraightShot(Vector3 from, float speed, fl
     return kick;
 }
 
+// The model and verdict the container's end screen shows, once it is open.
+inline std::shared_ptr<MinigamesEndGameUiPanelOptions> EndScreenOf(MinigameTargetsUIContainer* panels) {
+    auto* panel =
+        panels ? dynamic_cast<MinigamesEndGameUIPanel*>(panels->GetPanel(UIPanel::EndGame)) : nullptr;
+    if (panel == nullptr || !panel->isShowing) return nullptr;
+    auto shown = std::make_shared<MinigamesEndGameUiPanelOptions>();
+    shown->gameModeData = panel->gameModeData;
+    shown->isWin = panel->isWin;
+    return shown;
+}
+
 // A whole minigame scene as the game builds it, in a harness of one physics step per frame, on a 1080 x 1920
 // screen, with a logged-in player whose profile says whether the mode's tutorial was seen.
 struct MinigameWorld {
@@ -244,10 +247,10 @@ struct MinigameWorld {
         built.camera->transform()->LookAt(goal);
     }
 
-    // The end screen's options once it has opened.
-    std::shared_ptr<MinigamesEndGameUiPanelOptions> EndScreen() const {
-        auto* panel = dynamic_cast<MinigamePanelStandIn*>(built.panels->GetPanel(UIPanel::EndGame));
-        return panel ? UIPanelOptions::OptionsAs<MinigamesEndGameUiPanelOptions>(panel->openedWith) : nullptr;
+    // What the end screen was opened with, once it has opened.
+    std::shared_ptr<MinigamesEndGameUiPanelOptions> EndScreen() const { return EndScreenOf(built.panels); }
+    MinigameUIPanel* Hud() const {
+        return dynamic_cast<MinigameUIPanel*>(built.panels->GetPanel(UIPanel::InGame));
     }
 
     engine::testing::Harness harness{kStep};

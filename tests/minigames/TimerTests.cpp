@@ -7,7 +7,7 @@
 #include "frame/ui/UIInputBlocker.h"
 #include "minigames/KickTimerMinigame.h"
 #include "minigames/MinigameTargetsLevel.h"
-#include "scenes/MinigamePanelsStandIn.h"
+#include "minigames/ui/MinigameTargetsUIContainer.h"
 #include "scenes/SceneBuildHelpers.h"
 
 using namespace minigame_test;
@@ -22,7 +22,7 @@ struct TimerFixture {
         level = engine::GameObject::Create("Level")->AddComponent<MinigameTargetsLevel>();
         level->roundDurationInSeconds = roundDuration;
         engine::GameObject* canvas = scenes::build::ScreenCanvas("UI");
-        auto* panels = canvas->AddComponent<MinigamePanelsStandIn>();
+        auto* panels = canvas->AddComponent<MinigameTargetsUIContainer>();
         blocker = scenes::build::InputBlocker(canvas->transform(),
                                               canvas->GetComponent<engine::GraphicRaycaster>());
         panels->inputBlocker = blocker;
