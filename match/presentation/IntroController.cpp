@@ -13,11 +13,11 @@ void ShowHint(const engine::Ref<engine::Label>& hint, bool shown) {
     if (engine::Label* label = hint.Get()) label->gameObject()->SetActive(shown);
 }
 
-// Runs one stage's pan on the camera controller and waits for its end. A scene without the controller
-// still gives the stage its time.
+// Runs one stage's pan on the camera controller and waits for its end. A scene without the controller (or
+// one that is going) still gives the stage its time.
 engine::Routine Stage(engine::RoutineHandle (CameraController::*pan)(float, float, float),
                       IntroController::CameraBehaviourData stage) {
-    if (CameraController* cameras = CameraController::instance()) {
+    if (CameraController* cameras = CameraController::instance(); cameras && cameras->isActiveAndEnabled()) {
         co_await (cameras->*pan)(stage.PanDuration, stage.PreviewDuration, stage.OverviewDuration);
         co_return;
     }
