@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/CameraConfiner.h"
+#include "engine/render/CameraShakeListener.h"
 #include "engine/render/DollyBody.h"
 #include "engine/render/FollowBody.h"
 #include "engine/render/MeshFilter.h"
@@ -171,6 +172,7 @@ std::optional<Data> MatchCameraRigBuilder::FromJson(const nlohmann::json& docume
     Data d;
     ConfigReader reader(document, "CameraRig", error);
     reader.Float("blendSeconds", d.blendSeconds)
+        .Float("shakeGain", d.shakeGain)
         .Vector3("followDamping", d.followDamping)
         .Object("aimVolume",
                 [&d](ConfigReader& r) {
@@ -244,6 +246,8 @@ MatchCameraRigBuilder::Built MatchCameraRigBuilder::Build(const Data& data, engi
     if (camera != nullptr) {
         brain = camera->gameObject()->GetComponent<engine::CameraBrain>();
         if (brain == nullptr) brain = camera->gameObject()->AddComponent<engine::CameraBrain>();
+        // The ball's strikes and hits shake the filmed view.
+        camera->gameObject()->AddComponent<engine::CameraShakeListener>()->SetGain(data.shakeGain);
     }
 
     // The rig stays switched off until every field is set, so the controller wakes with its brain.

@@ -26,9 +26,9 @@ class Transform;
 }  // namespace engine
 
 // Builds the match's cameras and in-world shot indicators from their scene data
-// (content/match/CameraRig.json): the brain on the main camera, the shooter's and the defender's views
-// with their updaters, the three intro pans on their dolly tracks, the two focus cameras, the camera
-// controller over them, the marker in the goal, the speed label and the HUD's power bar.
+// (content/match/CameraRig.json): the brain and the shake listener on the main camera, the shooter's and the
+// defender's views with their updaters, the three intro pans on their dolly tracks, the two focus cameras,
+// the camera controller over them, the marker in the goal, the speed label and the HUD's power bar.
 class MatchCameraRigBuilder {
 public:
     static constexpr std::string_view DefaultPath = "match/CameraRig.json";
@@ -45,6 +45,7 @@ public:
     };
     struct Data {
         float blendSeconds = 2.0f;  // of both blends; one cuts, one eases
+        float shakeGain = 1.0f;     // of the ball's camera shakes
         engine::Vector3 followDamping{0.5f, 0.5f, 0.5f};
         engine::Vector3 aimVolumeCenter{0.0f, 4.0f, 20.0f};
         engine::Vector3 aimVolumeSize{40.0f, 8.0f, 60.0f};

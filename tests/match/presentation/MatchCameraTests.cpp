@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "engine/render/DollyBody.h"
 #include "engine/render/FollowBody.h"
 #include "engine/render/VirtualCamera.h"
+#include "frame/spine/ContentPaths.h"
+#include "match/config/MatchCurves.h"
 #include "match/model/GameplayCallbacks.h"
 #include "match/model/ShotResultData.h"
 #include "match/presentation/AspectSetting.h"
@@ -437,6 +440,72 @@ TEST(CameraUpdaters, TheShootersViewTakesItsLensAndHeightFromTheScreen) {
     EXPECT_FLOAT_EQ(user->lens().fieldOfView, scene.data.userFov.Value());
     EXPECT_FLOAT_EQ(user->gameObject()->GetComponent<engine::FollowBody>()->followOffset().y,
                     scene.data.userTransposeY.Value());
+}
+
+}  // namespace
+
+namespace {
+
+struct RigDataCase {
+    const char* name;
+    const char* document;
+    const char* error;  // empty: accepted
+};
+
+class CameraRigData : public ::testing::TestWithParam<RigDataCase> {};
+
+// The rig's scene data: what it refuses names the fault; absent keys keep their defaults.
+TEST_P(CameraRigData, AcceptsOrNamesTheFault) {
+    const RigDataCase& c = GetParam();
+    std::string error;
+    std::optional<MatchCurves> curves =
+        MatchCurves::Load(ContentPaths::Resolve(MatchCurves::DefaultPath), error);
+    ASSERT_TRUE(curves) << error;
+    nlohmann::json document = nlohmann::json::parse(c.document);
+    const auto data = MatchCameraRigBuilder::FromJson(document, *curves, error);
+    if (std::string(c.error).empty()) {
+        EXPECT_TRUE(data) << error;
+    } else {
+        EXPECT_FALSE(data);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+constexpr const char* kCurves = R"("cameraTransitionCurve": "CameraTransition",
+    "marker": {"curve": "PreciseIndicatorMovement"},
+    "speedLabel": {"transparentCurve": "SpeedLabelFade", "moveYCurve": "SpeedLabelMove",
+                   "moveXCurve": "SpeedLabelMove", "scaleCurve": "SpeedLabelScale"})";
+
+std::string WithCurves(const std::string& rest) {
+    return "{" + std::string(kCurves) + (rest.empty() ? "" : ", " + rest) + "}";
+}
+
+const std::string kTrack = R"({"track": [{"x": 0, "y": 1, "z": 0}, {"x": 1, "y": 1, "z": 0}]})";
+const std::string kPans =
+    R"("userPan": )" + kTrack + R"(, "opponentPan": )" + kTrack + R"(, "goalKeeperPan": )" + kTrack;
+const std::string kMinimal = WithCurves(kPans);
+const std::string kUnknown = WithCurves(kPans + R"(, "camera": {})");
+const std::string kShortTrack =
+    WithCurves(R"("userPan": {"track": [{"x": 0, "y": 1, "z": 0}]}, "opponentPan": )" + kTrack +
+               R"(, "goalKeeperPan": )" + kTrack);
+const std::string kNoCurve = "{" + kPans + "}";
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+const std::string kUnknownCurve = Replaced(kMinimal, "CameraTransition", "NoSuchCurve");
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, CameraRigData,
+    ::testing::Values(RigDataCase{"minimal", kMinimal.c_str(), ""},
+                      RigDataCase{"unknown_key", kUnknown.c_str(), "camera"},
+                      RigDataCase{"one_point_track", kShortTrack.c_str(), "two points"},
+                      RigDataCase{"missing_curve", kNoCurve.c_str(), "cameraTransitionCurve"},
+                      RigDataCase{"unknown_curve", kUnknownCurve.c_str(), "NoSuchCurve"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CameraRigData, TheShippedDataReads) {
+    std::string error;
+    EXPECT_TRUE(MatchCameraRigBuilder::LoadShipped(error)) << error;
 }
 
 }  // namespace
