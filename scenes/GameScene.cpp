@@ -191,11 +191,10 @@ void BuildGameScene() {
     bot->wallController = wall;
 
     auto* intro = GameObject::Create("Intro")->AddComponent<IntroController>();
-    (void)intro;
     const MatchCameraRigBuilder::Built rig = MatchCameraRigBuilder::Build(
         Loaded(MatchCameraRigBuilder::LoadShipped(error), "camera rig", error)
             .value_or(MatchCameraRigBuilder::Data{}),
-        camera, GoalCentre(gates), panel->canvas.Get(), panelRoot->transform(), config);
+        camera, GoalCentre(gates), panel->canvas.Get(), panelRoot->transform(), config, intro);
     PreciseIndicator* marker = rig.marker;
     ShotPowerWorldIndicator* power = rig.speed;
 

@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "frame/localization/LocalizedText.h"
 #include "frame/ui/widgets/ProgressBar.h"
 #include "match/config/ConfigReader.h"
 #include "match/config/MatchCurves.h"
@@ -26,6 +27,7 @@
 #include "match/presentation/CameraFovUpdater.h"
 #include "match/presentation/ForceClippingRelativeToPosition.h"
 #include "match/presentation/ForceTransposerZ.h"
+#include "match/presentation/IntroController.h"
 #include "match/presentation/LookAtUpdater.h"
 #include "match/presentation/PowerIndicatorUi.h"
 #include "match/presentation/PreciseIndicator.h"
@@ -39,6 +41,8 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 using Data = MatchCameraRigBuilder::Data;
+
+constexpr const char* SkipHintTextId = "GAME_INTRO_TAP_TO_SKIP";
 
 void ReadAspect(ConfigReader& r, AspectSetting& setting) {
     r.Float("Min", setting.Min).Float("Max", setting.Max);
@@ -141,6 +145,16 @@ ShotPowerWorldIndicator* BuildSpeedLabel(const Data& data, engine::Canvas* canva
     return speed;
 }
 
+// Shown by the intro while its pans run.
+engine::Label* BuildSkipHint(const Data& data, engine::Canvas* canvas) {
+    engine::Transform* parent = canvas != nullptr ? canvas->transform() : nullptr;
+    engine::Label* label = scenes::build::AddLabel(parent, "SkipIntroHint", "", {900.0f, 80.0f},
+                                                   data.skipHintPosition, data.skipHintFontSize);
+    label->gameObject()->AddComponent<LocalizedText>()->textId = SkipHintTextId;
+    label->gameObject()->SetActive(false);
+    return label;
+}
+
 PowerIndicatorUi* BuildPowerBar(const Data& data, engine::Transform* hud,
                                 std::shared_ptr<const ConfigMain> config) {
     GameObject* holder = GameObject::Create("PowerIndicator", hud);
@@ -212,6 +226,10 @@ std::optional<Data> MatchCameraRigBuilder::FromJson(const nlohmann::json& docume
                         .Float("animationDuration", d.animationDuration)
                         .Float("fontSize", d.speedFontSize);
                 })
+        .Object("skipHint",
+                [&d](ConfigReader& r) {
+                    r.Vector2("position", d.skipHintPosition).Float("fontSize", d.skipHintFontSize);
+                })
         .Object("powerBar", [&d](ConfigReader& r) {
             r.Vector2("size", d.powerBarSize)
                 .Vector2("position", d.powerBarPosition)
@@ -235,11 +253,9 @@ std::optional<Data> MatchCameraRigBuilder::LoadShipped(std::string& error) {
     return MatchCurves::LoadShippedWithCurves<Data>(DefaultPath, "CameraRig", error, FromJson);
 }
 
-MatchCameraRigBuilder::Built MatchCameraRigBuilder::Build(const Data& data, engine::Camera* camera,
-                                                          engine::Transform* goalCentre,
-                                                          engine::Canvas* screenCanvas,
-                                                          engine::Transform* hud,
-                                                          std::shared_ptr<const ConfigMain> config) {
+MatchCameraRigBuilder::Built MatchCameraRigBuilder::Build(
+    const Data& data, engine::Camera* camera, engine::Transform* goalCentre, engine::Canvas* screenCanvas,
+    engine::Transform* hud, std::shared_ptr<const ConfigMain> config, IntroController* intro) {
     Built built;
     const Vector3 goal = goalCentre != nullptr ? goalCentre->position() : Vector3::Zero();
     engine::CameraBrain* brain = nullptr;
@@ -337,5 +353,6 @@ MatchCameraRigBuilder::Built MatchCameraRigBuilder::Build(const Data& data, engi
     built.marker = BuildMarker(data);
     built.speed = BuildSpeedLabel(data, screenCanvas);
     if (hud != nullptr) built.powerBar = BuildPowerBar(data, hud, std::move(config));
+    if (intro != nullptr) intro->skipTextRef = BuildSkipHint(data, screenCanvas);
     return built;
 }

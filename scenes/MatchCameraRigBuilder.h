@@ -14,6 +14,7 @@
 #include "match/presentation/AspectSetting.h"
 
 class CameraController;
+class IntroController;
 class ConfigMain;
 class MatchCurves;
 class PowerIndicatorUi;
@@ -28,7 +29,8 @@ class Transform;
 // Builds the match's cameras and in-world shot indicators from their scene data
 // (content/match/CameraRig.json): the brain and the shake listener on the main camera, the shooter's and the
 // defender's views with their updaters, the three intro pans on their dolly tracks, the two focus cameras,
-// the camera controller over them, the marker in the goal, the speed label and the HUD's power bar.
+// the camera controller over them, the marker in the goal, the speed label, the HUD's power bar and the
+// intro's skip hint.
 class MatchCameraRigBuilder {
 public:
     static constexpr std::string_view DefaultPath = "match/CameraRig.json";
@@ -74,6 +76,8 @@ public:
         float maxScale = 2.0f;
         float animationDuration = 0.5f;
         float speedFontSize = 48.0f;
+        engine::Vector2 skipHintPosition{0.0f, -820.0f};
+        float skipHintFontSize = 44.0f;
 
         engine::Vector2 powerBarSize{600.0f, 36.0f};
         engine::Vector2 powerBarPosition{0.0f, -760.0f};
@@ -93,8 +97,9 @@ public:
     static std::optional<Data> LoadShipped(std::string& error);
 
     // The rig on `camera`, its views on the goal whose centre is `goalCentre` (may be null: the views then
-    // face the origin); the speed label on `screenCanvas`, the power bar under `hud`.
+    // face the origin); the speed label and the intro's skip hint (when `intro` is given) on `screenCanvas`,
+    // the power bar under `hud`.
     static Built Build(const Data& data, engine::Camera* camera, engine::Transform* goalCentre,
                        engine::Canvas* screenCanvas, engine::Transform* hud,
-                       std::shared_ptr<const ConfigMain> config);
+                       std::shared_ptr<const ConfigMain> config, IntroController* intro = nullptr);
 };

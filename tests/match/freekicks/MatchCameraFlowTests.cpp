@@ -21,6 +21,7 @@ namespace {
 // What the match's cameras and shot indicators did over a whole headless league match.
 struct Filmed {
     int introPanFrames = 0;
+    int skipHintFrames = 0;
     int turns = 0;
     int turnsInTheShootersView = 0;  // the local player's view on his turns, the defender's on the bot's
     int cutsAtTurnStart = 0;
@@ -82,6 +83,7 @@ TEST(MatchCameraFlow, ALeagueMatchIsFilmedTurnByTurnWithItsIndicators) {
                 (live == cameras->userPanCamera.Get() || live == cameras->opponentPanCamera.Get() ||
                  live == cameras->goalKeeperPanCamera.Get()))
                 ++filmed.introPanFrames;
+            if (intro && intro->skipTextRef.Get()->gameObject()->activeSelf()) ++filmed.skipHintFrames;
             if (pendingTurn) {
                 const engine::VirtualCamera* view =
                     *pendingTurn ? cameras->userCamera.Get() : cameras->opponentCamera.Get();
@@ -112,6 +114,8 @@ TEST(MatchCameraFlow, ALeagueMatchIsFilmedTurnByTurnWithItsIndicators) {
     for (const ShotLogEntry& shot : game.shots) localShots += shot.local ? 1 : 0;
     ASSERT_GE(game.shots.size(), 6u);
     EXPECT_GT(filmed.introPanFrames, 60 * 5) << "the intro pans run for seconds";
+    EXPECT_GE(filmed.skipHintFrames, filmed.introPanFrames) << "the skip hint shows while they run";
+    EXPECT_FALSE(IntroController::instance()->skipTextRef.Get()->gameObject()->activeSelf());
     EXPECT_EQ(filmed.turns, static_cast<int>(game.shots.size()));
     EXPECT_EQ(filmed.turnsInTheShootersView, filmed.turns);
     EXPECT_EQ(filmed.cutsAtTurnStart, filmed.turns);
