@@ -341,7 +341,6 @@ MatchCameraRigBuilder::Built MatchCameraRigBuilder::Build(
     cameras->cinemaBrain = brain;
     cameras->ball = follow->transform();
     cameras->opponentBallLookAt = opponentLookAt;
-    cameras->goalkeeper = goalCentre;
     cameras->movableLookAt = lookAt->transform();
     cameras->shotCinematicUpdater = cinematic;
     cameras->fovUpdatersList = {fov};

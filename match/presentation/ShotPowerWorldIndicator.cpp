@@ -32,6 +32,9 @@ void ShotPowerWorldIndicator::ShowIndicator(const std::shared_ptr<KickEventData>
         label->SetText(SpeedText(kickEventData->Power, PlayerPreferencesManager::GetBoolKey(
                                                            PlayerPreferencesManager::MetricSystemKey)));
     const float direction = kickEventData->initialTargetPosition.x > 0.0f ? 1.0f : -1.0f;
+    // One label: a new shot restarts it rather than animating it twice at once.
+    StopAllRoutines();
+    transform()->SetLocalScale(engine::Vector3::One());
     StartRoutine(Show(kickEventData->Power, kickEventData->kickPosition, direction));
 }
 
