@@ -8,6 +8,9 @@
 #include "match/ball/BallController.h"
 #include "match/model/FreeKicksGameModeData.h"
 #include "match/model/GameplayCallbacks.h"
+#include "match/presentation/CameraController.h"
+#include "match/presentation/CameraFollowUpdater.h"
+#include "match/presentation/LookAtUpdater.h"
 #include "match/shot/InputManager.h"
 #include "match/shot/KickControllerBase.h"
 #include "match/shot/LineDrawingController.h"
@@ -70,5 +73,10 @@ void Initialiser::OnBallBecameActive(BallController* ball) {
     activeBallsList.emplace_back(ball);
     if (InputManager* input = inputManager.Get()) input->SetActiveBall(ball->PhysicsController());
     if (KickControllerBase* kick = activeKickController.Get()) kick->SetActiveBall(ball);
+    BallPhysicsController* physics = ball->PhysicsController();
+    if (CameraController* cameras = CameraController::instance()) cameras->SetActiveBall(physics);
+    if (LookAtUpdater* lookAt = LookAtUpdater::instance()) lookAt->ballPhysicsController = physics;
+    if (CameraFollowUpdater* follow = CameraFollowUpdater::instance())
+        follow->ballPhysicsController = physics;
     GameplayCallbacks::OnBallBecameActive.NotifyAction(ball);
 }

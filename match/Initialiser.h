@@ -50,7 +50,7 @@ public:
     void StartKickAtPositionForBots(engine::Vector3 position, std::optional<FakeInputData> fakeInput);
 
     // A ball that has become active: it joins the list, the input and the kick controller take it, and the
-    // cameras and the look-at and follow updaters through GameplayCallbacks::OnBallBecameActive. Null is
+    // cameras and the look-at and follow updaters, then GameplayCallbacks::OnBallBecameActive. Null is
     // ignored.
     void OnBallBecameActive(BallController* ball);
 

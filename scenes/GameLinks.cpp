@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "match/CameraController.h"
 #include "match/Initialiser.h"
 #include "match/model/FreeKicksGameModeData.h"
 #include "match/model/GameModeData.h"
+#include "match/presentation/CameraController.h"
 #include "match/shot/GameplayCheats.h"
 #include "meta/competition/TournamentManager.h"
 #include "meta/hub/GameplayManagerHost.h"

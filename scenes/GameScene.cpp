@@ -11,7 +11,6 @@
 #include "frame/performance/FlagContainer.h"
 #include "frame/sound/SoundsConfig.h"
 #include "frame/ui/NotifyEnterGameScene.h"
-#include "match/CameraController.h"
 #include "match/Initialiser.h"
 #include "match/MatchLayers.h"
 #include "match/config/ConfigMain.h"
@@ -39,6 +38,7 @@
 #include "scenes/GoalBuilder.h"
 #include "scenes/GoalKeeperBuilder.h"
 #include "scenes/KickPositionsBuilder.h"
+#include "scenes/MatchCameraRigBuilder.h"
 #include "scenes/MatchSoundBuilder.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/ShotPipelineBuilder.h"
@@ -51,28 +51,15 @@ std::optional<GameSceneData> GameSceneData::FromJson(const nlohmann::json& docum
     error.clear();
     GameSceneData d;
     ConfigReader reader(document, "GameScene", error);
-    reader
-        .Object("introStats",
-                [&d](ConfigReader& r) {
-                    r.Int("power", d.introPower)
-                        .Int("accuracy", d.introAccuracy)
-                        .Int("curvature", d.introCurvature);
-                })
-        .Object("camera", [&d](ConfigReader& r) {
-            r.Float("distanceBehindBall", d.cameraDistanceBehindBall)
-                .Float("height", d.cameraHeight)
-                .Float("lookAtHeight", d.cameraLookAtHeight);
-        });
+    reader.Object("introStats", [&d](ConfigReader& r) {
+        r.Int("power", d.introPower).Int("accuracy", d.introAccuracy).Int("curvature", d.introCurvature);
+    });
     if (!reader.Finish()) return std::nullopt;
     for (const std::int32_t stat : {d.introPower, d.introAccuracy, d.introCurvature}) {
         if (stat < 0 || stat > 100) {
             error = "GameScene.introStats: a stat lies in 0..100";
             return std::nullopt;
         }
-    }
-    if (!(d.cameraDistanceBehindBall > 0.0f) || !(d.cameraHeight > 0.0f)) {
-        error = "GameScene.camera: the camera stands behind and above the ball";
-        return std::nullopt;
     }
     return d;
 }
@@ -126,14 +113,9 @@ void BuildGameScene() {
     const GameSceneData sceneData =
         Loaded(GameSceneData::LoadShipped(error), "game scene data", error).value_or(GameSceneData{});
 
-    // The camera the lines are cast through; its controller puts it behind the ball each turn.
+    // The camera the lines are cast through; the camera rig's brain moves it.
     GameObject* cameraObject = build::MainCamera();
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    auto* cameras = GameObject::Create("CameraRig")->AddComponent<CameraController>();
-    cameras->mainCamera = camera;
-    cameras->distanceBehindBall = sceneData.cameraDistanceBehindBall;
-    cameras->height = sceneData.cameraHeight;
-    cameras->lookAtHeight = sceneData.cameraLookAtHeight;
 
     auto* events = GameObject::Create("GameplayEvents")->AddComponent<GameplayEventsController>();
     (void)events;
@@ -209,9 +191,12 @@ void BuildGameScene() {
     bot->wallController = wall;
 
     auto* intro = GameObject::Create("Intro")->AddComponent<IntroController>();
-    (void)intro;
-    auto* marker = GameObject::Create("PreciseIndicator")->AddComponent<PreciseIndicator>();
-    auto* power = GameObject::Create("ShotPowerIndicator")->AddComponent<ShotPowerWorldIndicator>();
+    const MatchCameraRigBuilder::Built rig = MatchCameraRigBuilder::Build(
+        Loaded(MatchCameraRigBuilder::LoadShipped(error), "camera rig", error)
+            .value_or(MatchCameraRigBuilder::Data{}),
+        camera, GoalCentre(gates), panel->canvas.Get(), panelRoot->transform(), config, intro);
+    PreciseIndicator* marker = rig.marker;
+    ShotPowerWorldIndicator* power = rig.speed;
 
     GameObject* controllerObject = GameObject::Create("KickController");
     controllerObject->SetActive(false);

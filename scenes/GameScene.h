@@ -9,30 +9,26 @@
 namespace scenes {
 
 // The game scene's own scene data (content/match/GameScene.json): the local player's stats in the intro
-// match and where the stand-in camera stands behind the ball.
+// match.
 struct GameSceneData {
     static constexpr std::string_view DefaultPath = "match/GameScene.json";
 
     std::int32_t introPower = 90;
     std::int32_t introAccuracy = 95;
     std::int32_t introCurvature = 80;
-    float cameraDistanceBehindBall = 6.0f;
-    float cameraHeight = 2.0f;
-    float cameraLookAtHeight = 1.0f;
 
-    // The data or nothing, with the reason in `error`: unknown keys, wrong types, a stat outside 0..100, a
-    // camera that is not behind and above the ball.
+    // The data or nothing, with the reason in `error`: unknown keys, wrong types, a stat outside 0..100.
     static std::optional<GameSceneData> FromJson(const nlohmann::json& document, std::string& error);
     static std::optional<GameSceneData> LoadShipped(std::string& error);
 };
 
 // The free-kick match scene ("Game", league, tournament and intro matches), built from the shipped scene
-// data: the main camera and its controller, the goal and pitch, the ball, the kick spots, the wall, the
-// goalkeeper with his skills and save widget, the match sound, both attackers and their containers, the
-// shot pipeline, the free-kick controller, the kick timer, the intro, the initialiser that takes the match
-// model at the hand-over, and the HUD's panel container. The persistent loaders (characters, gear) are
-// the boot scene's. A part whose data cannot be read is left out (logged); the match then plays without
-// it where it can.
+// data: the main camera and its rig (scenes/MatchCameraRigBuilder), the goal and pitch, the ball, the kick
+// spots, the wall, the goalkeeper with his skills and save widget, the match sound, both attackers and their
+// containers, the shot pipeline, the free-kick controller, the kick timer, the intro, the initialiser that
+// takes the match model at the hand-over, and the HUD's panel container. The persistent loaders (characters,
+// gear) are the boot scene's. A part whose data cannot be read is left out (logged); the match then plays
+// without it where it can.
 void BuildGameScene();
 
 }  // namespace scenes

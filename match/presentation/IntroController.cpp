@@ -4,12 +4,24 @@
 #include "frame/boot/SceneTransitionManager.h"
 #include "frame/ui/BaseUIContainer.h"
 #include "match/keeper/GoalKeeperController.h"
+#include "match/presentation/CameraController.h"
 #include "match/sound/InGameSoundManager.h"
 
 namespace {
 
 void ShowHint(const engine::Ref<engine::Label>& hint, bool shown) {
     if (engine::Label* label = hint.Get()) label->gameObject()->SetActive(shown);
+}
+
+// Runs one stage's pan on the camera controller and waits for its end. A scene without the controller (or
+// one that is going) still gives the stage its time.
+engine::Routine Stage(engine::RoutineHandle (CameraController::*pan)(float, float, float),
+                      IntroController::CameraBehaviourData stage) {
+    if (CameraController* cameras = CameraController::instance(); cameras && cameras->isActiveAndEnabled()) {
+        co_await (cameras->*pan)(stage.PanDuration, stage.PreviewDuration, stage.OverviewDuration);
+        co_return;
+    }
+    co_await engine::WaitSeconds{stage.PreviewDuration + stage.PanDuration + stage.OverviewDuration};
 }
 
 }  // namespace
@@ -29,12 +41,12 @@ engine::Routine IntroController::IntroSequence() {
     co_await engine::NextFrame{};
     frameAfterArenaLoaded = true;
     ShowHint(skipTextRef, true);
-    co_await engine::WaitSeconds{userStage.Total()};
+    co_await Stage(&CameraController::UserPanRoutine, userStage);
     if (OnIntroStageComplete) OnIntroStageComplete(0);
-    co_await engine::WaitSeconds{opponentStage.Total()};
+    co_await Stage(&CameraController::OpponentPanRoutine, opponentStage);
     if (OnIntroStageComplete) OnIntroStageComplete(1);
     goalkeeperSequence = true;
-    co_await engine::WaitSeconds{goalKeeperStage.Total()};
+    co_await Stage(&CameraController::GoalkeeperPanRoutine, goalKeeperStage);
     CompleteIntro();
 }
 
@@ -44,6 +56,7 @@ void IntroController::SkipIntro() {
 }
 
 void IntroController::CompleteIntro() {
+    if (CameraController* cameras = CameraController::instance()) cameras->DisablePanCameras();
     OnIntroStageComplete = nullptr;
     willShowIntro = false;
     if (BaseUIContainer* ui = BaseUIContainer::instance()) ui->ShowPanel(UIPanel::InGame);

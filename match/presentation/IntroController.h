@@ -7,9 +7,9 @@
 #include "engine/ui/Label.h"
 #include "frame/spine/SceneSingleton.h"
 
-// Stand-in until the match intro's camera pans land: the three stages keep their durations but move no
-// camera. Before the first turn of a free-kick match it runs the player's, the opponent's and the keeper's
-// stage, tells its owner when the first two end, and opens the in-game panel when it ends or is skipped.
+// Before the first turn of a free-kick match it pans the camera over the player, the opponent and the
+// keeper (the camera controller's dolly views), tells its owner when the first two pans end, and opens the
+// in-game panel when it ends or is skipped.
 // Other match components ask WillShowIntro: input and the kick controller's start-up wait while it is true.
 // Modes without an intro clear it through CancelIntro.
 class IntroController : public SceneSingleton<IntroController> {
@@ -18,7 +18,6 @@ public:
         float PreviewDuration = 0.5f;
         float PanDuration = 2.0f;
         float OverviewDuration = 1.0f;
-        float Total() const { return PreviewDuration + PanDuration + OverviewDuration; }
     };
 
     // Scene data.

@@ -9,6 +9,8 @@
 #include "engine/render/CameraBrain.h"
 #include "engine/render/CameraConfiner.h"
 #include "engine/render/CameraImpulseListener.h"
+#include "engine/render/CameraImpulseSource.h"
+#include "engine/render/CameraShakeListener.h"
 #include "engine/render/DollyBody.h"
 #include "engine/render/FollowBody.h"
 #include "engine/render/VirtualCamera.h"
@@ -253,6 +255,29 @@ TEST_F(CameraRigTest, ImpulseOffsetsShakeTheCameraWithoutMovingThePose) {
     shake->SetEnabled(false);
     harness.Step();
     EXPECT_TRUE(Near(Filmed(), {0, 1, -5}));
+}
+
+// A ball strike's shake reaches the filmed camera through the shake listener, on its channels only, and
+// leaves the brain's pose alone.
+TEST_F(CameraRigTest, TheShakeListenerBringsTheImpulseSourcesShakesToTheCamera) {
+    MakeVirtualCamera("view", {0, 1, 0});
+    auto* listener = camera->gameObject()->AddComponent<CameraShakeListener>();
+    listener->SetGain(2.0f);
+    GameObject* ball = GameObject::Create("ball");
+    ball->transform()->SetPosition({0, 0, 10});
+    auto* source = ball->AddComponent<CameraImpulseSource>();
+    source->SetDefaultVelocity({0, -0.5f, 0});
+    source->SetDissipationDistance(100.0f);
+    source->SetFrequencyGain(0.25f);  // 2.5 Hz: a frame of 0.1 s is a quarter swing
+    harness.Step();
+    source->GenerateImpulse();
+    harness.Step();
+    EXPECT_NEAR(Filmed().y, 1.0f - 2.0f * 0.5f * 0.9f, 1e-3f) << "gain 2, weakened by 10 m of 100";
+    EXPECT_TRUE(Near(brain->pose().position, {0, 1, 0}));
+
+    listener->SetChannelMask(2);
+    harness.Step();
+    EXPECT_TRUE(Near(Filmed(), {0, 1, 0})) << "a shake on another channel";
 }
 
 }  // namespace

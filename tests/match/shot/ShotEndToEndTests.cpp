@@ -45,7 +45,8 @@ TEST(ShotEndToEnd, ADragOntoTheGoalBecomesAShotWithAResult) {
     EXPECT_NEAR(shot->initialTargetPosition.z, kGoalZ, 0.05f);
     EXPECT_FALSE(shot->SpinePredictionsList.empty());
     EXPECT_GT(shot->ballSplineController()->Spline()->nodeCount(), 2);
-    EXPECT_EQ(scene.marker->shows, 1);
+    EXPECT_FLOAT_EQ(scene.marker->animTime, KickControllerBase::PreciseIndicatorSlideSeconds)
+        << "the marker slides";
     EXPECT_TRUE(scene.pipeline.indicator->indicator->gameObject()->activeSelf()) << "the aim ring shows";
 
     ASSERT_TRUE(scene.harness.StepUntil([&] { return !scene.kick->results.empty(); }, 1500));

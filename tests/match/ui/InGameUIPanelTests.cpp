@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         SceneDataCase{"unknown_key", R"({"intro":{}})", "intro"},
         SceneDataCase{"stat_out_of_range", R"({"introStats":{"power":101}})", "0..100"},
         SceneDataCase{"stat_wrong_type", R"({"introStats":{"power":"high"}})", "power"},
-        SceneDataCase{"camera_in_front", R"({"camera":{"distanceBehindBall":-1}})", "behind and above"}),
+        SceneDataCase{"camera_belongs_to_the_rig", R"({"camera":{"distanceBehindBall":6}})", "camera"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameSceneDataReading, TheShippedDataReads) {
