@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
-#include "match/CameraController.h"
+#include "match/presentation/CameraController.h"
 #include "match/Initialiser.h"
 #include "match/MatchLayers.h"
 #include "match/config/ConfigMain.h"
