@@ -21,9 +21,15 @@
 #include "frame/ui/UIInputBlocker.h"
 #include "match/Initialiser.h"
 #include "match/MatchTestSupport.h"
+#include "match/config/ConfigMain.h"
+#include "match/model/GameplayEventsController.h"
 #include "match/ui/GameplayUIContainer.h"
+#include "match/ui/InGameShotTimerUI.h"
+#include "match/ui/InGameTutorialUIPanel.h"
 #include "match/ui/InGameUIPanel.h"
 #include "match/ui/MatchPanelOptions.h"
+#include "scenes/MatchHudBuilder.h"
+#include "scenes/SceneBuildHelpers.h"
 #include "support/UiBuild.h"
 
 namespace hud_test {
@@ -78,7 +84,9 @@ public:
 class HudMetaLinks : public match_test::FakeMetaLinks {
 public:
     std::optional<std::int32_t> tournamentScore;
+    bool introDue = false;
     std::vector<std::int32_t> steps;
+    bool ShouldPlayIntroMatch() const override { return introDue; }
     std::optional<std::int32_t> TournamentFinalScore(const FreeKicksGameModeData&) const override {
         return tournamentScore;
     }
@@ -182,6 +190,44 @@ protected:
 
 private:
     std::filesystem::path prefsFile_;
+};
+
+// The game scene's UI as the scene builder makes it, with the gameplay event hub and an inert initialiser
+// holding the match model; the HUD is opened as the kick controller does.
+class RealHudWorld : public HudWorld {
+protected:
+    void BuildScene(std::shared_ptr<FreeKicksGameModeData> model) {
+        match = std::move(model);
+        {
+            BuildScope scope;
+            engine::GameObject* init = engine::GameObject::Create("Initialiser");
+            initialiser = init->AddComponent<Initialiser>();
+            initialiser->gameModeData = match;
+            events = engine::GameObject::Create("GameplayEvents")->AddComponent<GameplayEventsController>();
+            ui = scenes::build::ScreenCanvas("MatchUI");
+            gameplay = scenes::MatchHudBuilder::Build(std::make_shared<const ConfigMain>(), ui);
+            panel = gameplay->topBar.Get();
+            timer = FindIn<InGameShotTimerUI>();
+            tutorial = FindIn<InGameTutorialUIPanel>();
+            if (tutorialSteps) tutorial->config = tutorialSteps;
+        }
+        harness.Step();
+        gameplay->ShowPanel(UIPanel::InGame);
+        harness.Step();
+    }
+
+    template <class T>
+    T* FindIn() {
+        for (engine::Transform* child : ui->transform()->children())
+            if (T* found = child->gameObject()->GetComponent<T>()) return found;
+        return nullptr;
+    }
+
+    std::shared_ptr<const ConfigMatchTutorial> tutorialSteps;  // the shipped list when unset
+    GameplayEventsController* events = nullptr;
+    GameplayUIContainer* gameplay = nullptr;
+    InGameShotTimerUI* timer = nullptr;
+    InGameTutorialUIPanel* tutorial = nullptr;
 };
 
 }  // namespace hud_test
