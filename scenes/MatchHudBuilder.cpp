@@ -263,6 +263,7 @@ GameplayUIContainer* MatchHudBuilder::Build(std::shared_ptr<const ConfigMain> co
     panel->myPanelType = UIPanel::InGame;
     panel->config = config;
     panel->canvas = canvasObject->GetComponent<engine::Canvas>();
+    panel->listenForInputOnOpponentsTurn = true;
     GameObject* panelRoot = build::Stretched("Container", panelObject->transform());
     panel->container = panelRoot;
 

@@ -9,14 +9,9 @@
 #include "frame/localization/LocalizedText.h"
 #include "match/Initialiser.h"
 #include "match/model/FreeKicksGameModeData.h"
+#include "match/ui/HudObjects.h"
 
 namespace {
-
-// A localised text with one argument; shown unformatted when its placeholders do not fit.
-std::string TextWith(const std::string& id, const engine::FormatArg& arg) {
-    const std::string text = LocalizationManager::Text(id);
-    return engine::TryFormat(text, {arg}).value_or(text);
-}
 
 void Hide(const engine::Ref<engine::GameObject>& object) {
     if (engine::GameObject* go = object.Get()) {
@@ -56,13 +51,11 @@ void InGamePlayerTurnIndicator::LoadPlayerNames(const std::string& localName,
 void InGamePlayerTurnIndicator::ShowTurnMessage(int roundNumber, bool isLocalPlayer, int localScore,
                                                 int opponentScore) {
     Animate((isLocalPlayer ? localPlayerTurnMessage : opponentTurnMessage).Get());
-    const Initialiser* initialiser = Initialiser::instance();
-    const auto* match =
-        initialiser ? dynamic_cast<const FreeKicksGameModeData*>(initialiser->gameModeData.get()) : nullptr;
+    const FreeKicksGameModeData* match = hud::CurrentMatch();
     if (engine::Label* label = roundNumberLabel.Get())
         label->SetText(match != nullptr && match->IsInShootOuts()
                            ? LocalizationManager::Text("TURN_EXTRA_ROUND")
-                           : TextWith("TURN_ROUND_N", roundNumber));
+                           : hud::TextWith("TURN_ROUND_N", roundNumber));
     if (engine::Label* label = leftScore.Get()) label->SetText(std::to_string(localScore));
     if (engine::Label* label = rightScore.Get()) label->SetText(std::to_string(opponentScore));
     previousLeftScore = localScore;

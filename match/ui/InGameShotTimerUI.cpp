@@ -5,15 +5,12 @@
 #include "match/model/GameplayCallbacks.h"
 #include "match/model/GameplayEventsController.h"
 #include "match/model/PlayerData.h"
+#include "match/ui/HudObjects.h"
 
 namespace {
 
 // The kick timer's length when the scene gave no configuration.
 constexpr float kDefaultKickTimer = 30.0f;
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(active);
-}
 
 }  // namespace
 
@@ -55,8 +52,8 @@ void InGameShotTimerUI::HideAll() {
             go->SetActive(false);
         }
     }
-    SetActive(shootInObject, false);
-    SetActive(inGameTimerProgressBarFrame, false);
+    hud::SetActive(shootInObject, false);
+    hud::SetActive(inGameTimerProgressBarFrame, false);
     if (engine::Image* bar = inGameTimerProgressBar.Get()) bar->gameObject()->SetActive(false);
 }
 
@@ -76,7 +73,7 @@ void InGameShotTimerUI::OnPlayerTimerUpdated(std::shared_ptr<PlayerData> player,
         HideAll();
         return;
     }
-    SetActive(inGameTimerProgressBarFrame, true);
+    hud::SetActive(inGameTimerProgressBarFrame, true);
     const float total =
         config && config->configKick.kickTimer > 0.0f ? config->configKick.kickTimer : kDefaultKickTimer;
     if (engine::Image* bar = inGameTimerProgressBar.Get()) {
@@ -108,7 +105,7 @@ void InGameShotTimerUI::UpdateVisuals() {
 }
 
 void InGameShotTimerUI::AnimateCount(engine::GameObject* target) {
-    SetActive(shootInObject, true);
+    hud::SetActive(shootInObject, true);
     if (target == nullptr) return;
     engine::Transform* t = target->transform();
     engine::Tweens::Kill(t);

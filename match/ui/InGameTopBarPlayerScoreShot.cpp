@@ -1,12 +1,9 @@
 #include "match/ui/InGameTopBarPlayerScoreShot.h"
 
 #include "engine/tween/Tweens.h"
+#include "match/ui/HudObjects.h"
 
 namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(active);
-}
 
 void KillTweens(const engine::Ref<engine::GameObject>& object) {
     if (engine::GameObject* go = object.Get()) engine::Tweens::Kill(go->transform());
@@ -15,10 +12,10 @@ void KillTweens(const engine::Ref<engine::GameObject>& object) {
 }  // namespace
 
 void InGameTopBarPlayerScoreShot::Awake() {
-    SetActive(container, false);
-    SetActive(defaultState, true);
-    SetActive(successState, false);
-    SetActive(failState, false);
+    hud::SetActive(container, false);
+    hud::SetActive(defaultState, true);
+    hud::SetActive(successState, false);
+    hud::SetActive(failState, false);
 }
 
 void InGameTopBarPlayerScoreShot::OnDestroy() {
@@ -61,7 +58,7 @@ void InGameTopBarPlayerScoreShot::SetResult(bool success) {
 }
 
 void InGameTopBarPlayerScoreShot::ResetResult(float delay) {
-    SetActive(defaultState, true);
+    hud::SetActive(defaultState, true);
     for (const engine::Ref<engine::GameObject>& state : {successState, failState}) {
         engine::GameObject* go = state.Get();
         if (go == nullptr) continue;

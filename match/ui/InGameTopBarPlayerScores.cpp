@@ -10,6 +10,7 @@
 #include "match/model/FreeKicksGameModeData.h"
 #include "match/model/GameplayCallbacks.h"
 #include "match/model/PlayerData.h"
+#include "match/ui/HudObjects.h"
 #include "match/ui/InGameTopBarPlayerScoreShot.h"
 
 void InGameTopBarPlayerScores::Awake() {
@@ -117,9 +118,7 @@ void InGameTopBarPlayerScores::StopTurnHighlight() {
 }
 
 void InGameTopBarPlayerScores::CheckShootouts() {
-    const Initialiser* initialiser = Initialiser::instance();
-    const auto* match =
-        initialiser ? dynamic_cast<const FreeKicksGameModeData*>(initialiser->gameModeData.get()) : nullptr;
+    const FreeKicksGameModeData* match = hud::CurrentMatch();
     if (match == nullptr || !match->IsInShootOuts()) return;
     if (!showingShootoutUI) {
         showingShootoutUI = true;

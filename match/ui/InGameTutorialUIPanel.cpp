@@ -9,35 +9,22 @@
 #include "match/model/GameplayEventsController.h"
 #include "match/model/ShotResultData.h"
 #include "match/presentation/IntroController.h"
+#include "match/ui/HudObjects.h"
 #include "online/models/MatchRecords.h"
-
-namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(active);
-}
-
-const FreeKicksGameModeData* CurrentMatch() {
-    const Initialiser* initialiser = Initialiser::instance();
-    return initialiser ? dynamic_cast<const FreeKicksGameModeData*>(initialiser->gameModeData.get())
-                       : nullptr;
-}
-
-}  // namespace
 
 void InGameTutorialUIPanel::Start() {
     StartRoutine(StartTutorial());
 }
 
 engine::Routine InGameTutorialUIPanel::StartTutorial() {
-    SetActive(contaniner, false);
+    hud::SetActive(contaniner, false);
     co_await engine::WaitUntil{[] {
         const IntroController* intro = IntroController::instance();
         return intro == nullptr || !intro->WillShowIntro();
     }};
     // Only in an intro match: the tutorial manager alone would also say yes in a league match that follows
     // an intro whose report never reached the server.
-    const FreeKicksGameModeData* match = CurrentMatch();
+    const FreeKicksGameModeData* match = hud::CurrentMatch();
     if (!MatchMetaLinks::Current().ShouldPlayIntroMatch() || match == nullptr ||
         match->GameMode() != Online::Server::Models::GameModeType::IntroMatch)
         co_return;
@@ -51,7 +38,7 @@ engine::Routine InGameTutorialUIPanel::StartTutorial() {
     GameplayCallbacks::OnShotResult.Register<&InGameTutorialUIPanel::OnShotResult>(this);
     active_ = true;
     current_ = this;
-    SetActive(tapToSaveTutorialAnimation, true);
+    hud::SetActive(tapToSaveTutorialAnimation, true);
     EnterStep();
 }
 
@@ -93,7 +80,7 @@ void InGameTutorialUIPanel::UpdateContents() {
     if (engine::Label* label = messageMain.Get()) label->SetText(LocalizationManager::Text(step.message));
     if (engine::Label* label = tapToContinue.Get())
         label->gameObject()->SetActive(step.exitTrigger == TutorialExitTrigger::Tap);
-    SetActive(inputBlocker, step.blockInput);
+    hud::SetActive(inputBlocker, step.blockInput);
     if (engine::RectTransform* rect = content.Get()) {
         const auto anchor = contentAnchors.find(step.dockArea);
         if (anchor != contentAnchors.end() && anchor->second.Get() != nullptr) {
@@ -101,18 +88,19 @@ void InGameTutorialUIPanel::UpdateContents() {
             rect->SetAnchoredPosition({0.0f, 0.0f});
         }
     }
-    SetActive(handAnimationStraight_Left, step.handAnimationType == TutorialHandAnimation::StraightLeft);
-    SetActive(handAnimationStraight_Right, step.handAnimationType == TutorialHandAnimation::StraightRight);
-    SetActive(handAnimationCurved_Left, step.handAnimationType == TutorialHandAnimation::CurvedLeft);
-    SetActive(handAnimationCurved_Right, step.handAnimationType == TutorialHandAnimation::CurvedRight);
-    SetActive(contaniner, step.enableText);
+    hud::SetActive(handAnimationStraight_Left, step.handAnimationType == TutorialHandAnimation::StraightLeft);
+    hud::SetActive(handAnimationStraight_Right,
+                   step.handAnimationType == TutorialHandAnimation::StraightRight);
+    hud::SetActive(handAnimationCurved_Left, step.handAnimationType == TutorialHandAnimation::CurvedLeft);
+    hud::SetActive(handAnimationCurved_Right, step.handAnimationType == TutorialHandAnimation::CurvedRight);
+    hud::SetActive(contaniner, step.enableText);
 }
 
 void InGameTutorialUIPanel::ExitStep() {
     SetBotHeld(false);
     MatchMetaLinks::Current().GameplayFtueStepEvent(currentStep);
-    SetActive(inputBlocker, false);
-    SetActive(contaniner, false);
+    hud::SetActive(inputBlocker, false);
+    hud::SetActive(contaniner, false);
 }
 
 void InGameTutorialUIPanel::EndStep() {
@@ -136,7 +124,7 @@ void InGameTutorialUIPanel::ToNextStep() {
 
 void InGameTutorialUIPanel::OnPlayerShotStarts(std::shared_ptr<KickEventData>) {
     if (!HasStep()) return;
-    const FreeKicksGameModeData* match = CurrentMatch();
+    const FreeKicksGameModeData* match = hud::CurrentMatch();
     const bool localTurn = match != nullptr && match->IsLocalPlayerTurn();
     const TutorialEnterTrigger trigger = Step().enterTrigger;
     if ((localTurn && trigger == TutorialEnterTrigger::PlayerShotStarts) ||
@@ -163,8 +151,8 @@ void InGameTutorialUIPanel::OnTrajectoryCreated(std::shared_ptr<KickEventData>) 
 }
 
 void InGameTutorialUIPanel::HideHands() {
-    SetActive(handAnimationStraight_Left, false);
-    SetActive(handAnimationStraight_Right, false);
-    SetActive(handAnimationCurved_Left, false);
-    SetActive(handAnimationCurved_Right, false);
+    hud::SetActive(handAnimationStraight_Left, false);
+    hud::SetActive(handAnimationStraight_Right, false);
+    hud::SetActive(handAnimationCurved_Left, false);
+    hud::SetActive(handAnimationCurved_Right, false);
 }

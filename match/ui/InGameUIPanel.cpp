@@ -30,6 +30,7 @@
 #include "match/model/PlayerData.h"
 #include "match/model/ShotResultData.h"
 #include "match/presentation/ScreenHelper.h"
+#include "match/ui/HudObjects.h"
 #include "match/ui/InGamePlayerTurnIndicator.h"
 #include "match/ui/InGameScoringFeedback.h"
 #include "match/ui/InGameTopBarPlayerScores.h"
@@ -47,10 +48,6 @@ constexpr float kPlaystyleScale = 10000.0f;
 
 // The intro's task line asks for this many goals, then this many saves.
 constexpr int kIntroTaskCount = 3;
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(active);
-}
 
 // The intro match's end goes to analytics once per installation, guarded by this preference.
 constexpr std::string_view kGameplayFinishedKey = "ftue_gameplay_finished";
@@ -153,20 +150,22 @@ engine::Routine InGameUIPanel::AddListeners() {
     co_await engine::WaitUntil{[] { return Initialiser::exists(); }};
     co_await engine::WaitUntil{[] { return GameplayEventsController::exists(); }};
     if (IsIntroMatch()) {
-        SetActive(container, false);
-        SetActive(ftueArea, true);
+        hud::SetActive(container, false);
+        hud::SetActive(ftueArea, true);
         RefreshFtueTask();
-        for (const engine::Ref<engine::GameObject>& mark : ftueProgressElements) SetActive(mark, false);
+        for (const engine::Ref<engine::GameObject>& mark : ftueProgressElements) hud::SetActive(mark, false);
     } else {
         if (InGamePlayerTurnIndicator* banner = turnIndicator.Get(); banner && matchModel) {
             const std::shared_ptr<PlayerData> turn = matchModel->CurrentPlayerTurn();
             banner->ShowTurnMessage(matchModel->CurrentRound(), turn && turn->isLocalPlayer, 0, 0);
         }
-        SetActive(container, true);
+        hud::SetActive(container, true);
         if (engine::Label* label = ftueTaskIndicator.Get()) label->gameObject()->SetActive(false);
-        SetActive(ftueArea, false);
+        hud::SetActive(ftueArea, false);
     }
     if (InGameTopBarPlayerScores* block = localPlayerScore.Get()) block->StartTurnHighlight();
+    if (listenForInputOnOpponentsTurn && !opponentsTurnWatcher_.IsRunning())
+        opponentsTurnWatcher_ = StartRoutine(ListanForInputOnOpponentsTurn());
 }
 
 void InGameUIPanel::OnEnable() {
@@ -246,17 +245,17 @@ void InGameUIPanel::RefreshFtueTask(int round, bool onGoalScored, IntroGameType 
         return;
     }
     if (engine::Label* label = ftueTaskIndicator.Get()) {
-        const std::string text = LocalizationManager::Text(textId);
-        label->SetText(engine::TryFormat(text, {engine::FormatArg(kIntroTaskCount)}).value_or(text));
+        label->SetText(hud::TextWith(textId, kIntroTaskCount));
     }
     count = std::clamp(count, 0, static_cast<int>(ftueProgressElements.size()));
     for (int i = 0; i < static_cast<int>(ftueProgressElements.size()); ++i)
-        SetActive(ftueProgressElements[i], i < count);
+        hud::SetActive(ftueProgressElements[i], i < count);
 }
 
 void InGameUIPanel::RefreshContainerVisibilityDuringIntro() {
     const IntroGameType type = matchModel ? matchModel->IntroGameType() : IntroGameType::None;
-    if (type != IntroGameType::OnlyShoot && type != IntroGameType::OnlyDefend) SetActive(container, true);
+    if (type != IntroGameType::OnlyShoot && type != IntroGameType::OnlyDefend)
+        hud::SetActive(container, true);
 }
 
 engine::Routine InGameUIPanel::ListanForInputOnOpponentsTurn() {

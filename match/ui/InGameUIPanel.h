@@ -51,6 +51,8 @@ public:
     engine::Ref<engine::Label> ftueTaskIndicator;
     std::vector<engine::Ref<engine::GameObject>> ftueProgressElements;  // one mark per task step
     engine::Ref<GoalkeeperMinigame> goalkeeperMinigame;
+    // The scene runs the opponent's-turn watcher once the HUD is up.
+    bool listenForInputOnOpponentsTurn = false;
     engine::Ref<engine::Canvas> canvas;  // the widget's canvas (its scale factor)
     std::shared_ptr<const ConfigMain> config;
 
@@ -105,4 +107,5 @@ private:
     void SimulateOpponentSkill();
 
     bool endGameStarted_ = false;
+    engine::RoutineHandle opponentsTurnWatcher_;
 };

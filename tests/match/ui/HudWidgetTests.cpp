@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "match/model/GameplayCallbacks.h"
 #include "match/model/KickEventData.h"
 #include "match/model/ShotResultData.h"
@@ -235,6 +236,31 @@ TEST_F(Hud, TheCountdownPopsEachDigitOnceAndHidesAtZeroAndOnTheBotsTurn) {
     for (const auto& [name, digit] : digits) EXPECT_FALSE(digit->activeSelf()) << name;
     EXPECT_EQ(timer->currentState, InGameShotTimerUI::State::None);
     EXPECT_FALSE(Active(timer->inGameTimerProgressBarFrame));
+}
+
+// A tap during the bot's turn shows, then fades, the note that it is his turn; on the player's own turn a tap
+// shows nothing.
+TEST_F(Hud, ATapInTheBotsTurnShowsItsNoteForAWhile) {
+    BuildScene(MatchAgainstBot());
+    engine::Label* note = panel->opponentsTurnIndicator.Get();
+    auto tap = [this] {
+        engine::Input::InjectTouch(0, engine::TouchPhase::Began, {540.0f, 300.0f});
+        harness.Step();
+        engine::Input::InjectTouch(0, engine::TouchPhase::Ended, {540.0f, 300.0f});
+        harness.Step();
+    };
+    StepSeconds(0.5f);
+    tap();
+    EXPECT_FALSE(note->gameObject()->activeSelf());
+    Shoot(ShotResult::Goal);  // the bot's turn now
+    tap();
+    EXPECT_TRUE(note->gameObject()->activeSelf());
+    StepSeconds(0.75f);
+    EXPECT_TRUE(note->gameObject()->activeSelf());
+    EXPECT_LT(note->color().a, 1.0f);
+    StepSeconds(0.4f);
+    EXPECT_FALSE(note->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(note->color().a, 1.0f);
 }
 
 // The intro's task line through its whole script: three goals, then three saves, then the deciding kick.
