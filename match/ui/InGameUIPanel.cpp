@@ -379,6 +379,8 @@ void InGameUIPanel::ShowEndScreen() {
             event->state = std::string("completed");
             ITrackingSink::Send("ftue_event", EventType::ftue, std::move(event));
             engine::Preferences::SetInt(kGameplayFinishedKey, 1);
+            // Kept at once: a crash before the next orderly save would send the event again.
+            engine::Preferences::Save();
         }
         IUniqueEvents::Track(IUniqueEvents::Events::FTUE_completed_first_game);
         ui->ShowPanel(UIPanel::EndGame);

@@ -6,8 +6,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "frame/spine/GlobalCallbacks.h"
 #include "match/model/GameplayCallbacks.h"
 #include "match/model/KickEventData.h"
+#include "match/model/MatchRandom.h"
 #include "match/model/ShotResultData.h"
 #include "match/ui/HudTestSupport.h"
 #include "match/ui/InGamePlayerTurnIndicator.h"
@@ -21,6 +23,7 @@ namespace {
 
 using match_test::GameModeType;
 using match_test::ShotResult;
+namespace Models = Online::Server::Models;
 
 bool Active(const engine::Ref<engine::GameObject>& object) {
     return object.Get() != nullptr && object->activeSelf();
@@ -123,6 +126,56 @@ TEST_F(Hud, TheSwitchToSuddenDeathIsTimed) {
     harness.StepFrames(3);
     EXPECT_TRUE(Active(left->shootoutIndicatorContainer));
 }
+
+// On the local player's shot the opponent's save minigame is stood in for: one skill drawn from the match's
+// own stream inside the range for the local player's career points, the same again for the same seed.
+struct SkillCase {
+    const char* name;
+    std::int64_t careerPoints;
+    float low, high;
+};
+
+class SimulatedSkill : public Hud, public ::testing::WithParamInterface<SkillCase> {
+protected:
+    std::vector<float> Draws() {
+        std::vector<float> skills;
+        const auto listener = DelegateCallback<float>::Keyed(&skills, [&](float s) { skills.push_back(s); });
+        GlobalCallbacks::OnGoalkeeperMinigameSkillIncrease.Register(listener);
+        for (int i = 0; i < 20; ++i)
+            GameplayCallbacks::OnTrajectoryCreated.NotifyAction(
+                match_test::Kick(*match, ShotResult::Goal).kickEventData);
+        GlobalCallbacks::OnGoalkeeperMinigameSkillIncrease.Unregister(listener);
+        return skills;
+    }
+};
+
+TEST_P(SimulatedSkill, DrawnInTheRangeFromTheMatchStream) {
+    const SkillCase& c = GetParam();
+    auto profile = std::const_pointer_cast<Models::UserProfile>(session.profile);
+    profile->gameProfile->arenaProfile.careerPoints = c.careerPoints;
+    MatchRandom::SetSeedSource(std::make_shared<engine::RandomSource>(77u));
+    BuildScene(MatchAgainstBot());
+    ASSERT_TRUE(match->IsLocalPlayerTurn());
+    const std::vector<float> first = Draws();
+    ASSERT_EQ(first.size(), 20u);
+    for (const float skill : first) {
+        EXPECT_GE(skill, c.low);
+        EXPECT_LE(skill, c.high);
+    }
+    MatchRandom::SetSeedSource(std::make_shared<engine::RandomSource>(77u));
+    match = MatchAgainstBot();
+    initialiser->gameModeData = match;
+    panel->matchModel = match;
+    EXPECT_EQ(Draws(), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, SimulatedSkill,
+                         ::testing::Values(SkillCase{"new_player", 0, 0.1f, 0.4f},
+                                           SkillCase{"forty", 40, 0.3f, 0.6f},
+                                           SkillCase{"forty_one", 41, 0.3f, 0.75f},
+                                           SkillCase{"hundred", 100, 0.45f, 0.9f},
+                                           SkillCase{"above_hundred_unrecorded", 101, 0.65f, 0.99f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Every outcome names itself; a keeper's deflection reads by where the shot crossed the goal plane.
 struct TextCase {
