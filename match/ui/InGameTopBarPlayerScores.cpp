@@ -45,15 +45,26 @@ InGameTopBarPlayerScoreShot* InGameTopBarPlayerScores::GetShot(engine::GameObjec
     return shot;
 }
 
+namespace {
+
+// The marks of an earlier set-up go, so that opening the HUD again does not add a second row.
+void DropMarks(std::vector<engine::Ref<InGameTopBarPlayerScoreShot>>& marks) {
+    for (const engine::Ref<InGameTopBarPlayerScoreShot>& mark : marks)
+        if (InGameTopBarPlayerScoreShot* shot = mark.Get()) engine::Destroy(shot->gameObject());
+    marks.clear();
+}
+
+}  // namespace
+
 void InGameTopBarPlayerScores::InitShotIndicators(int shotCount) {
-    shotIndicators.clear();
+    DropMarks(shotIndicators);
     for (int i = 0; i < shotCount; ++i)
         if (InGameTopBarPlayerScoreShot* shot = GetShot(shotIndicatorContainer.Get()))
             shotIndicators.emplace_back(shot);
 }
 
 void InGameTopBarPlayerScores::InitShooutOutIndicators() {
-    shootOutIndicators.clear();
+    DropMarks(shootOutIndicators);
     if (InGameTopBarPlayerScoreShot* shot = GetShot(shootoutIndicatorContainer.Get()))
         shootOutIndicators.emplace_back(shot);
 }
