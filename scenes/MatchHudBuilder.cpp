@@ -207,7 +207,7 @@ void BuildTutorial(Transform* canvas) {
     const struct {
         ConfigMatchTutorial::DockArea area;
         float y;
-    } docks[] = {{ConfigMatchTutorial::DockArea::Top, 640.0f},
+    } docks[] = {{ConfigMatchTutorial::DockArea::Top, 540.0f},
                  {ConfigMatchTutorial::DockArea::Middle, 0.0f},
                  {ConfigMatchTutorial::DockArea::Bottom, -640.0f}};
     for (const auto& dock : docks) {
