@@ -126,3 +126,28 @@ TEST_F(TournamentScoreLink, MinimumOnForfeitElseTheProcessedScore) {
 }
 
 }  // namespace
+
+namespace {
+
+// The container: an end screen shown by anyone closes the HUD; the popup slots the match has no screens for
+// yet open nothing.
+class GameplayContainer : public hud_test::HudWorld {};
+
+TEST_F(GameplayContainer, AnEndScreenClosesTheHudAndEmptySlotsOpenNothing) {
+    Build(MatchAgainstBot());
+    for (const UIPanel slot :
+         {UIPanel::EventInfoPopup, UIPanel::EventChangeMatchPopup, UIPanel::NotEnoughCurrencyPopup,
+          UIPanel::AdNotAvailablePopup, UIPanel::NotEnoughCurrencyBuyPopup, UIPanel::NotEnoughGemsBuyPopup,
+          UIPanel::PauseDebugMenu}) {
+        EXPECT_EQ(container->GameplayUIContainer::GetPanel(slot), nullptr);
+        container->ShowPanel(slot);
+        harness.Step();
+        EXPECT_EQ(container->GetActivePanels(), std::vector<UIPanel>{UIPanel::InGame});
+    }
+    container->ShowPanel(UIPanel::TournamentEndGame);
+    harness.Step();
+    EXPECT_FALSE(container->IsOpen(UIPanel::InGame));
+    EXPECT_TRUE(container->IsOpen(UIPanel::TournamentEndGame));
+}
+
+}  // namespace
