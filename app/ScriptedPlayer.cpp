@@ -24,6 +24,7 @@
 #include "match/shot/InputManager.h"
 #include "match/shot/KickControllerBase.h"
 #include "match/ui/GameplayUIContainer.h"
+#include "match/ui/InGameTutorialUIPanel.h"
 #include "match/ui/InGameUIPanel.h"
 
 namespace {
@@ -88,6 +89,7 @@ void ScriptedPlayer::OnEnable() {
     GameplayCallbacks::OnShotResult.Register<&ScriptedPlayer::OnShotResult>(this);
     GlobalCallbacks::OnGoalkeeperMinigameStarted.Register<&ScriptedPlayer::OnGoalkeeperMinigameStarted>(this);
     GlobalCallbacks::OnGameFinished.Register<&ScriptedPlayer::OnGameFinished>(this);
+    StartRoutine(TapThroughCoach());
 }
 
 void ScriptedPlayer::OnDisable() {
@@ -170,6 +172,29 @@ engine::Routine ScriptedPlayer::TapSave() {
     engine::Input::InjectTouch(FingerId, engine::TouchPhase::Began, at);
     co_await engine::NextFrame{};
     engine::Input::InjectTouch(FingerId, engine::TouchPhase::Ended, at);
+}
+
+engine::Routine ScriptedPlayer::TapThroughCoach() {
+    while (true) {
+        co_await engine::NextFrame{};
+        const InGameTutorialUIPanel* coach = InGameTutorialUIPanel::Current();
+        if (coach == nullptr || !coach->WaitsForTap()) continue;
+        // Read first, as a player would.
+        for (int i = 0; i < kMaxWaitFrames; ++i) co_await engine::NextFrame{};
+        coach = InGameTutorialUIPanel::Current();
+        if (coach == nullptr || !coach->WaitsForTap()) continue;
+        engine::GameObject* target = coach->inputBlocker && coach->inputBlocker->activeInHierarchy()
+                                         ? coach->inputBlocker.Get()
+                                     : coach->contaniner ? coach->contaniner.Get()
+                                                         : nullptr;
+        if (target == nullptr) continue;
+        const auto corners = engine::RectTransform::Ensure(target)->GetWorldCorners();
+        const Vector2 at{(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
+        engine::Input::InjectTouch(FingerId, engine::TouchPhase::Began, at);
+        co_await engine::NextFrame{};
+        engine::Input::InjectTouch(FingerId, engine::TouchPhase::Ended, at);
+        co_await engine::NextFrame{};
+    }
 }
 
 void ScriptedPlayer::OnShotResult(const ShotResultData& shot) {

@@ -52,6 +52,8 @@ private:
     void OnGameFinished();
     engine::Routine PlayTurn(std::shared_ptr<KickEventData> turn);
     engine::Routine TapSave();
+    // Taps through the intro's coach wherever a step waits for a tap.
+    engine::Routine TapThroughCoach();
     engine::Routine ReturnToMenu();
 
     engine::RandomSource random_{1u};

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Event.h"
 #include "online/models/CharacterRecords.h"
@@ -55,6 +56,18 @@ public:
     virtual engine::Subscription SubscribeStepCompleted(std::function<void(FtueStep)> callback) {
         (void)callback;
         return {};
+    }
+
+    // Reports a step of the intro match's coach that has ended (the tutorial manager turns it into an
+    // analytics event).
+    virtual void GameplayFtueStepEvent(std::int32_t step) { (void)step; }
+
+    // ---- The tournament manager ----
+    // A finished tournament match's score (the tournament's minimum after a forfeit); none without the meta
+    // game.
+    virtual std::optional<std::int32_t> TournamentFinalScore(const FreeKicksGameModeData& match) const {
+        (void)match;
+        return std::nullopt;
     }
 
     // ---- The rating prompt ----

@@ -39,6 +39,7 @@
 #include "scenes/GoalKeeperBuilder.h"
 #include "scenes/KickPositionsBuilder.h"
 #include "scenes/MatchCameraRigBuilder.h"
+#include "scenes/MatchHudBuilder.h"
 #include "scenes/MatchSoundBuilder.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/ShotPipelineBuilder.h"
@@ -153,27 +154,11 @@ void BuildGameScene() {
                                  table ? std::make_shared<const SoundsConfig>(std::move(*table)) : nullptr);
     }
 
-    // The HUD: the container with its input blocker and the in-game panel holding the save widget.
+    // The HUD: the container, the in-game panel and its widgets.
     GameObject* canvasObject = build::ScreenCanvas("MatchUI");
     engine::Transform* canvas = canvasObject->transform();
-    auto* uiObject = GameObject::Create("GameplayUIContainer", canvas);
-    uiObject->SetActive(false);
-    auto* ui = uiObject->AddComponent<GameplayUIContainer>();
-    ui->canvasScaler = canvasObject->GetComponent<engine::CanvasScaler>();
-    ui->inputBlocker = build::InputBlocker(canvas, canvasObject->GetComponent<engine::GraphicRaycaster>());
-    GameObject* panelObject = build::Stretched("InGameUIPanel", canvas);
-    panelObject->SetActive(false);
-    auto* panel = panelObject->AddComponent<InGameUIPanel>();
-    panel->myPanelType = UIPanel::InGame;
-    panel->config = config;
-    panel->canvas = canvasObject->GetComponent<engine::Canvas>();
-    GameObject* panelRoot = build::Stretched("Container", panelObject->transform());
-    panel->container = panelRoot;
-    if (auto widget = Loaded(GoalKeeperBuilder::LoadShippedMinigame(error), "save minigame", error))
-        panel->goalkeeperMinigame = GoalKeeperBuilder::BuildMinigame(*widget, panelRoot->transform());
-    ui->topBar = panel;
-    panelObject->SetActive(true);
-    uiObject->SetActive(true);
+    GameplayUIContainer* hud = MatchHudBuilder::Build(config, canvasObject);
+    InGameUIPanel* panel = hud ? hud->topBar.Get() : nullptr;
 
     // The shot pipeline and both attackers.
     std::optional<ShotPipelineBuilder::Data> pipelineData =
@@ -194,7 +179,8 @@ void BuildGameScene() {
     const MatchCameraRigBuilder::Built rig = MatchCameraRigBuilder::Build(
         Loaded(MatchCameraRigBuilder::LoadShipped(error), "camera rig", error)
             .value_or(MatchCameraRigBuilder::Data{}),
-        camera, GoalCentre(gates), panel->canvas.Get(), panelRoot->transform(), config, intro);
+        camera, GoalCentre(gates), panel ? panel->canvas.Get() : nullptr,
+        panel && panel->container ? panel->container->transform() : canvas, config, intro);
     PreciseIndicator* marker = rig.marker;
     ShotPowerWorldIndicator* power = rig.speed;
 

@@ -65,6 +65,13 @@ std::optional<ConfigMatchTutorial> ConfigMatchTutorial::FromJson(const nlohmann:
                 "ConfigMatchTutorial.tutorialSteps[" + std::to_string(i) + "]: a shown step needs a message";
             return std::nullopt;
         }
+        // Such a step could never end: the bot is held back or the player cannot draw, and the intro match
+        // has no kick timer to move things on.
+        if (step.blockInput && step.exitTrigger != TutorialExitTrigger::Tap) {
+            error = "ConfigMatchTutorial.tutorialSteps[" + std::to_string(i) +
+                    "]: a step that blocks input must end on a tap";
+            return std::nullopt;
+        }
     }
     return config;
 }

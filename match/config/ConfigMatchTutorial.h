@@ -68,7 +68,7 @@ public:
     std::vector<TutorialStepData> tutorialSteps;
 
     // The asset or nothing, with the reason in `error`: values of the wrong type, unknown member names and
-    // a shown step without a text id are refused.
+    // a shown step without a text id are refused, and so is a step that blocks input and waits for a shot.
     static std::optional<ConfigMatchTutorial> FromJson(const nlohmann::json& document, std::string& error);
     static std::optional<ConfigMatchTutorial> Load(const std::string& path, std::string& error);
     // The shipped asset; failures are logged too.

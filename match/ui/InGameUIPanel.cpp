@@ -4,16 +4,38 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
+#include "engine/text/CompositeFormat.h"
 #include "engine/ui/RectTransform.h"
+#include "frame/localization/LocalizationManager.h"
+#include "frame/services/IUniqueEvents.h"
 #include "frame/spine/GlobalCallbacks.h"
+#include "frame/tracking/FTUEEvent.h"
+#include "frame/tracking/ITrackingSink.h"
+#include "frame/ui/BaseUIContainer.h"
+#include "frame/ui/UIInputBlocker.h"
 #include "match/Initialiser.h"
+#include "match/MatchMetaLinks.h"
 #include "match/config/ConfigMain.h"
 #include "match/keeper/GoalkeeperMinigame.h"
 #include "match/model/FreeKicksGameModeData.h"
 #include "match/model/GameplayCallbacks.h"
+#include "match/model/GameplayEventsController.h"
+#include "match/model/IntroGameType.h"
 #include "match/model/KickEventData.h"
+#include "match/model/PlayerData.h"
+#include "match/model/ShotResultData.h"
 #include "match/presentation/ScreenHelper.h"
+#include "match/ui/HudObjects.h"
+#include "match/ui/InGamePlayerTurnIndicator.h"
+#include "match/ui/InGameScoringFeedback.h"
+#include "match/ui/InGameTopBarPlayerScores.h"
+#include "match/ui/MatchPanelOptions.h"
+#include "match/ui/ShotSpeedIndicator.h"
 #include "online/IOnlineSession.h"
 #include "online/models/ProfileRecords.h"
 
@@ -23,6 +45,34 @@ using GameModeType = Online::Server::Models::GameModeType;
 
 // A playstyle value is a skill fraction times this.
 constexpr float kPlaystyleScale = 10000.0f;
+
+// The intro's task line asks for this many goals, then this many saves.
+constexpr int kIntroTaskCount = 3;
+
+// The intro match's end goes to analytics once per installation, guarded by this preference.
+constexpr std::string_view kGameplayFinishedKey = "ftue_gameplay_finished";
+
+// One count of the scene's input block in the name of a source, given back on every way out (a routine
+// stopped because its panel went away included).
+class InputBlockScope {
+public:
+    explicit InputBlockScope(const engine::Component* source) : source_(source) {
+        if (BaseUIContainer* ui = BaseUIContainer::instance()) blocker_ = ui->inputBlocker;
+        if (UIInputBlocker* blocker = blocker_.Get()) blocker->BlockInput(source_);
+    }
+    ~InputBlockScope() { Release(); }
+    InputBlockScope(const InputBlockScope&) = delete;
+    InputBlockScope& operator=(const InputBlockScope&) = delete;
+
+    void Release() {
+        if (UIInputBlocker* blocker = blocker_.Get()) blocker->UnblockInput(source_);
+        blocker_.Reset();
+    }
+
+private:
+    const engine::Component* source_;
+    engine::Ref<UIInputBlocker> blocker_;
+};
 
 }  // namespace
 
@@ -69,25 +119,195 @@ void InGameUIPanel::Init(UIPanelOptionsPtr options) {
     const Initialiser* initialiser = Initialiser::instance();
     matchModel =
         initialiser ? std::dynamic_pointer_cast<FreeKicksGameModeData>(initialiser->gameModeData) : nullptr;
+    if (engine::Label* label = opponentsTurnIndicator.Get()) label->gameObject()->SetActive(false);
+    if (matchModel) {
+        const std::shared_ptr<PlayerData>& local = matchModel->LocalPlayer();
+        const std::shared_ptr<PlayerData>& opponent = matchModel->Opponent();
+        if (InGameTopBarPlayerScores* block = localPlayerScore.Get())
+            block->Init(local, matchModel->RoundCount());
+        if (InGameTopBarPlayerScores* block = opponentScore.Get())
+            block->Init(opponent, matchModel->RoundCount());
+        if (InGamePlayerTurnIndicator* banner = turnIndicator.Get())
+            banner->LoadPlayerNames(local ? local->name : std::string(),
+                                    opponent ? opponent->name : std::string());
+    } else {
+        engine::Log::Error("In-game panel: no free-kick match model to show");
+    }
     HideMinigame();
 }
 
+bool InGameUIPanel::IsIntroMatch() const {
+    return matchModel && matchModel->GameMode() == GameModeType::IntroMatch;
+}
+
+void InGameUIPanel::InAnimationFinished() {
+    if (InGameTopBarPlayerScores* block = localPlayerScore.Get()) block->DoInAnimation();
+    if (InGameTopBarPlayerScores* block = opponentScore.Get()) block->DoInAnimation();
+    StartRoutine(AddListeners());
+}
+
+engine::Routine InGameUIPanel::AddListeners() {
+    co_await engine::WaitUntil{[] { return Initialiser::exists(); }};
+    co_await engine::WaitUntil{[] { return GameplayEventsController::exists(); }};
+    if (IsIntroMatch()) {
+        hud::SetActive(container, false);
+        hud::SetActive(ftueArea, true);
+        RefreshFtueTask();
+        for (const engine::Ref<engine::GameObject>& mark : ftueProgressElements) hud::SetActive(mark, false);
+    } else {
+        if (InGamePlayerTurnIndicator* banner = turnIndicator.Get(); banner && matchModel) {
+            const std::shared_ptr<PlayerData> turn = matchModel->CurrentPlayerTurn();
+            banner->ShowTurnMessage(matchModel->CurrentRound(), turn && turn->isLocalPlayer, 0, 0);
+        }
+        hud::SetActive(container, true);
+        if (engine::Label* label = ftueTaskIndicator.Get()) label->gameObject()->SetActive(false);
+        hud::SetActive(ftueArea, false);
+    }
+    if (InGameTopBarPlayerScores* block = localPlayerScore.Get()) block->StartTurnHighlight();
+    if (listenForInputOnOpponentsTurn && !opponentsTurnWatcher_.IsRunning())
+        opponentsTurnWatcher_ = StartRoutine(ListanForInputOnOpponentsTurn());
+}
+
 void InGameUIPanel::OnEnable() {
+    GlobalCallbacks::OnGameFinished.Register<&InGameUIPanel::OnGameFinished>(this);
     GameplayCallbacks::OnTrajectoryCreated.Register<&InGameUIPanel::OnTrajectoryCreated>(this);
     GameplayCallbacks::OnReadyToStartFreeKick.Register<&InGameUIPanel::OnReadyToStartKick>(this);
+    GameplayCallbacks::OnBallMovementStarted.Register<&InGameUIPanel::OnBallMovementStarted>(this);
+    GameplayCallbacks::OnShotResult.Register<&InGameUIPanel::OnShotResult>(this);
+    GameplayCallbacks::OnPositionSelected.Register<&InGameUIPanel::OnPositionSelected>(this);
 }
 
 void InGameUIPanel::OnDisable() {
+    GlobalCallbacks::OnGameFinished.Unregister<&InGameUIPanel::OnGameFinished>(this);
     GameplayCallbacks::OnTrajectoryCreated.Unregister<&InGameUIPanel::OnTrajectoryCreated>(this);
     GameplayCallbacks::OnReadyToStartFreeKick.Unregister<&InGameUIPanel::OnReadyToStartKick>(this);
+    GameplayCallbacks::OnBallMovementStarted.Unregister<&InGameUIPanel::OnBallMovementStarted>(this);
+    GameplayCallbacks::OnShotResult.Unregister<&InGameUIPanel::OnShotResult>(this);
+    GameplayCallbacks::OnPositionSelected.Unregister<&InGameUIPanel::OnPositionSelected>(this);
 }
 
 void InGameUIPanel::HideMinigame() {
     if (GoalkeeperMinigame* widget = goalkeeperMinigame.Get()) widget->gameObject()->SetActive(false);
 }
 
-void InGameUIPanel::OnReadyToStartKick(std::shared_ptr<PlayerData>) {
+void InGameUIPanel::OnReadyToStartKick(std::shared_ptr<PlayerData> attacker) {
+    if (InGameScoringFeedback* feedback = scoringIndicator.Get()) feedback->HideAll();
+    if (!IsIntroMatch() && matchModel && attacker) {
+        if (InGamePlayerTurnIndicator* banner = turnIndicator.Get())
+            banner->ShowTurnMessage(matchModel->CurrentRound(), attacker->isLocalPlayer,
+                                    matchModel->LocalPlayerScore(), matchModel->OpponentScore());
+    }
     HideMinigame();
+}
+
+void InGameUIPanel::OnPositionSelected(std::shared_ptr<KickEventData>) {
+    RefreshFtueTask();
+}
+
+void InGameUIPanel::OnBallMovementStarted(std::shared_ptr<KickEventData> kick) {
+    if (ShotSpeedIndicator* speed = shotSpeed.Get(); speed && kick) speed->ShowSpeed(kick->Power);
+}
+
+void InGameUIPanel::OnShotResult(const ShotResultData& result) {
+    const bool goal = Online::Server::Models::ShotResultExtensions::IsGoal(result.shotResult);
+    // The model's phase, not "shooting" whatever it is: the intro's last kick (after both phases) must not
+    // count a fourth goal. The HUD hears the result before the rules move the phase on.
+    if (result.IsLocalPlayer() && matchModel)
+        RefreshFtueTask(result.round - 1, goal, matchModel->IntroGameType());
+    InGameTopBarPlayerScores* block = (result.IsLocalPlayer() ? localPlayerScore : opponentScore).Get();
+    if (block != nullptr && matchModel) {
+        if (result.round - 1 < matchModel->RoundCount())
+            block->SetShotResult(result.round - 1, goal);
+        else
+            block->SetShooutResult(0, goal);  // one sudden-death mark per player
+    }
+    if (InGameScoringFeedback* feedback = scoringIndicator.Get())
+        feedback->ShowScoringResult(result.IsLocalPlayer(), result);
+}
+
+void InGameUIPanel::RefreshFtueTask() {
+    if (!IsIntroMatch()) return;
+    if (engine::Label* label = ftueTaskIndicator.Get()) label->gameObject()->SetActive(true);
+    RefreshFtueTask(matchModel->CurrentRound() - 1, false, matchModel->IntroGameType());
+}
+
+void InGameUIPanel::RefreshFtueTask(int round, bool onGoalScored, IntroGameType introGameType) {
+    if (!IsIntroMatch()) return;
+    int count = 0;
+    std::string textId;
+    if (introGameType == IntroGameType::OnlyDefend) {
+        textId = "STRING_DEFEND_FTUE";
+        count = round - (onGoalScored ? 1 : 0);
+    } else if (introGameType == IntroGameType::OnlyShoot) {
+        textId = "STRING_SCORE_FTUE";
+        count = round + (onGoalScored ? 1 : 0);
+    } else {
+        return;
+    }
+    if (engine::Label* label = ftueTaskIndicator.Get()) {
+        label->SetText(hud::TextWith(textId, kIntroTaskCount));
+    }
+    count = std::clamp(count, 0, static_cast<int>(ftueProgressElements.size()));
+    for (int i = 0; i < static_cast<int>(ftueProgressElements.size()); ++i)
+        hud::SetActive(ftueProgressElements[i], i < count);
+}
+
+void InGameUIPanel::RefreshContainerVisibilityDuringIntro() {
+    const IntroGameType type = matchModel ? matchModel->IntroGameType() : IntroGameType::None;
+    if (type != IntroGameType::OnlyShoot && type != IntroGameType::OnlyDefend)
+        hud::SetActive(container, true);
+}
+
+engine::Routine InGameUIPanel::ListanForInputOnOpponentsTurn() {
+    bool pressed = false;
+    bool released = false;
+    while (true) {
+        if (!matchModel || matchModel->IsLocalPlayerTurn()) {
+            if (engine::Label* label = opponentsTurnIndicator.Get()) label->gameObject()->SetActive(false);
+            pressed = false;
+            released = false;
+            co_await engine::NextFrame{};
+            continue;
+        }
+        if (engine::Input::touchCount() > 0) {
+            const engine::Touch touch = engine::Input::GetTouch(0);
+            if (touch.phase == engine::TouchPhase::Began) {
+                pressed = true;
+            } else if (touch.phase == engine::TouchPhase::Ended && pressed) {
+                released = true;
+                pressed = false;
+            }
+        }
+        if (released) {
+            co_await ShowOpponentsTurnMessage(OpponentsTurnMessageSeconds);
+            pressed = false;
+            released = false;
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::Routine InGameUIPanel::ShowOpponentsTurnMessage(float duration) {
+    engine::Label* label = opponentsTurnIndicator.Get();
+    if (label == nullptr || label->gameObject()->activeSelf()) co_return;
+    engine::Ref<engine::Label> ref(label);
+    engine::Color colour = label->color();
+    colour.a = 1.0f;
+    label->SetColor(colour);
+    label->gameObject()->SetActive(true);
+    for (float t = 0.0f; t < duration; t += engine::Time::deltaTime()) co_await engine::NextFrame{};
+    for (float t = 0.0f; t < duration; t += engine::Time::deltaTime()) {
+        if (engine::Label* l = ref.Get()) {
+            colour.a = 1.0f - std::clamp(t / duration, 0.0f, 1.0f);
+            l->SetColor(colour);
+        }
+        co_await engine::NextFrame{};
+    }
+    if (engine::Label* l = ref.Get()) {
+        l->gameObject()->SetActive(false);
+        colour.a = 1.0f;
+        l->SetColor(colour);
+    }
 }
 
 void InGameUIPanel::OnTrajectoryCreated(std::shared_ptr<KickEventData> kick) {
@@ -131,4 +351,50 @@ engine::Routine InGameUIPanel::ShowGoalkeeperMinigame(std::shared_ptr<KickEventD
     widget->StartMinigame(intro ? config->goalkeeperMinigameDurationFTUE : config->goalkeeperMinigameDuration,
                           intro ? config->goalkeeperMinigamePreviewFTUE : config->goalkeeperMinigamePreview,
                           scale);
+}
+
+void InGameUIPanel::OnGameFinished() {
+    // A second report of the same end (a forfeit raced by the last kick) must not open a second screen.
+    if (endGameStarted_) return;
+    endGameStarted_ = true;
+    StartRoutine(ShowEndGameWithDelay());
+}
+
+engine::Routine InGameUIPanel::ShowEndGameWithDelay() {
+    InputBlockScope block(this);
+    co_await engine::WaitSeconds{EndGameDelaySeconds};
+    block.Release();
+    if (BaseUIContainer* ui = BaseUIContainer::instance()) ui->ClosePanel(myPanelType);
+    ShowEndScreen();
+}
+
+void InGameUIPanel::ShowEndScreen() {
+    BaseUIContainer* ui = BaseUIContainer::instance();
+    if (ui == nullptr) return;
+    const GameModeType mode = matchModel ? matchModel->GameMode() : GameModeType::FreeKicks;
+    if (mode == GameModeType::IntroMatch) {
+        if (!engine::Preferences::HasKey(kGameplayFinishedKey)) {
+            auto event = std::make_shared<FTUEEvent>();
+            event->ftue_step_id = std::string(kGameplayFinishedKey);
+            event->state = std::string("completed");
+            ITrackingSink::Send("ftue_event", EventType::ftue, std::move(event));
+            engine::Preferences::SetInt(kGameplayFinishedKey, 1);
+            // Kept at once: a crash before the next orderly save would send the event again.
+            engine::Preferences::Save();
+        }
+        IUniqueEvents::Track(IUniqueEvents::Events::FTUE_completed_first_game);
+        ui->ShowPanel(UIPanel::EndGame);
+        return;
+    }
+    if (mode == GameModeType::Tournament) {
+        auto options = std::make_shared<TournamentEndgamePopupOptions>();
+        if (const std::optional<std::int32_t> score =
+                MatchMetaLinks::Current().TournamentFinalScore(*matchModel))
+            options->finalScore = *score;
+        else
+            engine::Log::Error("Tournament match end: no tournament score; the end screen shows the default");
+        ui->ShowPanel(UIPanel::TournamentEndGame, std::move(options));
+        return;
+    }
+    ui->ShowPanel(UIPanel::EndGame);
 }

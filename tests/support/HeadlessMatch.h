@@ -101,8 +101,12 @@ public:
     std::vector<std::string> tournamentReports;
     std::vector<std::string> forfeitReports;
     int tournamentForfeits = 0;
+    bool introDue = false;                // the tutorial manager still wants the intro match
+    std::vector<std::int32_t> ftueSteps;  // the coach's ended steps
 
     bool HubExists() const override { return true; }
+    bool ShouldPlayIntroMatch() const override { return introDue; }
+    void GameplayFtueStepEvent(std::int32_t step) override { ftueSteps.push_back(step); }
     std::shared_ptr<const LoadoutModel> CurrentLoadout() const override { return loadout; }
     std::map<CharacterStatEnum, std::int32_t> GetTotalStats() const override { return totalStats; }
     void OnLeagueGameFinishedAsync(std::shared_ptr<FreeKicksGameModeData> match) override {
