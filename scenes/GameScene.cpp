@@ -39,6 +39,7 @@
 #include "scenes/GoalBuilder.h"
 #include "scenes/GoalKeeperBuilder.h"
 #include "scenes/KickPositionsBuilder.h"
+#include "scenes/MatchScreensBuilder.h"
 #include "scenes/MatchSoundBuilder.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/ShotPipelineBuilder.h"
@@ -191,6 +192,7 @@ void BuildGameScene() {
         panel->goalkeeperMinigame = GoalKeeperBuilder::BuildMinigame(*widget, panelRoot->transform());
     ui->topBar = panel;
     panelObject->SetActive(true);
+    BuildMatchScreens(*ui, canvas);
     uiObject->SetActive(true);
 
     // The shot pipeline and both attackers.
