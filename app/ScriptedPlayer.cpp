@@ -182,7 +182,8 @@ void ScriptedPlayer::OnShotResult(const ShotResultData& shot) {
 }
 
 void ScriptedPlayer::OnGameFinished() {
-    if (pressContinueAtEnd && !pressingContinue_.IsRunning()) pressingContinue_ = StartRoutine(PressContinue());
+    if (pressContinueAtEnd && !pressingContinue_.IsRunning())
+        pressingContinue_ = StartRoutine(PressContinue());
     if (!logShots) return;
     const std::shared_ptr<FreeKicksGameModeData> match = Match();
     if (!match) return;
@@ -205,7 +206,9 @@ engine::Routine ScriptedPlayer::PressContinue() {
         }
         return nullptr;
     };
-    const auto ready = [&shownButton] { return shownButton() != nullptr || Initialiser::instance() == nullptr; };
+    const auto ready = [&shownButton] {
+        return shownButton() != nullptr || Initialiser::instance() == nullptr;
+    };
     co_await engine::WaitUntil{ready};
     engine::GameObject* button = shownButton();
     if (button == nullptr) co_return;

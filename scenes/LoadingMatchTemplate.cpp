@@ -30,8 +30,9 @@ constexpr Color kBarBack{0.2f, 0.2f, 0.25f, 1.0f};
 
 // One stat bar; a left item's own pivot lies at its right edge (x = 1), which is how the item knows it.
 LoadingMatchPlayerStatsItem* StatItem(engine::Transform* parent, Stat stat, bool left, float y) {
-    GameObject* row = Node(std::string(left ? "Left" : "Right") + "Stat" + std::to_string(static_cast<int>(stat)),
-                           parent, {440.0f, 60.0f}, {left ? -250.0f : 250.0f, y});
+    GameObject* row =
+        Node(std::string(left ? "Left" : "Right") + "Stat" + std::to_string(static_cast<int>(stat)), parent,
+             {440.0f, 60.0f}, {left ? -250.0f : 250.0f, y});
     Rect(row)->SetPivot({left ? 1.0f : 0.0f, 0.5f});
     auto* item = row->AddComponent<LoadingMatchPlayerStatsItem>();
     item->myStat = stat;
@@ -76,15 +77,18 @@ void BuildLoadingMatch(GameObject& root) {
 
     GameObject* vs = Node("VSText", visible->transform(), {300.0f, 200.0f}, {0.0f, 200.0f});
     auto* vsText = vs->AddComponent<LoadingMatchVSText>();
-    vsText->firstStepContainer = AddLabel(vs->transform(), "VS", "VS", {300.0f, 200.0f}, {}, 120.0f)->gameObject();
+    vsText->firstStepContainer =
+        AddLabel(vs->transform(), "VS", "VS", {300.0f, 200.0f}, {}, 120.0f)->gameObject();
     vsText->secondStepContainer =
         AddLabel(vs->transform(), "VSSecond", "VS", {300.0f, 200.0f}, {}, 120.0f)->gameObject();
     panel->vsText = vsText;
 
     GameObject* statsRoot = Node("PlayerStats", visible->transform(), {1080.0f, 500.0f}, {0.0f, -560.0f});
     auto* stats = statsRoot->AddComponent<LoadingMatchPlayerStats>();
-    stats->playerName = AddLabel(statsRoot->transform(), "PlayerName", "", {480.0f, 70.0f}, {-270.0f, 200.0f});
-    stats->opponentName = AddLabel(statsRoot->transform(), "OpponentName", "", {480.0f, 70.0f}, {270.0f, 200.0f});
+    stats->playerName =
+        AddLabel(statsRoot->transform(), "PlayerName", "", {480.0f, 70.0f}, {-270.0f, 200.0f});
+    stats->opponentName =
+        AddLabel(statsRoot->transform(), "OpponentName", "", {480.0f, 70.0f}, {270.0f, 200.0f});
     const Stat order[] = {Stat::Power, Stat::Accuracy, Stat::Curvature};
     for (int i = 0; i < 3; ++i) {
         const float y = 100.0f - 90.0f * static_cast<float>(i);
@@ -92,8 +96,10 @@ void BuildLoadingMatch(GameObject& root) {
         stats->opponentStats.emplace_back(StatItem(statsRoot->transform(), order[i], false, y));
     }
     GameObject* ratings = Node("SkillRatings", statsRoot->transform(), {1080.0f, 60.0f}, {0.0f, -180.0f});
-    stats->playerSkillRating = AddLabel(ratings->transform(), "PlayerSR", "", {400.0f, 60.0f}, {-270.0f, 0.0f});
-    stats->opponentSkillRating = AddLabel(ratings->transform(), "OpponentSR", "", {400.0f, 60.0f}, {270.0f, 0.0f});
+    stats->playerSkillRating =
+        AddLabel(ratings->transform(), "PlayerSR", "", {400.0f, 60.0f}, {-270.0f, 0.0f});
+    stats->opponentSkillRating =
+        AddLabel(ratings->transform(), "OpponentSR", "", {400.0f, 60.0f}, {270.0f, 0.0f});
     stats->debugSkillRatingHolder = ratings;
     panel->playerStats = stats;
 

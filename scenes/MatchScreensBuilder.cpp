@@ -5,13 +5,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "frame/ui/BagUIRefs.h"
 #include "frame/ui/UIPanelAnimation.h"
+#include "frame/ui/widgets/AnimatedToggle.h"
 #include "match/ui/EndGameMatchResult.h"
 #include "match/ui/EndGamePlayerDetails.h"
 #include "match/ui/EndGameUIPanel.h"
 #include "match/ui/GameplayUIContainer.h"
+#include "match/ui/PauseGameButton.h"
+#include "match/ui/PauseGameUIPanel.h"
 #include "match/ui/TournamentEndGameUIPanel.h"
 #include "scenes/EconomyWidgets.h"
 #include "scenes/SceneBuildHelpers.h"
@@ -60,7 +64,8 @@ EndGamePlayerDetails* PlayerDetails(const char* name, engine::Transform* parent,
     details->isLeft = isLeft;
     details->winBackground = Framing("WinBackground", side->transform(), {480.0f, 860.0f}, kWin);
     details->loseBackground = Framing("LoseBackground", side->transform(), {480.0f, 860.0f}, kLose);
-    details->modelRenderTexture = Framing("ModelRenderTexture", side->transform(), {440.0f, 820.0f}, kPicture);
+    details->modelRenderTexture =
+        Framing("ModelRenderTexture", side->transform(), {440.0f, 820.0f}, kPicture);
     details->winForeground = Framing("WinForeground", side->transform(), {480.0f, 40.0f}, kWin);
     details->loseForeground = Framing("LoseForeground", side->transform(), {480.0f, 40.0f}, kLose);
     return details;
@@ -72,13 +77,14 @@ EndGameMatchResult* MatchResult(engine::Transform* parent) {
     GameObject* scores = Node("DefaultContainer", block->transform(), {1000.0f, 260.0f});
     result->defaultContainer = scores;
     result->leftPlayerName = AddLabel(scores->transform(), "LeftName", "", {420.0f, 70.0f}, {-260.0f, 90.0f});
-    result->rightPlayerName = AddLabel(scores->transform(), "RightName", "", {420.0f, 70.0f}, {260.0f, 90.0f});
+    result->rightPlayerName =
+        AddLabel(scores->transform(), "RightName", "", {420.0f, 70.0f}, {260.0f, 90.0f});
     result->leftPlayerScore =
         AddLabel(scores->transform(), "LeftScore", "0", {200.0f, 140.0f}, {-160.0f, -40.0f}, 110.0f);
     result->rightPlayerScore =
         AddLabel(scores->transform(), "RightScore", "0", {200.0f, 140.0f}, {160.0f, -40.0f}, 110.0f);
-    result->minusSign = AddLabel(scores->transform(), "Minus", "-", {80.0f, 140.0f}, {0.0f, -40.0f}, 110.0f)
-                            ->gameObject();
+    result->minusSign =
+        AddLabel(scores->transform(), "Minus", "-", {80.0f, 140.0f}, {0.0f, -40.0f}, 110.0f)->gameObject();
     GameObject* forfeit = Node("ForfeitContainer", block->transform(), {1000.0f, 260.0f});
     AddLabel(forfeit->transform(), "ForfeitText", "FORFEIT", {900.0f, 120.0f}, {}, 80.0f);
     forfeit->SetActive(false);
@@ -139,15 +145,80 @@ TournamentEndGameUIPanel* BuildTournamentEndGame(engine::Transform* canvas) {
     return panel;
 }
 
+// An on/off switch with its caption; the two looks cross-fade.
+template <auto Handler>
+AnimatedToggle* Switch(engine::Transform* parent, const char* name, float y, PauseGameUIPanel* panel) {
+    GameObject* row = Node(name, parent, {700.0f, 120.0f}, {0.0f, y});
+    AddLabel(row->transform(), "Caption", name, {420.0f, 100.0f}, {-140.0f, 0.0f});
+    GameObject* knob = Node("Switch", row->transform(), {200.0f, 100.0f}, {230.0f, 0.0f});
+    auto* background = AddImage(knob, kLose);
+    auto* toggle = knob->AddComponent<AnimatedToggle>();
+    GameObject* on = Stretched("On", knob->transform());
+    AddImage(on, kButton);
+    toggle->onContainer = on->AddComponent<engine::CanvasGroup>();
+    GameObject* off = Stretched("Off", knob->transform());
+    AddImage(off, kLose);
+    toggle->offContainer = off->AddComponent<engine::CanvasGroup>();
+    auto* button = knob->AddComponent<engine::Button>();
+    button->SetTargetGraphic(background);
+    button->onClick.AddListener(Bound<AnimatedToggle, &AnimatedToggle::OnClick>(toggle));
+    engine::Ref<PauseGameUIPanel> owner(panel);
+    toggle->ToggleEvent.AddListener([owner](bool value) {
+        if (PauseGameUIPanel* p = owner.Get()) (p->*Handler)(value);
+    });
+    return toggle;
+}
+
+PauseGameUIPanel* BuildPauseMenu(engine::Transform* canvas) {
+    PauseGameUIPanel* panel = nullptr;
+    GameObject* visible = Screen("PauseGameUIPanel", canvas, UIPanel::PauseMenu, panel);
+    panel->isMainScreenPanel = false;
+    AddLabel(visible->transform(), "Title", "PAUSE", {800.0f, 140.0f}, {0.0f, 600.0f}, 100.0f);
+    panel->soundToggle =
+        Switch<&PauseGameUIPanel::OnSoundToggle>(visible->transform(), "SOUND", 300.0f, panel);
+    panel->musicToggle =
+        Switch<&PauseGameUIPanel::OnMusicToggle>(visible->transform(), "MUSIC", 150.0f, panel);
+    panel->drawLineToggle =
+        Switch<&PauseGameUIPanel::OnDrawLineToggle>(visible->transform(), "INPUT LINE", 0.0f, panel);
+    AddButton(visible->transform(), "ResumeButton", "RESUME", {520.0f, 150.0f}, {0.0f, -250.0f}, kButton,
+              Bound<BaseUIPanel, &BaseUIPanel::OnCloseButtonClick>(panel));
+    panel->leaveGameButton =
+        AddButton(visible->transform(), "LeaveButton", "LEAVE", {520.0f, 150.0f}, {0.0f, -450.0f}, kLose,
+                  Bound<PauseGameUIPanel, &PauseGameUIPanel::LeaveGame>(panel));
+    GameObject* cheats =
+        AddButton(visible->transform(), "CheatsButton", "CHEATS", {300.0f, 100.0f}, {0.0f, -650.0f}, kLose,
+                  Bound<PauseGameUIPanel, &PauseGameUIPanel::OpenCheatsMenu>(panel))
+            ->gameObject();
+    cheats->SetActive(false);
+    panel->openCheatsMenuButton = cheats;
+    return panel;
+}
+
+// The on-screen pause button in the top corner of the match.
+void BuildPauseButton(engine::Transform* canvas) {
+    GameObject* corner = Node("PauseButton", canvas, {120.0f, 120.0f});
+    engine::RectTransform* rect = Rect(corner);
+    rect->SetAnchorMin({1.0f, 1.0f});
+    rect->SetAnchorMax({1.0f, 1.0f});
+    rect->SetAnchoredPosition({-90.0f, -90.0f});
+    auto* pause = corner->AddComponent<PauseGameButton>();
+    AddButton(corner->transform(), "Button", "II", {120.0f, 120.0f}, {}, kLose,
+              Bound<PauseGameButton, &PauseGameButton::OnClick>(pause));
+}
+
 }  // namespace
 
 void BuildMatchScreens(GameplayUIContainer& container, engine::Transform* canvas) {
     EndGameUIPanel* endGame = BuildEndGame(canvas);
     TournamentEndGameUIPanel* tournament = BuildTournamentEndGame(canvas);
+    PauseGameUIPanel* pause = BuildPauseMenu(canvas);
+    BuildPauseButton(canvas);
     container.endGamePanel = endGame;
     container.tournamentEndGamePanel = tournament;
-    endGame->gameObject()->SetActive(true);
-    tournament->gameObject()->SetActive(true);
+    container.pauseGamePanel = pause;
+    for (BaseUIPanel* panel : {static_cast<BaseUIPanel*>(endGame), static_cast<BaseUIPanel*>(tournament),
+                               static_cast<BaseUIPanel*>(pause)})
+        panel->gameObject()->SetActive(true);
 }
 
 }  // namespace scenes

@@ -8,7 +8,8 @@ class Transform;
 
 namespace scenes {
 
-// The game scene's end-of-match screens and pause menu, under the match canvas, handed to its container.
+// The game scene's end-of-match screens, its pause menu and pause button, under the match canvas; the
+// panels are handed to its container.
 void BuildMatchScreens(GameplayUIContainer& container, engine::Transform* canvas);
 
 }  // namespace scenes

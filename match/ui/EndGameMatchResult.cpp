@@ -63,13 +63,16 @@ void EndGameMatchResult::AnimateScores(bool leftIsWinner) {
     engine::Transform* loser = TransformOf(leftIsWinner ? rightPlayerScore : leftPlayerScore);
     scoreAnimation_ = engine::Tweens::CreateSequence();
     if (winner)
-        scoreAnimation_.Insert(scoresInsertTime, engine::Tweens::Scale(winner, winnserScoreScale, scoresDuration)
-                                                     .SetEase(engine::Ease::OutBack));
+        scoreAnimation_.Insert(
+            scoresInsertTime,
+            engine::Tweens::Scale(winner, winnserScoreScale, scoresDuration).SetEase(engine::Ease::OutBack));
     if (loser)
-        scoreAnimation_.Insert(scoresInsertTime,
-                               engine::Tweens::Scale(loser, 1.0f, scoresDuration).SetEase(engine::Ease::OutCubic));
+        scoreAnimation_.Insert(
+            scoresInsertTime,
+            engine::Tweens::Scale(loser, 1.0f, scoresDuration).SetEase(engine::Ease::OutCubic));
     if (engine::GameObject* dash = minusSign.Get())
-        scoreAnimation_.Insert(scoresInsertTime, engine::Tweens::Scale(dash->transform(), 1.0f, scoresDuration));
+        scoreAnimation_.Insert(scoresInsertTime,
+                               engine::Tweens::Scale(dash->transform(), 1.0f, scoresDuration));
     engine::Ref<EndGameMatchResult> self(this);
     scoreAnimation_.SetTarget(this).OnComplete([self] {
         if (EndGameMatchResult* result = self.Get()) result->scoreAnimation_ = {};

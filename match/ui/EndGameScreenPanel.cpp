@@ -15,7 +15,8 @@
 
 std::shared_ptr<FreeKicksGameModeData> EndGameScreenPanel::CurrentMatch() {
     const Initialiser* initialiser = Initialiser::instance();
-    return initialiser ? std::dynamic_pointer_cast<FreeKicksGameModeData>(initialiser->gameModeData) : nullptr;
+    return initialiser ? std::dynamic_pointer_cast<FreeKicksGameModeData>(initialiser->gameModeData)
+                       : nullptr;
 }
 
 std::string EndGameScreenPanel::OpponentSkin(const FreeKicksGameModeData& model) {

@@ -28,7 +28,8 @@ void EndGameUIPanel::InitPanels(const std::shared_ptr<FreeKicksGameModeData>& mo
         if (CurrencyAndIconUI* reward = slot.Get()) HideAtScaleZero(reward->gameObject());
     InitCommon(model);
     if (engine::Label* title = youWinText.Get())
-        title->SetText(LocalizationManager::Text(isLocalPlayerVictory ? "ENDGAME_YOU_WIN" : "ENDGAME_YOU_LOSE"));
+        title->SetText(
+            LocalizationManager::Text(isLocalPlayerVictory ? "ENDGAME_YOU_WIN" : "ENDGAME_YOU_LOSE"));
 }
 
 void EndGameUIPanel::InAnimationFinished() {
@@ -37,7 +38,8 @@ void EndGameUIPanel::InAnimationFinished() {
 }
 
 engine::Routine EndGameUIPanel::LoadLeaderboardData(std::shared_ptr<FreeKicksGameModeData> model) {
-    if (SceneTransitionManager* transitions = SceneTransitionManager::instance()) transitions->PreloadMenuScene();
+    if (SceneTransitionManager* transitions = SceneTransitionManager::instance())
+        transitions->PreloadMenuScene();
     const double started = engine::Time::unscaledTimeAsDouble();
 
     // This match's own post, result or forfeit: a reply left from an earlier match is never shown, and a
@@ -48,7 +50,8 @@ engine::Routine EndGameUIPanel::LoadLeaderboardData(std::shared_ptr<FreeKicksGam
     const MatchMetaLinks::LeaguePost post = MatchMetaLinks::Current().LeaguePostOf(matchId);
 
     const double elapsed = engine::Time::unscaledTimeAsDouble() - started;
-    if (elapsed < inAnimationDuration) co_await engine::WaitRealtime{static_cast<float>(inAnimationDuration - elapsed)};
+    if (elapsed < inAnimationDuration)
+        co_await engine::WaitRealtime{static_cast<float>(inAnimationDuration - elapsed)};
 
     const auto* result = post.response ? post.response->matchResult.get() : nullptr;
     const std::int64_t careerPoints = result ? result->careerPoints : 0;

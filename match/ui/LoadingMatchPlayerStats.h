@@ -35,6 +35,6 @@ protected:
 
 private:
     static void Load(const engine::Ref<engine::Label>& nameLabel, const engine::Ref<engine::Label>& rating,
-                     const std::vector<engine::Ref<LoadingMatchPlayerStatsItem>>& items, const std::string& name,
-                     const PlayerData& character);
+                     const std::vector<engine::Ref<LoadingMatchPlayerStatsItem>>& items,
+                     const std::string& name, const PlayerData& character);
 };

@@ -57,8 +57,8 @@ void LoadingMatchPlayerStatsItem::LoadStatAnimated(std::int32_t value, float del
     if (label) runningAnimation_.Insert(delay, engine::UiTweens::Fade(label, 1.0f, labelFadeDuration));
     if (engine::RectTransform* bar = background.Get()) {
         const float x = BarExtent(value, bgSizeAnchors);
-        const engine::Vector2 target = isLeft ? engine::Vector2{1.0f - x, bar->anchorMin().y}
-                                              : engine::Vector2{x, bar->anchorMax().y};
+        const engine::Vector2 target =
+            isLeft ? engine::Vector2{1.0f - x, bar->anchorMin().y} : engine::Vector2{x, bar->anchorMax().y};
         engine::Ref<engine::RectTransform> barRef(bar);
         const bool left = isLeft;
         runningAnimation_.Insert(delay, engine::Tweens::To(
@@ -75,15 +75,15 @@ void LoadingMatchPlayerStatsItem::LoadStatAnimated(std::int32_t value, float del
                                             .SetTarget(bar));
     }
     engine::Ref<LoadingMatchPlayerStatsItem> self(this);
-    runningAnimation_.Insert(delay, engine::Tweens::Counter(this, currentValue, targetValue, animationDuration,
-                                                            [self](std::int64_t shown) {
-                                                                LoadingMatchPlayerStatsItem* item = self.Get();
-                                                                if (item == nullptr) return;
-                                                                item->currentValue =
-                                                                    static_cast<std::int32_t>(shown);
-                                                                if (engine::Label* l = item->statLabel.Get())
-                                                                    l->SetText(std::to_string(shown));
-                                                            }));
+    runningAnimation_.Insert(
+        delay, engine::Tweens::Counter(this, currentValue, targetValue, animationDuration,
+                                       [self](std::int64_t shown) {
+                                           LoadingMatchPlayerStatsItem* item = self.Get();
+                                           if (item == nullptr) return;
+                                           item->currentValue = static_cast<std::int32_t>(shown);
+                                           if (engine::Label* l = item->statLabel.Get())
+                                               l->SetText(std::to_string(shown));
+                                       }));
     runningAnimation_.SetTarget(this).OnComplete([self] {
         if (LoadingMatchPlayerStatsItem* item = self.Get()) item->runningAnimation_ = {};
     });

@@ -134,7 +134,8 @@ engine::Routine LoadingMatchUIPanel::SearchForMatchSequence() {
         transitions->ActivateGameSceneAndUnloadMenuScene(Online::Server::Models::GameModeType::FreeKicks);
 }
 
-engine::Routine LoadingMatchUIPanel::AnimateLeftRightPanels(std::shared_ptr<PlayerData> localPlayer, float delay) {
+engine::Routine LoadingMatchUIPanel::AnimateLeftRightPanels(std::shared_ptr<PlayerData> localPlayer,
+                                                            float delay) {
     if (localPlayer) StartRoutine(LoadPlayerCharacter(localPlayer->characterId, MainSkinId, true));
     co_await engine::WaitSeconds{delay};
     if (engine::RectTransform* left = leftPanel.Get()) {
@@ -148,11 +149,13 @@ engine::Routine LoadingMatchUIPanel::AnimateLeftRightPanels(std::shared_ptr<Play
     SetActive(rightRenderTexture, false);
 }
 
-engine::Routine LoadingMatchUIPanel::LoadPlayerCharacter(std::string charId, std::string skinId, bool isLeft) {
+engine::Routine LoadingMatchUIPanel::LoadPlayerCharacter(std::string charId, std::string skinId,
+                                                         bool isLeft) {
     CharacterSelectionController* characters = CharacterSelectionController::instance();
     if (characters == nullptr) co_return;
     engine::Task<engine::Ref<CharatcerSkinController>> loading =
-        isLeft ? characters->LoadLeftMatchPlayer(charId, skinId) : characters->LoadRightMatchPlayer(charId, skinId);
+        isLeft ? characters->LoadLeftMatchPlayer(charId, skinId)
+               : characters->LoadRightMatchPlayer(charId, skinId);
     co_await loading;
     if (!loading.IsCompletedSuccessfully()) co_return;
     if (CharatcerSkinController* skin = loading.Result().Get())
@@ -210,7 +213,8 @@ void LoadingMatchUIPanel::AnimateLoadingText(const std::string& text) {
 }
 
 std::string LoadingMatchUIPanel::GetTournamentErrorText() {
-    const std::shared_ptr<const MatchMetaLinks::EndpointError> error = MatchMetaLinks::Current().LastTournamentError();
+    const std::shared_ptr<const MatchMetaLinks::EndpointError> error =
+        MatchMetaLinks::Current().LastTournamentError();
     if (error == nullptr) return LocalizationManager::Text("ERROR_UNKNOWN");
     switch (static_cast<int>(error->code)) {
         case 7001:
@@ -227,8 +231,9 @@ std::string LoadingMatchUIPanel::GetTournamentErrorText() {
 }
 
 void LoadingMatchUIPanel::ShowEndpointErrorAndUnload() {
-    const bool tournament = options && options->gameModeData &&
-                            options->gameModeData->GameMode() == Online::Server::Models::GameModeType::Tournament;
+    const bool tournament =
+        options && options->gameModeData &&
+        options->gameModeData->GameMode() == Online::Server::Models::GameModeType::Tournament;
     const std::string description =
         tournament ? GetTournamentErrorText() : LocalizationManager::Text("ERROR_NO_MATCH");
     const std::string title = LocalizationManager::Text("ERROR_ERROR");
@@ -241,7 +246,8 @@ void LoadingMatchUIPanel::ShowEndpointErrorAndUnload() {
         OnErrorAccepted();
     // The next search starts from a clean status, whatever the player does with the popup.
     MatchMetaLinks::Current().SetFindMatchStatus(Status::NotStarted);
-    if (SceneTransitionManager* transitions = SceneTransitionManager::instance()) transitions->UnloadEnvironment();
+    if (SceneTransitionManager* transitions = SceneTransitionManager::instance())
+        transitions->UnloadEnvironment();
     GlobalCallbacks::OnEnterMainMenu.NotifyAction();
 }
 

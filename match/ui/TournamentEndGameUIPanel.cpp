@@ -8,7 +8,8 @@
 void TournamentEndGameUIPanel::Init(UIPanelOptionsPtr options) {
     EndGameScreenPanel::Init(options);
     if (const auto* tournament = dynamic_cast<const TournamentEndgamePopupOptions*>(options.get()))
-        if (engine::Label* score = finalScoreText.Get()) score->SetText(std::to_string(tournament->finalScore));
+        if (engine::Label* score = finalScoreText.Get())
+            score->SetText(std::to_string(tournament->finalScore));
     InitCommon(CurrentMatch());
 }
 

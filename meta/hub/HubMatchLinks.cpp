@@ -118,7 +118,8 @@ void HubMatchLinks::FtueMatchFinished() {
 
 MatchMetaLinks::FindMatchStatus HubMatchLinks::GetFindMatchStatus() const {
     const GameplayManagerHost* host = GameplayManagerHost::instance();
-    return host ? static_cast<FindMatchStatus>(host->findMatchEndpointResultStatus()) : FindMatchStatus::NotStarted;
+    return host ? static_cast<FindMatchStatus>(host->findMatchEndpointResultStatus())
+                : FindMatchStatus::NotStarted;
 }
 
 void HubMatchLinks::SetFindMatchStatus(FindMatchStatus status) {
