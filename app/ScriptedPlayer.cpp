@@ -209,7 +209,8 @@ engine::Routine ScriptedPlayer::PressContinue() {
     const auto ready = [&shownButton] {
         return shownButton() != nullptr || Initialiser::instance() == nullptr;
     };
-    co_await engine::WaitUntil{ready};
+    const engine::WaitUntil buttonShown{ready};
+    co_await buttonShown;
     engine::GameObject* button = shownButton();
     if (button == nullptr) co_return;
     const auto corners = engine::RectTransform::Ensure(button)->GetWorldCorners();

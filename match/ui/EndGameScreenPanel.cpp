@@ -64,7 +64,8 @@ engine::Routine EndGameScreenPanel::LoadCharacterModels(std::shared_ptr<FreeKick
     const std::string opponentCharacter = model->Opponent() ? model->Opponent()->characterId : "";
     const std::string skin = OpponentSkin(*model);
     const bool localWins = IsLocalVictory(*model);
-    co_await engine::WaitUntil{[] { return CharacterSelectionController::exists(); }};
+    const engine::WaitUntil selectionExists{[] { return CharacterSelectionController::exists(); }};
+    co_await selectionExists;
     co_await engine::NextFrame{};
     if (CharacterSelectionController* characters = CharacterSelectionController::instance())
         characters->ActivateLoadingMatchCameras();

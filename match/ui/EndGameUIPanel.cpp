@@ -46,7 +46,8 @@ engine::Routine EndGameUIPanel::LoadLeaderboardData(std::shared_ptr<FreeKicksGam
     // failed post ends the wait as well (the manager has shown its error).
     std::optional<std::string> matchId = model ? model->ServerMatchId : std::nullopt;
     const auto ended = [matchId] { return MatchMetaLinks::Current().LeaguePostOf(matchId).ended; };
-    co_await engine::WaitUntil{ended};
+    const engine::WaitUntil postEnded{ended};
+    co_await postEnded;
     const MatchMetaLinks::LeaguePost post = MatchMetaLinks::Current().LeaguePostOf(matchId);
 
     const double elapsed = engine::Time::unscaledTimeAsDouble() - started;

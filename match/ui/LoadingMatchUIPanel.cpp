@@ -89,7 +89,8 @@ void LoadingMatchUIPanel::AnimateSpinner() {
 
 engine::Routine LoadingMatchUIPanel::SearchForMatchSequence() {
     const std::shared_ptr<FreeKicksGameModeData> model = options->gameModeData;
-    co_await engine::WaitUntil{[] { return FindStatus() != Status::NotStarted; }};
+    const engine::WaitUntil searchStarted{[] { return FindStatus() != Status::NotStarted; }};
+    co_await searchStarted;
     co_await engine::NextFrame{};
 
     const std::shared_ptr<PlayerData> local = model->LocalPlayer();
@@ -98,29 +99,33 @@ engine::Routine LoadingMatchUIPanel::SearchForMatchSequence() {
     if (LoadingMatchPlayerStats* stats = playerStats.Get(); stats && local)
         stats->LoadLocalPlayer(ProfileName(*local), *local);
 
-    co_await engine::WaitWhile{[] { return FindStatus() == Status::Started; }};
+    const engine::WaitWhile searchRunning{[] { return FindStatus() == Status::Started; }};
+    co_await searchRunning;
     if (FindStatus() == Status::Failed) {
         ShowEndpointErrorAndUnload();
         co_return;
     }
 
-    co_await engine::WaitUntil{[model] { return model->Opponent() != nullptr; }};
+    const engine::WaitUntil opponentKnown{[model] { return model->Opponent() != nullptr; }};
+    co_await opponentKnown;
     const std::shared_ptr<PlayerData> opponent = model->Opponent();
     const bool sameCharacter = local && local->characterId == opponent->characterId;
     const std::string skin = sameCharacter ? OpponentAltSkinId : MainSkinId;
 
-    co_await engine::WaitUntil{[] {
+    const engine::WaitUntil arenaLoaded{[] {
         const SceneTransitionManager* transitions = SceneTransitionManager::instance();
         return transitions && transitions->ArenaLoadingState() == ArenaLoadingState::Loaded;
     }};
+    co_await arenaLoaded;
     co_await LoadPlayerCharacter(opponent->characterId, skin, false);
 
     if (SceneTransitionManager* transitions = SceneTransitionManager::instance())
         transitions->PreloadGameScene(Online::Server::Models::GameModeType::FreeKicks);
-    co_await engine::WaitUntil{[] {
+    const engine::WaitUntil gameSceneReady{[] {
         const SceneTransitionManager* transitions = SceneTransitionManager::instance();
         return transitions && transitions->IsGameSceneReadyForActivation();
     }};
+    co_await gameSceneReady;
 
     ShowOpponent();
     LoadOpponent(*opponent);
