@@ -61,6 +61,18 @@ public:
         return {};
     }
 
+    // Reports a step of the intro match's coach that has ended (the tutorial manager turns it into an
+    // analytics event).
+    virtual void GameplayFtueStepEvent(std::int32_t step) { (void)step; }
+
+    // ---- The tournament manager ----
+    // A finished tournament match's score (the tournament's minimum after a forfeit); none without the meta
+    // game.
+    virtual std::optional<std::int32_t> TournamentFinalScore(const FreeKicksGameModeData& match) const {
+        (void)match;
+        return std::nullopt;
+    }
+
     // ---- The rating prompt ----
     // Whether the match just finished was won; kept by the rating-prompt manager when it exists.
     virtual void SetRateUsLastGameWin(bool isLastGameWin) { (void)isLastGameWin; }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "match/model/FreeKicksGameModeData.h"
 #include "meta/competition/TournamentManager.h"
 #include "meta/hub/GameplayManagerHost.h"
 #include "meta/hub/LeaderboardManager.h"
@@ -80,6 +81,16 @@ engine::Subscription HubMatchLinks::SubscribeStepCompleted(std::function<void(Ft
 bool HubMatchLinks::ShouldPlayIntroMatch() const {
     const FTUEManager* ftue = FTUEManager::instance();
     return ftue != nullptr && ftue->ShouldPlayIntroMatch();
+}
+
+void HubMatchLinks::GameplayFtueStepEvent(std::int32_t step) {
+    FTUEManager::GameplayFtueStepEvent.NotifyAction(step);
+}
+
+std::optional<std::int32_t> HubMatchLinks::TournamentFinalScore(const FreeKicksGameModeData& match) const {
+    if (match.IsForfeit()) return TournamentManager::GetMinScore();
+    const auto [scored, conceded, shots] = TournamentManager::GetProcessedMatchValues(match);
+    return TournamentManager::GetScoreFromProcessedValues(scored, conceded, shots);
 }
 
 void HubMatchLinks::OnLeagueGameFinishedAsync(std::shared_ptr<FreeKicksGameModeData> match) {

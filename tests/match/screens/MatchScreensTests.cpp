@@ -14,6 +14,7 @@
 #include "frame/spine/GlobalCallbacks.h"
 #include "match/ui/EndGameUIPanel.h"
 #include "match/ui/GameplayUIContainer.h"
+#include "match/ui/InGameUIPanel.h"
 #include "match/ui/LoadingMatchPlayerStatsItem.h"
 #include "match/ui/LoadingMatchUIPanel.h"
 #include "match/ui/MatchPanelOptions.h"
@@ -54,6 +55,7 @@ public:
     std::shared_ptr<const Response> reply;
     int ftueFinished = 0;
     std::shared_ptr<const EndpointError> tournamentError;
+    std::optional<std::int32_t> tournamentScore;
 
     LeaguePost LeaguePostOf(const std::optional<std::string>& matchId) const override {
         LeaguePost post;
@@ -63,6 +65,9 @@ public:
     }
     void FtueMatchFinished() override { ++ftueFinished; }
     std::shared_ptr<const EndpointError> LastTournamentError() const override { return tournamentError; }
+    std::optional<std::int32_t> TournamentFinalScore(const FreeKicksGameModeData&) const override {
+        return tournamentScore;
+    }
 };
 
 std::shared_ptr<Response> Reply(std::int64_t careerPoints, int currencies, bool bag) {
@@ -107,6 +112,13 @@ public:
         return label.Get() ? label.Get()->text() : "<none>";
     }
     bool ContinueShown(EndGameScreenPanel* panel) { return panel && Shown(panel->continueButton); }
+    // The HUD opens the mode's end screen two game seconds after the end.
+    template <class Panel>
+    Panel* OpenedByTheHud(UIPanel id) {
+        Panel* panel = Screen<Panel>(id);
+        if (panel == nullptr || !game.RunUntil([panel] { return panel->isShowing; }, 600)) return nullptr;
+        return panel;
+    }
 
     HeadlessMatch game;
     std::shared_ptr<ScreenLinks> links = std::make_shared<ScreenLinks>();
@@ -163,8 +175,7 @@ TEST_P(LeagueEndScreen, ShowsTheResultThenTheRewardsOfThisMatchsPostThenContinue
     screens.links->reply = Reply(99, 3, true);
 
     engine::AudioLog::Current().Clear();
-    screens.Ui()->ShowPanel(UIPanel::EndGame);
-    auto* panel = screens.Screen<EndGameUIPanel>(UIPanel::EndGame);
+    auto* panel = screens.OpenedByTheHud<EndGameUIPanel>(UIPanel::EndGame);
     ASSERT_NE(panel, nullptr);
     game.harness().StepFrames(240);
     EXPECT_EQ(Screens::Text(panel->youWinText), localWins ? "[ENDGAME_YOU_WIN]" : "[ENDGAME_YOU_LOSE]");
@@ -232,10 +243,13 @@ TEST_P(TournamentEndScreen, ShowsTheGivenScoreAndLeavesTheTournamentIntent) {
     options.seed = 21;
     options.mode = Models::Tournament;
     Screens screens(options);
+    screens.links->tournamentScore = c.finalScore;
     HeadlessMatch& game = screens.game;
     ASSERT_TRUE(game.Load());
     if (c.forfeit) {
-        game.harness().StepFrames(120);
+        // Left once the match is on: the HUD is up.
+        ASSERT_TRUE(game.RunUntil([&] { return screens.Ui()->topBar->isShowing; }, 1200));
+        game.harness().StepFrames(30);
         Initialiser::instance()->ForfeitMatch();
         ASSERT_EQ(game.gameFinished, 1);
         EXPECT_EQ(screens.links->tournamentForfeits, 1);
@@ -243,10 +257,7 @@ TEST_P(TournamentEndScreen, ShowsTheGivenScoreAndLeavesTheTournamentIntent) {
         ASSERT_TRUE(game.RunToEnd());
     }
 
-    auto options54 = std::make_shared<TournamentEndgamePopupOptions>();
-    options54->finalScore = c.finalScore;
-    screens.Ui()->ShowPanel(UIPanel::TournamentEndGame, options54);
-    auto* panel = screens.Screen<TournamentEndGameUIPanel>(UIPanel::TournamentEndGame);
+    auto* panel = screens.OpenedByTheHud<TournamentEndGameUIPanel>(UIPanel::TournamentEndGame);
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(game.RunUntil([&] { return screens.ContinueShown(panel); }, 600));
     EXPECT_EQ(Screens::Text(panel->finalScoreText), std::to_string(c.finalScore));
@@ -333,8 +344,8 @@ TEST(PauseMenu, LeavingForfeitsOnceWithoutResumingAndTheEndScreenShowsTheForfeit
 
     screens.links->postedMatch = game.match->ServerMatchId;
     screens.links->postEnded = true;
-    screens.Ui()->ShowPanel(UIPanel::EndGame);
-    auto* end = screens.Screen<EndGameUIPanel>(UIPanel::EndGame);
+    auto* end = screens.OpenedByTheHud<EndGameUIPanel>(UIPanel::EndGame);
+    ASSERT_NE(end, nullptr);
     ASSERT_TRUE(game.RunUntil([&] { return screens.ContinueShown(end); }, 600));
     EXPECT_TRUE(end->endGameMatchResult->forfeitContainer->activeSelf());
     EXPECT_EQ(Screens::Text(end->youWinText), "[ENDGAME_YOU_LOSE]");
@@ -364,7 +375,6 @@ TEST(ScriptedContinue, TapsTheEndScreensContinueButtonOnceItShows) {
     screens.links->postedMatch = game.match->ServerMatchId;
     screens.links->postEnded = true;
     const int menusBefore = MenuBuilds();
-    screens.Ui()->ShowPanel(UIPanel::EndGame);
     int taps = 0;  // read while the player lives: the menu takes the game scene with it
     ASSERT_TRUE(game.RunUntil(
         [&] {
