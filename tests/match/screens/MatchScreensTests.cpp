@@ -18,11 +18,13 @@
 #include "match/ui/LoadingMatchPlayerStatsItem.h"
 #include "match/ui/LoadingMatchUIPanel.h"
 #include "match/ui/MatchPanelOptions.h"
+#include "match/ui/PauseGameCheatsUIPanel.h"
 #include "match/ui/PauseGameUIPanel.h"
 #include "match/ui/TournamentEndGameUIPanel.h"
 #include "online/models/BagRecords.h"
 #include "support/HeadlessMatch.h"
 #include "support/SoundsOn.h"
+#include "support/UiBuild.h"
 
 using namespace test_support;
 
@@ -385,6 +387,49 @@ TEST(ScriptedContinue, TapsTheEndScreensContinueButtonOnceItShows) {
     game.harness().StepFrames(30);
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(MenuBuilds(), menusBefore + 1);
+}
+
+// ---- The developer cheat panel ----
+
+engine::Slider* StatSlider(engine::GameObject* parent, const char* name) {
+    auto* slider = engine::GameObject::Create(name, parent->transform())->AddComponent<engine::Slider>();
+    slider->SetMinValue(0.0f);
+    slider->SetMaxValue(100.0f);
+    return slider;
+}
+
+TEST(CheatPanel, StatSlidersSetTheMatchPlayersStatsAndTheRestartRebootsSoftly) {
+    Screens screens({});
+    HeadlessMatch& game = screens.game;
+    ASSERT_TRUE(game.Load());
+    PauseGameCheatsUIPanel* panel = nullptr;
+    engine::Slider* power = nullptr;
+    engine::Slider* curvature = nullptr;
+    {
+        BuildScope scope;
+        engine::GameObject* root = engine::GameObject::Create("Cheats");
+        engine::GameObject* block = engine::GameObject::Create("Local", root->transform());
+        auto* sliders = block->AddComponent<PauseGameCheatsStatsSliders>();
+        power = StatSlider(block, "Power");
+        curvature = StatSlider(block, "Curvature");
+        sliders->powerSlider = power;
+        sliders->curvatureSlider = curvature;
+        panel = root->AddComponent<PauseGameCheatsUIPanel>();
+        panel->localPlayerStats = sliders;
+    }
+    panel->Init(nullptr);
+    const std::shared_ptr<PlayerData> local = game.match->LocalPlayer();
+    EXPECT_EQ(power->value(), static_cast<float>(local->Power())) << "the sliders start at the player's stats";
+    power->SetValue(93.0f);
+    curvature->SetValue(12.0f);
+    EXPECT_EQ(local->Power(), 93);
+    EXPECT_EQ(local->Curvature(), 12);
+
+    int reboots = 0;
+    GlobalCallbacks::OnRebootGame.Register(EmptyVoidDelegate::Callback::Keyed(&reboots, [&] { ++reboots; }));
+    panel->RestartApp();
+    EXPECT_EQ(reboots, 1);
+    GlobalCallbacks::OnRebootGame.Unregister(EmptyVoidDelegate::Callback::Keyed(&reboots, [] {}));
 }
 
 // ---- Pre-match loading screen ----
