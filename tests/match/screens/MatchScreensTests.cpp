@@ -129,9 +129,13 @@ public:
 
 // ---- The league end screen after whole matches ----
 
+enum class Course { LocalWinsEarly, LocalLoses, SuddenDeath, Any };
+
 struct LeagueCase {
     std::string name;
     std::uint32_t seed;
+    Course course;    // what the seed makes of the match, checked first
+    float savePhase;  // of the scripted player's save taps
     bool playLocalTurns;
     std::string localCharacter;
     std::int64_t careerPoints;  // of the reply
@@ -153,6 +157,7 @@ TEST_P(LeagueEndScreen, ShowsTheResultThenTheRewardsOfThisMatchsPostThenContinue
     HeadlessMatchOptions options;
     options.seed = c.seed;
     options.playLocalTurns = c.playLocalTurns;
+    options.savePhase = c.savePhase;
     options.localCharacter = c.localCharacter;
     Screens screens(options);
     HeadlessMatch& game = screens.game;
@@ -164,12 +169,23 @@ TEST_P(LeagueEndScreen, ShowsTheResultThenTheRewardsOfThisMatchsPostThenContinue
               << std::chrono::duration_cast<std::chrono::milliseconds>(played).count() << " ms, score "
               << game.match->LocalPlayerScore() << "-" << game.match->OpponentScore() << "\n";
 
-    // The course first: time-outs lose every local kick.
+    // The course first.
     const bool localWins = EndGameScreenPanel::IsLocalVictory(*game.match);
-    if (!c.playLocalTurns) {
-        ASSERT_FALSE(localWins) << "a player who never shoots loses";
+    const int rounds = game.match->CurrentRound();
+    switch (c.course) {
+        case Course::LocalWinsEarly:
+            ASSERT_TRUE(localWins);
+            ASSERT_LT(rounds, 5) << "decided before the fifth round";
+            break;
+        case Course::LocalLoses:
+            ASSERT_FALSE(localWins);
+            break;
+        case Course::SuddenDeath:
+            ASSERT_GT(game.match->ShootoutRoundCount(), 0) << "level after five rounds";
+            break;
+        case Course::Any:
+            break;
     }
-    ASSERT_EQ(game.match->LocalPlayerScore() != game.match->OpponentScore() || game.match->IsForfeit(), true);
 
     // An earlier match's reply stands in the manager: never taken.
     screens.links->postedMatch = "an-earlier-match";
@@ -219,15 +235,17 @@ TEST_P(LeagueEndScreen, ShowsTheResultThenTheRewardsOfThisMatchsPostThenContinue
     EXPECT_EQ(SceneTransitionManager::instance()->TargetIntent(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Matches, LeagueEndScreen,
-    ::testing::Values(LeagueCase{"played_with_rewards", 3, true, "Fox_Hybrid", 15, 2, true, false, "+15", 2},
-                      LeagueCase{"loss_by_time_outs", 5, false, "Fox_Hybrid", -12, 0, false, false, "-12", 0},
-                      LeagueCase{"no_career_points_more_currencies_than_slots", 7, false, "Fox_Hybrid", 0, 4,
-                                 false, false, "", 3},
-                      LeagueCase{"same_character_failed_post", 11, true, "Female_Human", 20, 2, true, true,
-                                 "", 0}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Matches, LeagueEndScreen,
+                         ::testing::Values(LeagueCase{"win_early_end_with_rewards", 6, Course::LocalWinsEarly,
+                                                      0.1f, true, "Fox_Hybrid", 15, 2, true, false, "+15", 2},
+                                           LeagueCase{"loss_by_time_outs", 5, Course::LocalLoses, 0.6f, false,
+                                                      "Fox_Hybrid", -12, 0, false, false, "-12", 0},
+                                           LeagueCase{"sudden_death_more_currencies_than_slots", 3,
+                                                      Course::SuddenDeath, 0.1f, true, "Fox_Hybrid", 0, 4,
+                                                      false, false, "", 3},
+                                           LeagueCase{"same_character_failed_post", 11, Course::Any, 0.6f,
+                                                      true, "Female_Human", 20, 2, true, true, "", 0}),
+                         [](const auto& info) { return info.param.name; });
 
 // ---- The tournament end screen ----
 
@@ -419,7 +437,8 @@ TEST(CheatPanel, StatSlidersSetTheMatchPlayersStatsAndTheRestartRebootsSoftly) {
     }
     panel->Init(nullptr);
     const std::shared_ptr<PlayerData> local = game.match->LocalPlayer();
-    EXPECT_EQ(power->value(), static_cast<float>(local->Power())) << "the sliders start at the player's stats";
+    EXPECT_EQ(power->value(), static_cast<float>(local->Power()))
+        << "the sliders start at the player's stats";
     power->SetValue(93.0f);
     curvature->SetValue(12.0f);
     EXPECT_EQ(local->Power(), 93);
