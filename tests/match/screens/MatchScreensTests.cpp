@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
+#include "engine/tween/Tweens.h"
 #include "frame/boot/SceneTransitionManager.h"
 #include "frame/spine/GlobalCallbacks.h"
 #include "match/ui/EndGameUIPanel.h"
@@ -22,6 +23,8 @@
 #include "match/ui/PauseGameUIPanel.h"
 #include "match/ui/TournamentEndGameUIPanel.h"
 #include "online/models/BagRecords.h"
+#include "scenes/CharacterStage.h"
+#include "scenes/LoadingMatchTemplate.h"
 #include "support/HeadlessMatch.h"
 #include "support/SoundsOn.h"
 #include "support/UiBuild.h"
@@ -58,6 +61,7 @@ public:
     int ftueFinished = 0;
     std::shared_ptr<const EndpointError> tournamentError;
     std::optional<std::int32_t> tournamentScore;
+    FindMatchStatus findStatus = FindMatchStatus::NotStarted;
 
     LeaguePost LeaguePostOf(const std::optional<std::string>& matchId) const override {
         LeaguePost post;
@@ -67,6 +71,8 @@ public:
     }
     void FtueMatchFinished() override { ++ftueFinished; }
     std::shared_ptr<const EndpointError> LastTournamentError() const override { return tournamentError; }
+    FindMatchStatus GetFindMatchStatus() const override { return findStatus; }
+    void SetFindMatchStatus(FindMatchStatus status) override { findStatus = status; }
     std::optional<std::int32_t> TournamentFinalScore(const FreeKicksGameModeData&) const override {
         return tournamentScore;
     }
@@ -452,6 +458,83 @@ TEST(CheatPanel, StatSlidersSetTheMatchPlayersStatsAndTheRestartRebootsSoftly) {
 }
 
 // ---- Pre-match loading screen ----
+
+// The versus screen in a stand-in menu scene: the match being found, the hub's status driven by the test.
+class LoadingScreen {
+public:
+    explicit LoadingScreen(HeadlessMatchOptions options = {}) : screens(std::move(options)) {
+        scenes::BuildCharacterStage(false);
+        scenes::RegisterLoadingMatchTemplate();
+        panel = dynamic_cast<LoadingMatchUIPanel*>(
+            engine::Templates::Instantiate(scenes::kLoadingMatchTemplate)->GetComponent<BaseUIPanel>());
+        GlobalCallbacks::OnEnterMainMenu.Register(
+            EmptyVoidDelegate::Callback::Keyed(this, [this] { ++enteredMenu; }));
+    }
+    ~LoadingScreen() {
+        GlobalCallbacks::OnEnterMainMenu.Unregister(EmptyVoidDelegate::Callback::Keyed(this, [] {}));
+    }
+
+    void Open() {
+        auto options = std::make_shared<LoadingMatchMenuOptions>();
+        options->gameModeData = screens.game.match;
+        panel->container->SetActive(true);  // as the container shows it
+        panel->Init(options);
+    }
+    engine::testing::Harness& harness() { return screens.game.harness(); }
+    ScreenLinks& links() { return *screens.links; }
+
+    Screens screens;
+    LoadingMatchUIPanel* panel = nullptr;
+    int enteredMenu = 0;
+};
+
+TEST(LoadingMatch, ShowsThePlayerThenTheOpponentAndActivatesTheGameSceneAfterTheVersus) {
+    LoadingScreen screen;
+    LoadingMatchUIPanel* panel = screen.panel;
+    ASSERT_NE(panel, nullptr);
+    screen.Open();
+    screen.harness().StepFrames(10);
+    EXPECT_FALSE(panel->playerStats->playerName->gameObject()->activeSelf()) << "nothing before the search";
+
+    screen.links().findStatus = MatchMetaLinks::FindMatchStatus::Started;
+    screen.harness().StepFrames(30);
+    EXPECT_TRUE(engine::Tweens::IsTweening(panel->spinner->transform())) << "the spinner turns";
+    EXPECT_EQ(Screens::Text(panel->playerStats->playerName), "Local");
+    EXPECT_TRUE(panel->questionMark->gameObject()->activeSelf()) << "the opponent is still a question";
+    EXPECT_FALSE(panel->playerStats->opponentName->gameObject()->activeSelf());
+
+    SceneTransitionManager::instance()->LoadArenaInBackground(screen.screens.game.match, 0.0f);
+    screen.links().findStatus = MatchMetaLinks::FindMatchStatus::Completed;
+    ASSERT_TRUE(screen.harness().StepUntil(
+        [&] { return Screens::Text(panel->loadingText) == "[LOADING_ARENA]"; }, 1200));
+    screen.harness().StepFrames(30);
+    EXPECT_EQ(Screens::Text(panel->loadingText), "[LOADING_ARENA]");
+    EXPECT_EQ(Screens::Text(panel->playerStats->opponentName), "Robo");
+    // The bot's stats 55, 60 and 40 all lie in the middle band.
+    for (const auto& item : panel->playerStats->opponentStats) EXPECT_TRUE(item->step2Bg->activeSelf());
+
+    // A look at the versus first: the search stays completed for three seconds more, then the match starts.
+    screen.harness().StepFrames(150);
+    EXPECT_EQ(screen.links().findStatus, MatchMetaLinks::FindMatchStatus::Completed);
+    ASSERT_TRUE(screen.harness().StepUntil(
+        [&] { return screen.links().findStatus == MatchMetaLinks::FindMatchStatus::NotStarted; }, 600));
+    ASSERT_TRUE(screen.harness().StepUntil(
+        [] { return engine::SceneManager::GetSceneByName("Game").isLoaded(); }, 600));
+}
+
+TEST(LoadingMatch, AFailedSearchGoesBackToTheMenuWithTheStatusReset) {
+    LoadingScreen screen;
+    screen.Open();
+    SceneTransitionManager::instance()->LoadArenaInBackground(screen.screens.game.match, 0.0f);
+    screen.links().findStatus = MatchMetaLinks::FindMatchStatus::Started;
+    screen.harness().StepFrames(30);
+    screen.links().findStatus = MatchMetaLinks::FindMatchStatus::Failed;
+    screen.harness().StepFrames(30);
+    EXPECT_EQ(screen.links().findStatus, MatchMetaLinks::FindMatchStatus::NotStarted);
+    EXPECT_EQ(screen.enteredMenu, 1);
+    EXPECT_NE(SceneTransitionManager::instance()->ArenaLoadingState(), ArenaLoadingState::Loaded);
+    EXPECT_FALSE(screen.panel->playerStats->opponentName->gameObject()->activeSelf()) << "no opponent came";
+}
 
 struct ErrorCase {
     std::string name;
