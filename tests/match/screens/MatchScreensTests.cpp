@@ -13,6 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "frame/boot/SceneTransitionManager.h"
 #include "frame/spine/GlobalCallbacks.h"
+#include "match/presentation/CharacterSelectionController.h"
 #include "match/ui/EndGameUIPanel.h"
 #include "match/ui/GameplayUIContainer.h"
 #include "match/ui/InGameUIPanel.h"
@@ -133,6 +134,19 @@ public:
     std::optional<SoundsOn> sounds;
 };
 
+// The template name of the character standing on a versus side; empty when none stands there.
+std::string VersusModel(bool left) {
+    const CharacterSelectionController* characters = CharacterSelectionController::instance();
+    const engine::GameObject* root =
+        characters ? (left ? characters->matchLeftCharacterRoot : characters->matchRightCharacterRoot).Get()
+                   : nullptr;
+    if (root == nullptr) return "";
+    for (const engine::Transform* child : root->transform()->children())
+        if (child->gameObject()->name().find("models/") != std::string::npos)
+            return child->gameObject()->name();
+    return "";
+}
+
 // ---- The league end screen after whole matches ----
 
 enum class Course { LocalWinsEarly, LocalLoses, SuddenDeath, Any };
@@ -211,6 +225,11 @@ TEST_P(LeagueEndScreen, ShowsTheResultThenTheRewardsOfThisMatchsPostThenContinue
     EXPECT_TRUE(panel->leftPlayer->winBackground->activeSelf() == localWins);
     EXPECT_TRUE(panel->rightPlayer->winBackground->activeSelf() == !localWins);
     EXPECT_TRUE(panel->leftPlayer->modelRenderTexture->activeSelf()) << "the characters stand in front";
+    // The opponent wears the alternative skin exactly when both play the same character.
+    const bool sameCharacter = c.localCharacter == game.options().botCharacter;
+    EXPECT_EQ(VersusModel(false).find("opponent_alt_skin") != std::string::npos, sameCharacter)
+        << VersusModel(false);
+    EXPECT_EQ(VersusModel(true).find("opponent_alt_skin"), std::string::npos) << VersusModel(true);
     EXPECT_EQ(engine::AudioLog::Current().CountClip(localWins ? "end_win" : "end_lose"), 1u);
     EXPECT_EQ(engine::AudioLog::Current().CountClip(localWins ? "end_lose" : "end_win"), 0u);
     EXPECT_EQ(screens.links->ftueFinished, 1);
