@@ -40,6 +40,7 @@
 #include "scenes/KickPositionsBuilder.h"
 #include "scenes/MatchCameraRigBuilder.h"
 #include "scenes/MatchHudBuilder.h"
+#include "scenes/MatchScreensBuilder.h"
 #include "scenes/MatchSoundBuilder.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/ShotPipelineBuilder.h"
@@ -159,6 +160,7 @@ void BuildGameScene() {
     engine::Transform* canvas = canvasObject->transform();
     GameplayUIContainer* hud = MatchHudBuilder::Build(config, canvasObject);
     InGameUIPanel* panel = hud ? hud->topBar.Get() : nullptr;
+    if (hud) BuildMatchScreens(*hud, canvas);
 
     // The shot pipeline and both attackers.
     std::optional<ShotPipelineBuilder::Data> pipelineData =

@@ -447,4 +447,14 @@ ApiReply Server::ServeAdmin(const ApiRequest& request, const httplib::Request& r
     return ApiReply::Json({{"ok", true}});
 }
 
+void Server::FixNextBot(std::string characterId) {
+    std::lock_guard lock(fixedBotMutex_);
+    fixedNextBot_ = std::move(characterId);
+}
+
+std::optional<std::string> Server::TakeFixedNextBot() {
+    std::lock_guard lock(fixedBotMutex_);
+    return std::exchange(fixedNextBot_, std::nullopt);
+}
+
 }  // namespace standin

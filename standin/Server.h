@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,7 +99,14 @@ public:
     // What the analytics services received.
     AnalyticsCollectors& analytics() { return analytics_; }
 
+    // Test setting: the next bot of a find-match plays this character when the configuration has it active
+    // (the other draws stay as they were, so a seed still plays one way); taken by that one match.
+    void FixNextBot(std::string characterId);
+    std::optional<std::string> TakeFixedNextBot();
+
 private:
+    std::mutex fixedBotMutex_;
+    std::optional<std::string> fixedNextBot_;
     struct Route {
         std::string method;
         std::vector<std::string> segments;

@@ -7,6 +7,12 @@ BaseUIPanel* GameplayUIContainer::GetPanel(UIPanel panel) {
     switch (panel) {
         case UIPanel::InGame:
             return topBar.Get();
+        case UIPanel::EndGame:
+            return endGamePanel.Get();
+        case UIPanel::PauseMenu:
+            return pauseGamePanel.Get();
+        case UIPanel::TournamentEndGame:
+            return tournamentEndGamePanel.Get();
         case UIPanel::EventInfoPopup:
             return eventInfoPopup.Get();
         case UIPanel::EventChangeMatchPopup:

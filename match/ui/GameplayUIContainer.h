@@ -11,6 +11,10 @@ class GameplayUIContainer : public BaseUIContainer {
 public:
     // Scene data.
     engine::Ref<InGameUIPanel> topBar;
+    // The pause menu and the end screens.
+    engine::Ref<BaseUIPanel> endGamePanel;
+    engine::Ref<BaseUIPanel> pauseGamePanel;
+    engine::Ref<BaseUIPanel> tournamentEndGamePanel;
     engine::Ref<BaseUIPanel> eventChangeMatchPopup;
     engine::Ref<BaseUIPanel> eventInfoPopup;
     engine::Ref<BaseUIPanel> notEnoughCurrencyPopup;

@@ -26,4 +26,10 @@ public:
     void OnTournamentGameFinishedAsync(std::shared_ptr<FreeKicksGameModeData> match) override;
     void ForfeitTournamentMatch() override;
     void SetRateUsLastGameWin(bool isLastGameWin) override;
+    // The match's screens.
+    LeaguePost LeaguePostOf(const std::optional<std::string>& matchId) const override;
+    void FtueMatchFinished() override;
+    FindMatchStatus GetFindMatchStatus() const override;
+    void SetFindMatchStatus(FindMatchStatus status) override;
+    std::shared_ptr<const EndpointError> LastTournamentError() const override;
 };

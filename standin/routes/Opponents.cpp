@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "online/models/LeaderboardRecords.h"
 #include "online/models/ProfileRecords.h"
@@ -48,8 +50,13 @@ BotModel Opponents::Bot(Turn& turn, std::int32_t level) {
     }
     bot.stats = std::make_shared<BotModelStats>();
     if (!characters.empty()) {
-        const CharacterModel& character =
-            *characters[static_cast<std::size_t>(turn.random.Next(static_cast<int>(characters.size())))];
+        const CharacterModel* drawn =
+            characters[static_cast<std::size_t>(turn.random.Next(static_cast<int>(characters.size())))];
+        if (const std::optional<std::string> fixed = turn.server.TakeFixedNextBot()) {
+            for (const CharacterModel* candidate : characters)
+                if (candidate->charId == *fixed) drawn = candidate;
+        }
+        const CharacterModel& character = *drawn;
         bot.characterId = character.charId;
         if (character.statsModel) {
             bot.stats->power = StatAt(character.statsModel->powerModel, level);

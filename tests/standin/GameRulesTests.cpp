@@ -491,6 +491,20 @@ TEST_F(GameRulesTest, TheBotPlaysByTheRecordedPlaystyle) {
     EXPECT_EQ(match.characterPlaystyleProfile->azure_id, match.playerId) << "the bot's own playstyle";
 }
 
+TEST_F(GameRulesTest, AFixedNextBotPlaysThatCharacterForOneMatch) {
+    FindMatchRequest request;
+    request.gameModeType = GameModeType::FreeKicks;
+    request.leagueId = "League_1";
+    // Both characters in turn: whichever the seed would draw, the fixed one comes.
+    for (const char* character : {"Female_Human", "Fox_Hybrid"}) {
+        server->FixNextBot(character);
+        const FindMatchResponse match = Parsed<FindMatchResponse>(SendRecord("/game/find-match", request));
+        ASSERT_TRUE(match.botModel);
+        EXPECT_EQ(match.botModel->characterId, character);
+        ASSERT_TRUE(server->TakeFixedNextBot() == std::nullopt) << "taken by that match";
+    }
+}
+
 TEST_F(GameRulesTest, AWinWithEverySlotTakenBringsNoBag) {
     Edit([](GameProfile& game) {
         for (std::int32_t slot : {2, 3}) {
