@@ -58,6 +58,11 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(Runtime& runtime, const
     front->renderer_ = std::make_unique<GlUiRenderer>(w.gl(), front->fonts_, &front->sprites_);
     if (!front->renderer_->Init(error)) return nullptr;
     front->scene_ = std::make_unique<SceneTarget>(w.gl());
+    front->scenePass_ = std::make_unique<GlScenePass>(w.gl());
+    if (!front->scenePass_->Init(error)) return nullptr;
+    if (!options.contentFolder.empty())
+        front->sceneBuilder_ = SceneDrawListBuilder(
+            ArenaPalette::Load(options.contentFolder + "/environment/ArenaPalettes.json"));
 
     Device::SetGraphicsDeviceName(w.rendererName());
     front->FollowWindowSize();
@@ -91,6 +96,7 @@ DesktopFrontEnd::~DesktopFrontEnd() {
     TextMetrics::SetMeasurer(nullptr);
     // GL objects go while the context still exists.
     renderer_.reset();
+    scenePass_.reset();
     scene_.reset();
     fonts_.reset();
     window_.reset();
@@ -169,7 +175,11 @@ void DesktopFrontEnd::Render() {
     window_->SetVSync(settings.vSyncCount());
     const int width = window_->drawableWidth();
     const int height = window_->drawableHeight();
-    scene_->Render(width, height, settings.renderScale(), settings.msaaSampleCount(), Color::Black());
+    lastSceneList_ = sceneBuilder_.Build();
+    scenePass_->DrawTargets(lastSceneList_);
+    scene_->Render(width, height, settings.renderScale(), settings.msaaSampleCount(), Color::Black(),
+                   [this](int w, int h) { scenePass_->DrawScreen(lastSceneList_, w, h); });
+    sceneSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     lastDrawList_ = builder_.Build();
     renderer_->Draw(lastDrawList_, width, height);
     ++framesDrawn_;
