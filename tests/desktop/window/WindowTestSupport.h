@@ -134,12 +134,12 @@ protected:
     }
 
     // The game command's start with the window: stand-in, window, first scene. The player is a returning
-    // one, whose start-up ends at the menu (a new one plays the intro match first).
-    void Launch(bool acceptTerms) {
+    // one by default, whose start-up ends at the menu (a new one plays the intro match first).
+    void Launch(bool acceptTerms, bool returningPlayer = true) {
         GameSettings settings;
         settings.headless = false;
         settings.acceptTerms = acceptTerms;
-        settings.returningPlayer = true;
+        settings.returningPlayer = returningPlayer;
         settings.dataDir = folder / "data";
         settings.cacheDir = folder / "cache";
         launcher = std::make_unique<GameLauncher>(settings);
