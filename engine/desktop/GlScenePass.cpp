@@ -148,6 +148,12 @@ GLuint GlScenePass::TargetTexture(const std::string& name) const {
     return it == targetsByName_.end() ? 0 : it->second;
 }
 
+std::vector<std::string> GlScenePass::targetNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, texture] : targetsByName_) names.push_back(name);
+    return names;
+}
+
 void GlScenePass::DrawTargets(const SceneDrawList& list) {
     targetsByName_.clear();
     for (const SceneView& view : list.views) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/desktop/GlApi.h"
 #include "engine/desktop/SceneDrawList.h"
@@ -30,6 +31,8 @@ public:
     // The colour texture a render texture was drawn into, by the texture's name (0 when none): what a raw
     // image naming it shows.
     GLuint TargetTexture(const std::string& name) const;
+    // The names of the render textures drawn in the last DrawTargets.
+    std::vector<std::string> targetNames() const;
 
 private:
     struct Target {

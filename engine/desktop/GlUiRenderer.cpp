@@ -107,6 +107,10 @@ int GlUiRenderer::pendingPictures() const {
 
 GLuint GlUiRenderer::TextureFor(const UiTexture& texture) {
     if (texture.kind == UiTexture::Kind::None) return white_;
+    if (texture.kind == UiTexture::Kind::RenderTarget) {
+        const GLuint id = renderTargets_ ? renderTargets_(texture.id) : 0;
+        return id ? id : white_;
+    }
     const std::string key = Key(texture);
     auto it = textures_.find(key);
     if (it == textures_.end()) {
