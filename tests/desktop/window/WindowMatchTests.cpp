@@ -54,16 +54,13 @@ protected:
     void SetUp() override {
         window_test::WindowGameTest::SetUp();
         if (IsSkipped()) return;
-        output = folder / "mix.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        audio = std::make_unique<window_test::DiskAudio>(folder / "mix.raw");
         engine::Preferences::SetInt(PlayerPreferencesManager::SoundOnKey, 1);
         engine::Preferences::SetInt(PlayerPreferencesManager::MusicOnKey, 0);
     }
     void TearDown() override {
         window_test::WindowGameTest::TearDown();
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
+        audio.reset();
     }
 
     static KickControllerBase* Kick() {
@@ -88,13 +85,6 @@ protected:
         return {p.x, p.y};
     }
 
-    std::vector<float> Samples() const {
-        const auto bytes = engine::Files::ReadAllBytes(output);
-        std::vector<float> samples(bytes ? bytes->size() / sizeof(float) : 0);
-        if (!samples.empty()) std::memcpy(samples.data(), bytes->data(), samples.size() * sizeof(float));
-        return samples;
-    }
-
     // Moves the real pointer to a screen pixel (optionally pressing or releasing the button there) and waits
     // until SDL has seen it.
     bool Pointer(Vector2 pixel, const char* button) {
@@ -114,7 +104,7 @@ protected:
         return PumpUntilSeen(type, seen + 1);
     }
 
-    std::string output;
+    std::unique_ptr<window_test::DiskAudio> audio;
 };
 
 TEST_F(WindowMatchTest, TheShootersViewShowsBallAndPostsAndARealDragShoots) {
@@ -142,7 +132,7 @@ TEST_F(WindowMatchTest, TheShootersViewShowsBallAndPostsAndARealDragShoots) {
     // A real drag from the ball, up and to the side, over several frames.
     const LineDrawingController* drawing = Initialiser::instance()->inputManager->lineDrawingController.Get();
     ASSERT_NE(drawing, nullptr);
-    const std::size_t samplesBefore = Samples().size();
+    const std::size_t samplesBefore = audio->Samples().size();
     const std::size_t logBefore = engine::AudioLog::Current().size();
     ASSERT_TRUE(Pointer(ballPixel, "mousedown"));
     Frame();
@@ -188,9 +178,8 @@ TEST_F(WindowMatchTest, TheShootersViewShowsBallAndPostsAndARealDragShoots) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     float peak = 0.0f;
     while (peak < 0.3f && std::chrono::steady_clock::now() < until) {
-        const std::vector<float> samples = Samples();
-        for (std::size_t i = samplesBefore; i < samples.size(); ++i)
-            peak = std::max(peak, std::fabs(samples[i]));
+        const std::vector<float> samples = audio->Samples();
+        peak = window_test::DiskAudio::Peak(samples, samplesBefore, samples.size());
         SDL_Delay(20);
     }
     EXPECT_GE(peak, 0.3f) << "the kick is not in the disk audio output";

@@ -13,7 +13,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
-#include "frame/spine/ContentPaths.h"
 #include "support/UiBuild.h"
 
 namespace {
@@ -25,36 +24,12 @@ using window_test::Near;
 using window_test::PixelAt;
 using window_test::ToRgb;
 
-struct ContextCase {
-    const char* name;
-    bool gles;
-};
+using window_test::ContextCase;
 
 // The 3D pass in a real window, on both kinds of context.
-class WindowScenePassTest : public ::testing::TestWithParam<ContextCase> {
+class WindowScenePassTest : public window_test::ContextWindowTest {
 protected:
-    void SetUp() override {
-        if (!window_test::HasDisplay()) GTEST_SKIP() << "no display (the window tests run under xvfb-run)";
-        engine::DesktopOptions options;
-        options.window.width = 300;
-        options.window.height = 400;
-        options.window.gles = GetParam().gles;
-        options.contentFolder = ContentPaths::Root();
-        options.audio = false;
-        std::string error;
-        front = engine::DesktopFrontEnd::Create(harness.runtime(), options, &error);
-        ASSERT_NE(front, nullptr) << error;
-    }
-    void TearDown() override {
-        front.reset();
-        engine::Device::ResetForTesting();
-    }
-
-    engine::Picture Draw() {
-        front->PumpEvents();
-        harness.Step();
-        return front->ReadFrame();
-    }
+    WindowScenePassTest() : ContextWindowTest(300, 400) {}
 
     static engine::Camera* AddCamera(const char* name, Vector3 at, Vector3 euler, Color background) {
         GameObject* go = GameObject::Create(name);
@@ -66,9 +41,6 @@ protected:
         camera->SetCullingMask(1 << 5);  // no arena: only what the test puts on its layer
         return camera;
     }
-
-    engine::testing::Harness harness;
-    std::unique_ptr<engine::DesktopFrontEnd> front;
 };
 
 // Small unlit markers at points around a turned camera land on the pixels WorldToScreenPoint names.
