@@ -28,13 +28,18 @@ Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+// The surface colour: "_BaseColor" where the material (or the renderer's overrides) has one, as the
+// lit surfaces name it, else "_Color".
 Color MainColor(const Renderer& renderer) {
+    constexpr std::string_view kBaseColor = "_BaseColor";
     if (renderer.HasPropertyBlock()) {
         MaterialPropertyBlock block;
         renderer.GetPropertyBlock(block);
-        if (block.HasProperty(Material::kMainColor)) return block.GetColor(Material::kMainColor);
+        for (std::string_view name : {kBaseColor, Material::kMainColor})
+            if (block.HasProperty(name)) return block.GetColor(name);
     }
-    return renderer.sharedMaterial()->color();
+    const Material& material = *renderer.sharedMaterial();
+    return material.HasProperty(kBaseColor) ? material.GetColor(kBaseColor) : material.color();
 }
 
 // A flat quad on the ground from corner a to corner b (x and z).

@@ -251,13 +251,17 @@ TEST_F(SceneDrawListTest, CamerasDrawByDepthWhatTheirMaskSees) {
     GameObject* off = AddMesh("Off", PrimitiveType::Cube, 0, engine::Color::Green());
     off->SetActive(false);
 
+    GameObject* based = AddMesh("Based", PrimitiveType::Cube, 3, engine::Color::White());
+    based->GetComponent<engine::MeshRenderer>()->material().SetColor("_BaseColor", engine::Color::Yellow());
+
     const engine::SceneDrawList list = engine::SceneDrawListBuilder().Build();
     ASSERT_EQ(list.views.size(), 2u);
     ASSERT_EQ(list.views[0].meshes.size(), 1u) << "the main camera first, without the marker's layer";
     EXPECT_EQ(list.views[0].meshes[0].mesh, PrimitiveType::Cube);
     EXPECT_EQ(list.views[0].meshes[0].color.r, 1.0f);
-    ASSERT_EQ(list.views[1].meshes.size(), 1u);
+    ASSERT_EQ(list.views[1].meshes.size(), 2u);
     EXPECT_EQ(list.views[1].meshes[0].mesh, PrimitiveType::Quad);
+    EXPECT_EQ(list.views[1].meshes[1].color, engine::Color::Yellow()) << "a base colour wins over _Color";
     EXPECT_TRUE(list.views[1].ground.empty()) << "the arena draws for cameras that see the default layer";
     EXPECT_FALSE(list.views[0].ground.empty());
 }
