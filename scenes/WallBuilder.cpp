@@ -1,5 +1,6 @@
 #include "scenes/WallBuilder.h"
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -49,18 +50,27 @@ GameObject* Collider(const char* name, engine::Transform* parent, float height, 
     return node;
 }
 
-// A body that moves by its local height, its mesh standing on that point.
+// A body that moves by its local height, standing on that point: a capsule with a head on top, as tall
+// together as the body's height.
 GameObject* Body(const char* name, engine::Transform* parent, const WallBuilder::Data& data,
                  engine::Color color) {
     GameObject* body = GameObject::Create(name, parent);
-    GameObject* mesh = GameObject::Create("Mesh", body->transform());
-    mesh->transform()->SetLocalPosition({0.0f, data.bodyHeight * 0.5f, 0.0f});
-    mesh->transform()->SetLocalScale(
-        {data.bodyRadius * 2.0f, data.bodyHeight * 0.5f, data.bodyRadius * 2.0f});
-    mesh->AddComponent<engine::MeshFilter>(engine::PrimitiveType::Capsule);
-    auto material = std::make_shared<engine::Material>("WallDummy");
-    material->SetColor(color);
-    mesh->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+    const float head = data.bodyRadius * 1.4f;
+    const float trunk = std::max(data.bodyHeight - head * 0.8f, data.bodyRadius * 2.0f);
+    const auto part = [&](const char* partName, engine::PrimitiveType shape, float y, engine::Vector3 scale,
+                          engine::Color look) {
+        GameObject* mesh = GameObject::Create(partName, body->transform());
+        mesh->transform()->SetLocalPosition({0.0f, y, 0.0f});
+        mesh->transform()->SetLocalScale(scale);
+        mesh->AddComponent<engine::MeshFilter>(shape);
+        auto material = std::make_shared<engine::Material>("WallDummy");
+        material->SetColor(look);
+        mesh->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+    };
+    part("Mesh", engine::PrimitiveType::Capsule, trunk * 0.5f,
+         {data.bodyRadius * 2.0f, trunk * 0.5f, data.bodyRadius * 2.0f}, color);
+    part("Head", engine::PrimitiveType::Sphere, data.bodyHeight - head * 0.5f, {head, head, head},
+         data.headColor);
     return body;
 }
 
@@ -72,7 +82,7 @@ std::optional<WallBuilder::Data> WallBuilder::FromJson(const nlohmann::json& doc
     std::vector<ElementEntry> elements;
     std::vector<SizeEntry> sizes;
     std::vector<JumpEntry> jumps;
-    std::string color, jumpColor;
+    std::string color, jumpColor, headColor;
     ConfigReader reader(document, "Wall", error);
     reader.Float("minWallDistance", d.minWallDistance)
         .Float("reduceDistanceStep", d.reduceDistanceStep)
@@ -93,7 +103,8 @@ std::optional<WallBuilder::Data> WallBuilder::FromJson(const nlohmann::json& doc
         .Float("maxTimeToJump", d.maxTimeToJump)
         .Curve("jumpCurve", curves, d.jumpCurve)
         .Text("color", color)
-        .Text("jumpColor", jumpColor);
+        .Text("jumpColor", jumpColor)
+        .Text("headColor", headColor);
     if (!reader.Finish()) return std::nullopt;
     for (const ElementEntry& element : elements) d.elementX.push_back(element.x);
     for (const JumpEntry& jump : jumps) d.jumpHeights.push_back(jump.height);
@@ -113,6 +124,10 @@ std::optional<WallBuilder::Data> WallBuilder::FromJson(const nlohmann::json& doc
     }
     if (!jumpColor.empty() && !engine::Color::TryParseHtmlString(jumpColor, d.jumpColor)) {
         error = "Wall.jumpColor: expected #RRGGBB or #RRGGBBAA";
+        return std::nullopt;
+    }
+    if (!headColor.empty() && !engine::Color::TryParseHtmlString(headColor, d.headColor)) {
+        error = "Wall.headColor: expected #RRGGBB or #RRGGBBAA";
         return std::nullopt;
     }
     if (d.elementX.empty() || d.sizes.empty()) {

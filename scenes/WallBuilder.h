@@ -36,6 +36,7 @@ public:
         engine::AnimationCurve jumpCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
         engine::Color color = engine::Color::White();
         engine::Color jumpColor = engine::Color::White();
+        engine::Color headColor{0.88f, 0.68f, 0.5f, 1.0f};
     };
 
     // The data or nothing, with the reason in `error`: unknown keys, wrong types, an unknown curve, no

@@ -57,7 +57,16 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(Runtime& runtime, const
     front->builder_.SetFontShape({front->fonts_->ascent(), front->fonts_->descent()});
     front->renderer_ = std::make_unique<GlUiRenderer>(w.gl(), front->fonts_, &front->sprites_);
     if (!front->renderer_->Init(error)) return nullptr;
+    DesktopFrontEnd* owner = front.get();
+    front->renderer_->SetRenderTargets([owner](const std::string& name) {
+        return owner->scenePass_ ? owner->scenePass_->TargetTexture(name) : 0;
+    });
     front->scene_ = std::make_unique<SceneTarget>(w.gl());
+    front->scenePass_ = std::make_unique<GlScenePass>(w.gl());
+    if (!front->scenePass_->Init(error)) return nullptr;
+    if (!options.contentFolder.empty())
+        front->sceneBuilder_ = SceneDrawListBuilder(
+            ArenaPalette::Load(options.contentFolder + "/environment/ArenaPalettes.json"));
 
     Device::SetGraphicsDeviceName(w.rendererName());
     front->FollowWindowSize();
@@ -91,6 +100,7 @@ DesktopFrontEnd::~DesktopFrontEnd() {
     TextMetrics::SetMeasurer(nullptr);
     // GL objects go while the context still exists.
     renderer_.reset();
+    scenePass_.reset();
     scene_.reset();
     fonts_.reset();
     window_.reset();
@@ -169,7 +179,12 @@ void DesktopFrontEnd::Render() {
     window_->SetVSync(settings.vSyncCount());
     const int width = window_->drawableWidth();
     const int height = window_->drawableHeight();
-    scene_->Render(width, height, settings.renderScale(), settings.msaaSampleCount(), Color::Black());
+    lastSceneList_ = sceneBuilder_.Build();
+    scenePass_->DrawTargets(lastSceneList_);
+    builder_.SetRenderTargets(scenePass_->targetNames());
+    scene_->Render(width, height, settings.renderScale(), settings.msaaSampleCount(), Color::Black(),
+                   [this](int w, int h) { scenePass_->DrawScreen(lastSceneList_, w, h); });
+    sceneSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     lastDrawList_ = builder_.Build();
     renderer_->Draw(lastDrawList_, width, height);
     ++framesDrawn_;

@@ -9,8 +9,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/desktop/FontLibrary.h"
+#include "engine/desktop/GlScenePass.h"
 #include "engine/desktop/GlUiRenderer.h"
 #include "engine/desktop/Picture.h"
+#include "engine/desktop/SceneDrawListBuilder.h"
 #include "engine/desktop/SceneTarget.h"
 #include "engine/desktop/SdlAudioBackend.h"
 #include "engine/desktop/SdlEventTranslator.h"
@@ -23,7 +25,8 @@ namespace engine {
 struct DesktopOptions {
     WindowOptions window;
     // The game's content folder: the sprite table (ui/sprites.json), the sound recipes
-    // (sound/recipes.json) and sound files (sound/clips/).
+    // (sound/recipes.json) and sound files (sound/clips/), the arena palettes
+    // (environment/ArenaPalettes.json).
     std::string contentFolder;
     // Folders whose pictures sprites may name by path (downloaded pictures live there).
     std::vector<std::string> pictureFolders;
@@ -60,7 +63,12 @@ public:
     // Null when the game runs without sound.
     SdlAudioBackend* audio() const { return audio_; }
     const UiDrawList& lastDrawList() const { return lastDrawList_; }
+    const SceneDrawList& lastSceneList() const { return lastSceneList_; }
     int framesDrawn() const { return framesDrawn_; }
+    // Real time the 3D pass took (building its list and issuing it), on average over the frames drawn.
+    double averageScenePassMilliseconds() const {
+        return framesDrawn_ > 0 ? sceneSeconds_ * 1000.0 / framesDrawn_ : 0.0;
+    }
     // Real time the render phase took (scene and UI, until the commands are handed to the driver), on
     // average over the frames drawn.
     double averageRenderMilliseconds() const {
@@ -82,6 +90,9 @@ private:
     UiDrawListBuilder builder_;
     std::unique_ptr<GlUiRenderer> renderer_;
     std::unique_ptr<SceneTarget> scene_;
+    SceneDrawListBuilder sceneBuilder_;
+    std::unique_ptr<GlScenePass> scenePass_;
+    SceneDrawList lastSceneList_;
     SdlEventTranslator translator_;
     std::shared_ptr<std::vector<InputEvent>> pendingInput_;
     SdlAudioBackend* audio_ = nullptr;  // owned by the engine's audio system
@@ -90,6 +101,7 @@ private:
     std::vector<std::pair<std::uint32_t, int>> seen_;
     int framesDrawn_ = 0;
     double renderSeconds_ = 0.0;
+    double sceneSeconds_ = 0.0;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
     bool closeRequested_ = false;

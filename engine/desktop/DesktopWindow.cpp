@@ -24,7 +24,16 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The first click on a window that is not focused is a click, not just focus.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // With an X display and no driver asked for by name, X11 is asked for first: left to probe, SDL now and
+    // then ends on its offscreen driver under a virtual display. Without X11 it probes as usual.
+    const char* display = SDL_getenv("DISPLAY");
+    bool video = false;
+    if (!SDL_getenv("SDL_VIDEODRIVER") && display && *display) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    }
+    if (!video && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }

@@ -22,6 +22,57 @@ std::string GlApi::String(GLenum name) const {
     return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
 
+namespace {
+
+GLuint Compile(GlApi& gl, GLenum type, const std::string& source, std::string* error) {
+    const GLuint shader = gl.CreateShader(type);
+    const char* text = source.c_str();
+    gl.ShaderSource(shader, 1, &text, nullptr);
+    gl.CompileShader(shader);
+    GLint ok = 0;
+    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+        if (error) *error = std::string("shader does not compile: ") + log;
+        gl.DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+GLuint GlApi::BuildProgram(const char* vertexBody, const char* fragmentBody,
+                           std::initializer_list<const char*> attributes, std::string* error) {
+    const std::string header = gles ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
+    const GLuint vs = Compile(*this, GL_VERTEX_SHADER, header + vertexBody, error);
+    if (!vs) return 0;
+    const GLuint fs = Compile(*this, GL_FRAGMENT_SHADER, header + fragmentBody, error);
+    if (!fs) {
+        DeleteShader(vs);
+        return 0;
+    }
+    const GLuint program = CreateProgram();
+    AttachShader(program, vs);
+    AttachShader(program, fs);
+    GLuint location = 0;
+    for (const char* attribute : attributes) BindAttribLocation(program, location++, attribute);
+    LinkProgram(program);
+    DeleteShader(vs);
+    DeleteShader(fs);
+    GLint ok = 0;
+    GetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        GetProgramInfoLog(program, sizeof log, nullptr, log);
+        if (error) *error = std::string("shader does not link: ") + log;
+        DeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
 GLuint GlApi::NewTexture() {
     GLuint id = 0;
     GenTextures(1, &id);

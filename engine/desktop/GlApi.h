@@ -2,6 +2,7 @@
 
 #include <GL/glcorearb.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace engine {
@@ -50,6 +51,12 @@ namespace engine {
     X(PFNGLUNIFORM1IPROC, Uniform1i)                                           \
     X(PFNGLUNIFORM1FPROC, Uniform1f)                                           \
     X(PFNGLUNIFORM2FPROC, Uniform2f)                                           \
+    X(PFNGLUNIFORM3FPROC, Uniform3f)                                           \
+    X(PFNGLUNIFORM4FPROC, Uniform4f)                                           \
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                             \
+    X(PFNGLDEPTHMASKPROC, DepthMask)                                           \
+    X(PFNGLDEPTHFUNCPROC, DepthFunc)                                           \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                     \
     X(PFNGLGENBUFFERSPROC, GenBuffers)                                         \
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                   \
     X(PFNGLBINDBUFFERPROC, BindBuffer)                                         \
@@ -84,6 +91,10 @@ struct GlApi {
     // is absent.
     bool Load(bool isGles, std::string* missing);
     std::string String(GLenum name) const;
+    // Compiles and links a program from the two shader bodies (the version header is added here), with the
+    // attributes bound to locations 0, 1, ... in order; 0 with the driver's reason in *error.
+    GLuint BuildProgram(const char* vertexBody, const char* fragmentBody,
+                        std::initializer_list<const char*> attributes, std::string* error);
     // A new 2D texture, bound, filtered linearly and clamped at its edges (the UI's sampling).
     GLuint NewTexture();
 };

@@ -41,23 +41,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GlApi& gl, GLenum type, const std::string& source, std::string* error) {
-    const GLuint shader = gl.CreateShader(type);
-    const char* text = source.c_str();
-    gl.ShaderSource(shader, 1, &text, nullptr);
-    gl.CompileShader(shader);
-    GLint ok = 0;
-    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-        if (error) *error = std::string("shader does not compile: ") + log;
-        gl.DeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 std::string Key(const UiTexture& texture) {
     return (texture.kind == UiTexture::Kind::Sprite ? "s:" : "f:") + texture.id;
 }
@@ -77,32 +60,8 @@ GlUiRenderer::~GlUiRenderer() {
 }
 
 bool GlUiRenderer::Init(std::string* error) {
-    const std::string header =
-        gl_.gles ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
-    const GLuint vs = Compile(gl_, GL_VERTEX_SHADER, header + kVertexShader, error);
-    if (!vs) return false;
-    const GLuint fs = Compile(gl_, GL_FRAGMENT_SHADER, header + kFragmentShader, error);
-    if (!fs) {
-        gl_.DeleteShader(vs);
-        return false;
-    }
-    program_ = gl_.CreateProgram();
-    gl_.AttachShader(program_, vs);
-    gl_.AttachShader(program_, fs);
-    gl_.BindAttribLocation(program_, 0, "aPosition");
-    gl_.BindAttribLocation(program_, 1, "aUv");
-    gl_.BindAttribLocation(program_, 2, "aColor");
-    gl_.LinkProgram(program_);
-    gl_.DeleteShader(vs);
-    gl_.DeleteShader(fs);
-    GLint ok = 0;
-    gl_.GetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        gl_.GetProgramInfoLog(program_, sizeof log, nullptr, log);
-        if (error) *error = std::string("shader does not link: ") + log;
-        return false;
-    }
+    program_ = gl_.BuildProgram(kVertexShader, kFragmentShader, {"aPosition", "aUv", "aColor"}, error);
+    if (!program_) return false;
     screenUniform_ = gl_.GetUniformLocation(program_, "uScreen");
     alphaClipUniform_ = gl_.GetUniformLocation(program_, "uAlphaClip");
     gl_.UseProgram(program_);
@@ -148,6 +107,10 @@ int GlUiRenderer::pendingPictures() const {
 
 GLuint GlUiRenderer::TextureFor(const UiTexture& texture) {
     if (texture.kind == UiTexture::Kind::None) return white_;
+    if (texture.kind == UiTexture::Kind::RenderTarget) {
+        const GLuint id = renderTargets_ ? renderTargets_(texture.id) : 0;
+        return id ? id : white_;
+    }
     const std::string key = Key(texture);
     auto it = textures_.find(key);
     if (it == textures_.end()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,11 @@ public:
     bool Init(std::string* error);
     // Draws over what the framebuffer holds, in a viewport of width x height pixels.
     void Draw(const UiDrawList& list, int width, int height);
+
+    // Where raw images naming a render texture find what a camera drew into it (0: nothing yet).
+    void SetRenderTargets(std::function<GLuint(const std::string&)> lookup) {
+        renderTargets_ = std::move(lookup);
+    }
 
     // Picture files still being read.
     int pendingPictures() const;
@@ -80,6 +86,7 @@ private:
     int width_ = 1;
     int height_ = 1;
     std::unordered_map<std::string, Texture> textures_;
+    std::function<GLuint(const std::string&)> renderTargets_;
     std::unordered_set<std::string> warned_;
     BatchKey batchKey_;
     std::vector<UiVertex> batch_;

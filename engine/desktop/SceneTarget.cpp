@@ -57,7 +57,8 @@ bool SceneTarget::Ensure(int width, int height, int samples) {
     return true;
 }
 
-void SceneTarget::Render(int width, int height, float renderScale, int samples, Color background) {
+void SceneTarget::Render(int width, int height, float renderScale, int samples, Color background,
+                         const std::function<void(int, int)>& drawScene) {
     const float scale = std::isfinite(renderScale) ? std::clamp(renderScale, 0.1f, 2.0f) : 1.0f;
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
@@ -71,12 +72,17 @@ void SceneTarget::Render(int width, int height, float renderScale, int samples, 
         gl_.Viewport(0, 0, width, height);
         gl_.ClearColor(background.r, background.g, background.b, 1.0f);
         gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        if (drawScene) drawScene(width, height);
         return;
     }
     gl_.BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     gl_.Viewport(0, 0, width_, height_);
     gl_.ClearColor(background.r, background.g, background.b, 1.0f);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (drawScene) {
+        drawScene(width_, height_);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    }
 
     GLuint source = sceneFbo_;
     if (samples_ > 1) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/desktop/GlApi.h"
 #include "engine/math/Color.h"
 
@@ -7,7 +9,7 @@ namespace engine {
 
 // Where the scene is drawn before the UI: an off-screen target at the render scale with the multisampling
 // of the render settings, resolved and stretched onto the window. The UI is drawn afterwards at the
-// window's own resolution. The scene itself is only its background for now; 3D is drawn here later.
+// window's own resolution.
 class SceneTarget {
 public:
     explicit SceneTarget(GlApi& gl) : gl_(gl) {}
@@ -15,8 +17,10 @@ public:
     SceneTarget(const SceneTarget&) = delete;
     SceneTarget& operator=(const SceneTarget&) = delete;
 
-    // Fills the window's framebuffer (width x height pixels) with the scene.
-    void Render(int width, int height, float renderScale, int samples, Color background);
+    // Fills the window's framebuffer (width x height pixels) with the scene: cleared to the background,
+    // then drawScene(targetWidth, targetHeight) with the scene's buffer bound.
+    void Render(int width, int height, float renderScale, int samples, Color background,
+                const std::function<void(int, int)>& drawScene = {});
 
     int width() const { return width_; }
     int height() const { return height_; }

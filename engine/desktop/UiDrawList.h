@@ -18,10 +18,10 @@ struct UiVertex {
     Color color;
 };
 
-// What a command samples: nothing (a flat colour), a sprite of the sprite table or a picture file, or the
-// texture of a raw image.
+// What a command samples: nothing (a flat colour), a sprite of the sprite table or a picture file, or what a
+// camera drew into the render texture of that name (a raw image showing it).
 struct UiTexture {
-    enum class Kind { None, Sprite, File };
+    enum class Kind { None, Sprite, File, RenderTarget };
     Kind kind = Kind::None;
     std::string id;  // sprite id, or the picture's path
 

@@ -180,9 +180,17 @@ std::vector<UiVertex> UiDrawListBuilder::ImageVertices(Image* image, UiTexture& 
 std::vector<UiVertex> UiDrawListBuilder::RawImageVertices(RawImage* raw, UiTexture& texture) const {
     const RectFrame frame(raw->rectTransform());
     if (!frame.usable) return {};
+    Rect uv = raw->uvRect();
+    if (std::find(renderTargets_.begin(), renderTargets_.end(), raw->texture()) != renderTargets_.end()) {
+        // A camera's picture is stored bottom row first, unlike the pictures the UI loads.
+        texture = {UiTexture::Kind::RenderTarget, raw->texture()};
+        uv = Rect(uv.x, 1.0f - uv.y - uv.height, uv.width, uv.height);
+        return ToScreen(frame,
+                        QuadMesh({0.0f, 0.0f}, frame.size, {uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y}),
+                        DrawColor(raw, Color::White()));
+    }
     const ResolvedSprite resolved = Resolve(raw->texture(), raw->textureSize(), raw->gameObject()->name());
     texture = resolved.texture;
-    const Rect uv = raw->uvRect();
     return ToScreen(frame,
                     QuadMesh({0.0f, 0.0f}, frame.size, {uv.x, uv.y}, {uv.x + uv.width, uv.y + uv.height}),
                     DrawColor(raw, resolved.tint));

@@ -46,6 +46,8 @@ public:
 
     void SetFontShape(FontShape shape) { fontShape_ = shape; }
     void SetPictureFolders(std::vector<std::string> folders) { pictureFolders_ = std::move(folders); }
+    // Names of the render textures cameras drew into this frame: a raw image naming one shows it.
+    void SetRenderTargets(std::vector<std::string> names) { renderTargets_ = std::move(names); }
 
     // The UI of the running engine (nothing without one).
     UiDrawList Build();
@@ -96,6 +98,7 @@ private:
 
     const SpriteTable* sprites_;
     std::vector<std::string> pictureFolders_;
+    std::vector<std::string> renderTargets_;
     FontShape fontShape_;
     mutable std::unordered_set<std::string> warned_;
 

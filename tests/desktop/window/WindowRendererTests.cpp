@@ -23,32 +23,12 @@ using window_test::PixelAt;
 using window_test::Rgb;
 using window_test::ToRgb;
 
-struct ContextCase {
-    const char* name;
-    bool gles;
-};
+using window_test::ContextCase;
 
 // The renderer on both kinds of context: masks cut through the stencil (nested), rectangular masks through
 // the scissor, and text comes out as glyphs of the real font.
-class WindowRendererTest : public ::testing::TestWithParam<ContextCase> {
+class WindowRendererTest : public window_test::ContextWindowTest {
 protected:
-    void SetUp() override {
-        if (!window_test::HasDisplay()) GTEST_SKIP() << "no display (the window tests run under xvfb-run)";
-        engine::DesktopOptions options;
-        options.window.width = 400;
-        options.window.height = 400;
-        options.window.gles = GetParam().gles;
-        options.contentFolder = ContentPaths::Root();
-        options.audio = false;
-        std::string error;
-        front = engine::DesktopFrontEnd::Create(harness.runtime(), options, &error);
-        ASSERT_NE(front, nullptr) << error;
-    }
-    void TearDown() override {
-        front.reset();
-        engine::Device::ResetForTesting();
-    }
-
     GameObject* Node(const std::string& name, GameObject* parent, engine::Vector2 size,
                      engine::Vector2 at = {}, Color color = Color::White()) {
         GameObject* go = test_support::Element(name, parent->transform());
@@ -58,15 +38,6 @@ protected:
         go->AddComponent<engine::Image>()->SetColor(color);
         return go;
     }
-
-    engine::Picture Draw() {
-        front->PumpEvents();
-        harness.Step();
-        return front->ReadFrame();
-    }
-
-    engine::testing::Harness harness;
-    std::unique_ptr<engine::DesktopFrontEnd> front;
 };
 
 TEST_P(WindowRendererTest, MasksClipsAndText) {

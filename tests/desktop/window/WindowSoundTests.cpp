@@ -31,9 +31,7 @@ protected:
     void SetUp() override {
         window_test::WindowGameTest::SetUp();
         if (IsSkipped()) return;
-        output = folder / "mix.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        audio = std::make_unique<window_test::DiskAudio>(folder / "mix.raw");
         // A returning player's switches, so the first-run defaults leave them alone.
         engine::Preferences::SetInt(PlayerPreferencesManager::FirstRunKey, 1);
         engine::Preferences::SetInt(PlayerPreferencesManager::MetricSystemKey, 1);
@@ -42,26 +40,10 @@ protected:
     }
     void TearDown() override {
         window_test::WindowGameTest::TearDown();
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
+        audio.reset();
     }
 
-    // The samples written so far (the device's 32-bit floats).
-    std::vector<float> Samples() const {
-        const auto bytes = engine::Files::ReadAllBytes(output);
-        std::vector<float> samples(bytes ? bytes->size() / sizeof(float) : 0);
-        if (!samples.empty()) std::memcpy(samples.data(), bytes->data(), samples.size() * sizeof(float));
-        return samples;
-    }
-
-    static float Peak(const std::vector<float>& samples, std::size_t from, std::size_t to) {
-        float peak = 0.0f;
-        for (std::size_t i = from; i < std::min(to, samples.size()); ++i)
-            peak = std::max(peak, std::fabs(samples[i]));
-        return peak;
-    }
-
-    std::string output;
+    std::unique_ptr<window_test::DiskAudio> audio;
 };
 
 TEST_P(WindowSoundTest, AButtonClickIsHeardOnlyWithTheSoundOn) {
@@ -75,7 +57,7 @@ TEST_P(WindowSoundTest, AButtonClickIsHeardOnlyWithTheSoundOn) {
         return terms && terms->IsShown();
     }));
     Frame();
-    const std::size_t beforeClick = Samples().size();
+    const std::size_t beforeClick = audio->Samples().size();
     ASSERT_TRUE(ClickOn(window_test::Child("Splash", "TermsBox/TermsOfService")));
     ASSERT_TRUE(FramesUntil(
         [] { return engine::Device::LastOpenedURL().find("/terms-of-service") != std::string::npos; }, 30));
@@ -86,10 +68,10 @@ TEST_P(WindowSoundTest, AButtonClickIsHeardOnlyWithTheSoundOn) {
         SDL_Delay(10);
     }
     front.reset();  // closes the device: everything mixed is in the file
-    const std::vector<float> samples = Samples();
+    const std::vector<float> samples = audio->Samples();
     ASSERT_GT(samples.size(), beforeClick + 48000u / 4u) << "the device wrote less than it played";
-    EXPECT_EQ(Peak(samples, 0, beforeClick), 0.0f) << "sound before the click";
-    const float after = Peak(samples, beforeClick, samples.size());
+    EXPECT_EQ(window_test::DiskAudio::Peak(samples, 0, beforeClick), 0.0f) << "sound before the click";
+    const float after = window_test::DiskAudio::Peak(samples, beforeClick, samples.size());
     if (GetParam().soundOn) {
         EXPECT_GT(after, 0.05f) << "the click was not heard";
     } else {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameLauncher.h"
 #include "app/GameSettings.h"
@@ -18,6 +21,7 @@
 #include "engine/math/Random.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Folders.h"
 #include "engine/tasks/ThreadPool.h"
 #include "engine/testing/Harness.h"
@@ -25,6 +29,7 @@
 #include "frame/boot/GameFlowLinks.h"
 #include "frame/boot/RebootManager.h"
 #include "frame/prefs/PrefsTestSupport.h"
+#include "frame/spine/ContentPaths.h"
 #include "online/AzureSdkEndpoints.h"
 #include "online/session/AzureOnlineManager.h"
 #include "support/FrameStepping.h"
@@ -97,6 +102,82 @@ inline int CountWhite(const engine::Picture& frame, engine::GameObject* go) {
     return CountPixels(frame, go, Light);
 }
 
+// Which context a window test opens: OpenGL 3.3 core or OpenGL ES 3.0.
+struct ContextCase {
+    const char* name;
+    bool gles;
+};
+
+// A bare window of the front end on the engine's test harness (no game), of the context the parameter names;
+// a frame is drawn by Draw() and read back.
+class ContextWindowTest : public ::testing::TestWithParam<ContextCase> {
+protected:
+    explicit ContextWindowTest(int width = 400, int height = 400) : width_(width), height_(height) {}
+
+    void SetUp() override {
+        if (!HasDisplay()) GTEST_SKIP() << "no display (the window tests run under xvfb-run)";
+        engine::DesktopOptions options;
+        options.window.width = width_;
+        options.window.height = height_;
+        options.window.gles = GetParam().gles;
+        options.contentFolder = ContentPaths::Root();
+        options.audio = false;
+        std::string error;
+        front = engine::DesktopFrontEnd::Create(harness.runtime(), options, &error);
+        ASSERT_NE(front, nullptr) << error;
+    }
+    void TearDown() override {
+        front.reset();
+        engine::Device::ResetForTesting();
+    }
+
+    engine::Picture Draw() {
+        front->PumpEvents();
+        harness.Step();
+        return front->ReadFrame();
+    }
+
+    engine::testing::Harness harness;
+    std::unique_ptr<engine::DesktopFrontEnd> front;
+
+private:
+    int width_;
+    int height_;
+};
+
+// SDL's disk audio driver while it lives: the device writes the mix (32-bit floats) to the file in real
+// time, as a sound card would play it.
+class DiskAudio {
+public:
+    explicit DiskAudio(std::string file) : file_(std::move(file)) {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+    }
+    ~DiskAudio() {
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+    DiskAudio(const DiskAudio&) = delete;
+    DiskAudio& operator=(const DiskAudio&) = delete;
+
+    // The samples written so far.
+    std::vector<float> Samples() const {
+        const auto bytes = engine::Files::ReadAllBytes(file_);
+        std::vector<float> samples(bytes ? bytes->size() / sizeof(float) : 0);
+        if (!samples.empty()) std::memcpy(samples.data(), bytes->data(), samples.size() * sizeof(float));
+        return samples;
+    }
+    static float Peak(const std::vector<float>& samples, std::size_t from, std::size_t to) {
+        float peak = 0.0f;
+        for (std::size_t i = from; i < std::min(to, samples.size()); ++i)
+            peak = std::max(peak, std::fabs(samples[i]));
+        return peak;
+    }
+
+private:
+    std::string file_;
+};
+
 // The whole game in a real window against the in-process stand-in, with a data folder and preferences of
 // the test's own. Frames are driven by hand on the harness clock; worker jobs (HTTP, files) are waited for
 // before each frame, as in the headless start-up tests. What comes from outside the process (the X server's
@@ -134,12 +215,12 @@ protected:
     }
 
     // The game command's start with the window: stand-in, window, first scene. The player is a returning
-    // one, whose start-up ends at the menu (a new one plays the intro match first).
-    void Launch(bool acceptTerms) {
+    // one by default, whose start-up ends at the menu (a new one plays the intro match first).
+    void Launch(bool acceptTerms, bool returningPlayer = true) {
         GameSettings settings;
         settings.headless = false;
         settings.acceptTerms = acceptTerms;
-        settings.returningPlayer = true;
+        settings.returningPlayer = returningPlayer;
         settings.dataDir = folder / "data";
         settings.cacheDir = folder / "cache";
         launcher = std::make_unique<GameLauncher>(settings);
