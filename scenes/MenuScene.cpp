@@ -24,6 +24,7 @@
 #include "scenes/CharacterMenuTemplates.h"
 #include "scenes/CharacterStage.h"
 #include "scenes/CompetitionTemplates.h"
+#include "scenes/EconomyDetailsTemplates.h"
 #include "scenes/EconomyTemplates.h"
 #include "scenes/MenuTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
@@ -102,6 +103,7 @@ MainMenuUIContainer* BuildMenuScene() {
     RegisterCharacterMenuTemplates();
     RegisterCompetitionTemplates();
     RegisterShopTemplates();
+    RegisterEconomyDetailsTemplates();
     BuildMenuStage();
 
     GameObject* canvas = build::ScreenCanvas("MenuUI");
@@ -132,6 +134,7 @@ MainMenuUIContainer* BuildMenuScene() {
     container->dummyRewardedAdPopup = PanelFrom(kDummyRewardedAdPopupTemplate, panels->transform());
     BuildCompetitionPopups(*container, panels->transform());
     BuildShopPopups(*container, panels->transform());
+    BuildEconomyDetailsPopups(*container, panels->transform());
     BuildEconomyStage(*container);
 
     engine::Templates::Instantiate(kLastGameResultTemplate, canvas->transform());
