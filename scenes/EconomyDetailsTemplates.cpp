@@ -54,13 +54,14 @@ BundleItemDetails* ItemLine(GameObject& root, Vector2 size) {
     Rect(&root)->SetSizeDelta(size);
     AddImage(&root, kLine)->SetRaycastTarget(false);
     auto* line = root.AddComponent<BundleItemDetails>();
-    GameObject* icon = Node("Icon", root.transform(), {size.y * 0.7f, size.y * 0.7f}, {-size.x * 0.25f, 0.0f});
+    GameObject* icon =
+        Node("Icon", root.transform(), {size.y * 0.7f, size.y * 0.7f}, {-size.x * 0.25f, 0.0f});
     auto* rarity = icon->AddComponent<CurrencyRarityUI>();
     rarity->image = AddImage(icon, Color::White(), nullptr);
     rarity->image.Get()->SetRaycastTarget(false);
     line->rarityUI = rarity;
-    line->amountLabel =
-        AddLabel(root.transform(), "Amount", "", {size.x * 0.5f, size.y}, {size.x * 0.2f, 0.0f}, size.y * 0.4f);
+    line->amountLabel = AddLabel(root.transform(), "Amount", "", {size.x * 0.5f, size.y},
+                                 {size.x * 0.2f, 0.0f}, size.y * 0.4f);
     return line;
 }
 
@@ -68,7 +69,8 @@ void BuildBundleDetailsPopup(GameObject& root) {
     root.SetName("BundleDetailsPopup");
     Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
     auto* panel = root.AddComponent<BundleDetailsPopupUIPanel>();
-    GameObject* card = Panel("Container", root.transform(), {900.0f, BundleDetailsUI::baseHeight}, {}, kPopup);
+    GameObject* card =
+        Panel("Container", root.transform(), {900.0f, BundleDetailsUI::baseHeight}, {}, kPopup);
     auto* animation = card->AddComponent<UIPanelAnimation>();
     animation->settings.animationType = UIPanelAnimation::AnimationType::Symmetrical;
     panel->animations.emplace_back(animation);
@@ -88,7 +90,8 @@ void BuildBundleDetailsPopup(GameObject& root) {
     };
     GameObject* close = CaptionButton(c, "CloseButton", "X", {100.0f, 100.0f}, {}, kClose, 50.0f);
     Rect(top(close, -70.0f))->SetAnchoredPosition({380.0f, -70.0f});
-    Tappable(close, close->GetComponent<engine::Image>(), Bound<BaseUIPanel, &BaseUIPanel::OnCloseButtonClick>(panel));
+    Tappable(close, close->GetComponent<engine::Image>(),
+             Bound<BaseUIPanel, &BaseUIPanel::OnCloseButtonClick>(panel));
     details->bundleName = AddLabel(c, "Name", "", {760.0f, 90.0f}, {}, 60.0f);
     top(details->bundleName.Get()->gameObject(), -150.0f);
     details->bundleSubtitle = AddLabel(c, "Subtitle", "", {760.0f, 60.0f}, {}, 38.0f);
@@ -98,8 +101,8 @@ void BuildBundleDetailsPopup(GameObject& root) {
     details->bundleIcon.Get()->SetRaycastTarget(false);
     GameObject* total = top(Node("Total", c, {420.0f, 120.0f}), -760.0f);
     details->totalDetails = ItemLine(*total, {420.0f, 120.0f});
-    AddLabel(top(Node("TotalCaption", c, {600.0f, 60.0f}), -880.0f)->transform(), "Caption", "ITEMS", {600.0f, 60.0f},
-             {}, 36.0f);
+    AddLabel(top(Node("TotalCaption", c, {600.0f, 60.0f}), -880.0f)->transform(), "Caption", "ITEMS",
+             {600.0f, 60.0f}, {}, 36.0f);
     GameObject* block = top(Node("Guaranteed", c, {860.0f, 340.0f}), -1150.0f);
     AddLabel(block->transform(), "Caption", "GUARANTEED", {800.0f, 60.0f}, {0.0f, 140.0f}, 38.0f);
     GameObject* grid = Node("Grid", block->transform(), {860.0f, 240.0f}, {0.0f, -30.0f});
@@ -128,8 +131,8 @@ void BuildOffer(GameObject& root, const std::string& name, Color body, float wid
     GameObject* card = Panel("Body", root.transform(), {width, 1000.0f}, {}, body);
     popup->mainPanel = card;
     engine::Transform* c = card->transform();
-    GameObject* close = CaptionButton(c, "CloseButton", "X", {100.0f, 100.0f}, {width / 2.0f - 70.0f, 430.0f},
-                                      kClose, 50.0f);
+    GameObject* close =
+        CaptionButton(c, "CloseButton", "X", {100.0f, 100.0f}, {width / 2.0f - 70.0f, 430.0f}, kClose, 50.0f);
     popup->closeButton = PlainButton(close);
     popup->titleTextRef = AddLabel(c, "Title", "", {width - 240.0f, 100.0f}, {0.0f, 400.0f}, 64.0f);
     GameObject* tag = Panel("Tag", c, {420.0f, 70.0f}, {0.0f, 300.0f}, kTag);
@@ -155,9 +158,10 @@ void BuildOffer(GameObject& root, const std::string& name, Color body, float wid
     details->goldIcon = AddImage(gold, kGold, "ui/circle");
     GameObject* gems = Node("Gems", currency->transform(), {110.0f, 110.0f}, {-140.0f, 0.0f});
     details->gemIcon = AddImage(gems, kGems, "ui/circle");
-    details->currencyText = AddLabel(currency->transform(), "Amount", "", {260.0f, 120.0f}, {60.0f, 0.0f}, 60.0f);
-    details->portraitContainer = Node("Portraits", contents->transform(), {width - 80.0f, 200.0f}, {0.0f, 100.0f})
-                                     ->transform();
+    details->currencyText =
+        AddLabel(currency->transform(), "Amount", "", {260.0f, 120.0f}, {60.0f, 0.0f}, 60.0f);
+    details->portraitContainer =
+        Node("Portraits", contents->transform(), {width - 80.0f, 200.0f}, {0.0f, 100.0f})->transform();
 
     GameObject* buy = Node("BuyButton", c, {520.0f, 140.0f}, {0.0f, -300.0f});
     engine::Image* buyImage = AddImage(buy, kBuy, "ui/button");

@@ -23,7 +23,8 @@ using Online::Server::Models::BaseShopItemModel;
 namespace {
 
 // The cache's own handle on the offered record, so the purchase keeps it alive across a shop refresh.
-std::shared_ptr<BaseShopItemModel> OwnedItem(const ShopManager::ShopData* shop, const BaseShopItemModel* item) {
+std::shared_ptr<BaseShopItemModel> OwnedItem(const ShopManager::ShopData* shop,
+                                             const BaseShopItemModel* item) {
     if (shop == nullptr || item == nullptr) return nullptr;
     std::shared_ptr<BaseShopItemModel> sameId;
     for (const auto& [section, items] : shop->categories)
@@ -85,7 +86,8 @@ void MainMenuTriggeredBundleOfferPopup::LoadBundle(BaseShopItemModel* item, Bund
             price->LoadItemCost(shopItem.get());
     }
     const std::string titleId = promoData ? promoData->popupTitleId : std::string();
-    if (engine::Label* title = titleTextRef.Get()) title->SetText(ToDisplayUpper(LocalizationManager::Text(titleId)));
+    if (engine::Label* title = titleTextRef.Get())
+        title->SetText(ToDisplayUpper(LocalizationManager::Text(titleId)));
     const std::string tagId = promoData ? promoData->tagId : std::string();
     const bool hideTag = HidesTag(tagId);
     if (engine::GameObject* tag = specialObject.Get()) tag->SetActive(!hideTag);
@@ -100,7 +102,8 @@ engine::Routine MainMenuTriggeredBundleOfferPopup::UpdateExpiresIn() {
     const auto cache = shop ? shop->GetShopDataCache() : nullptr;
     std::shared_ptr<Online::Timer> timer;
     if (cache && shopItem)
-        if (auto it = cache->individualItemsTimers.find(shopItem->id); it != cache->individualItemsTimers.end())
+        if (auto it = cache->individualItemsTimers.find(shopItem->id);
+            it != cache->individualItemsTimers.end())
             timer = it->second;
     if (!timer) {
         DisableObject();
@@ -128,8 +131,9 @@ void MainMenuTriggeredBundleOfferPopup::OnBuyButtonPressed() {
     if (!shopItem || Listening()) return;
     listeningStart_ = true;
     listeningEnd_ = true;
-    GlobalCallbacks::OnShopItemPurchaseStart.Register(GenericVoidDelegate<BaseShopItemModel*>::Callback::Keyed(
-        this, [this](BaseShopItemModel*) { OnPurchaseStart(); }));
+    GlobalCallbacks::OnShopItemPurchaseStart.Register(
+        GenericVoidDelegate<BaseShopItemModel*>::Callback::Keyed(
+            this, [this](BaseShopItemModel*) { OnPurchaseStart(); }));
     GlobalCallbacks::OnShopItemPurchasedFinished.Register(
         GenericVoidDelegate<LocalPurchaseFinished*>::Callback::Keyed(
             this, [this](LocalPurchaseFinished* outcome) { OnPurchaseEnd(outcome); }));
@@ -162,7 +166,8 @@ void MainMenuTriggeredBundleOfferPopup::OnPurchaseEnd(LocalPurchaseFinished* out
     StopListening();
     if (engine::Button* buy = buyButtonRef.Get()) buy->SetInteractable(true);
     HidePopup(false);
-    if (outcome != nullptr && outcome->success) DisableObject();
+    // A server refusal leaves `success` as the local step set it and sets `error`: the offer stays.
+    if (outcome != nullptr && outcome->Granted()) DisableObject();
 }
 
 void MainMenuTriggeredBundleOfferPopup::StopListening() {
@@ -171,7 +176,8 @@ void MainMenuTriggeredBundleOfferPopup::StopListening() {
             GenericVoidDelegate<BaseShopItemModel*>::Callback::Keyed(this, [](BaseShopItemModel*) {}));
     if (listeningEnd_)
         GlobalCallbacks::OnShopItemPurchasedFinished.Unregister(
-            GenericVoidDelegate<LocalPurchaseFinished*>::Callback::Keyed(this, [](LocalPurchaseFinished*) {}));
+            GenericVoidDelegate<LocalPurchaseFinished*>::Callback::Keyed(this,
+                                                                         [](LocalPurchaseFinished*) {}));
     listeningStart_ = false;
     listeningEnd_ = false;
 }

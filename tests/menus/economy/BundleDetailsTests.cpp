@@ -39,7 +39,8 @@ protected:
     BundleDetailsTest() {
         LoadTexts({{"BAG_EPIC_NAME", "Epic"}, {"STRING_BAG", "Bag"}, {"BAG_EPIC_SUB", "Great things"}});
         scenes::RegisterEconomyDetailsTemplates();
-        engine::GameObject* go = engine::Templates::Instantiate(scenes::kBundleDetailsPopupTemplate, canvas->transform());
+        engine::GameObject* go =
+            engine::Templates::Instantiate(scenes::kBundleDetailsPopupTemplate, canvas->transform());
         panel = go->GetComponent<BundleDetailsPopupUIPanel>();
         widget = panel->bundleDetails.Get();
     }
@@ -74,8 +75,9 @@ const HeightCase kHeights[] = {
      1390.0f,
      {"x2-4", "x3", "x1", "x1-2"}},
     {"FiveRaritiesTwoRows",
-     {Rarity("Rarity_Rare_Gear", 1, 1), Rarity("Rarity_Epic_Gear", 1, 1), Rarity("Rarity_Legendary_Gear", 1, 1),
-      Rarity("Rarity_Rare_Character", 1, 1), Rarity("Rarity_Epic_Character", 6, 6)},
+     {Rarity("Rarity_Rare_Gear", 1, 1), Rarity("Rarity_Epic_Gear", 1, 1),
+      Rarity("Rarity_Legendary_Gear", 1, 1), Rarity("Rarity_Rare_Character", 1, 1),
+      Rarity("Rarity_Epic_Character", 6, 6)},
      1630.0f,
      {"x1", "x1", "x1", "x1", "x6"}},
 };
@@ -97,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Bags, BundleDetailsHeights, ::testing::ValuesIn(kHeight
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(BundleDetailsTest, ABagNamedByATextIdShowsItWithTheWordBagAndItsSubtitle) {
-    BundleModel bag = Bundle("Bag_Named", {Rarity("Rarity_Common_Gear", 4, 4), Rarity("Rarity_Rare_Gear", 2, 2)});
+    BundleModel bag =
+        Bundle("Bag_Named", {Rarity("Rarity_Common_Gear", 4, 4), Rarity("Rarity_Rare_Gear", 2, 2)});
     bag.details = std::make_shared<Models::BundleDetails>();
     bag.details->displayNameLocalizationId = "BAG_EPIC_NAME";
     bag.details->subtitleLocaleId = "BAG_EPIC_SUB";
