@@ -23,10 +23,12 @@
 #include "menus/economy/CharacterMenuCharacterUIPanelPopups.h"
 #include "menus/economy/CharacterMenuGearItemUI.h"
 #include "menus/economy/CharacterMenuGearPopupUIPanel.h"
+#include "menus/economy/CharacterMenuGearRarityTag.h"
 #include "menus/economy/CharacterMenuGearUIPanel.h"
 #include "menus/economy/CharacterMenuMainScreenStats.h"
 #include "menus/economy/CharacterMenuMainScreenStatsRow.h"
 #include "menus/economy/CharacterMenuMainScreenUIPanel.h"
+#include "menus/economy/GenericItemAndStatsUI.h"
 #include "menus/economy/LoadoutPanelCharacterTile.h"
 #include "menus/economy/LoadoutPanelGearTile.h"
 #include "menus/economy/SwipeController.h"
@@ -327,6 +329,41 @@ void BuildGearList(GameObject& root) {
                   Bound<BaseUIPanel, &BaseUIPanel::OnCloseButtonClick>(panel));
 }
 
+// The item details around a name label and a stats block: description, rarity tag, maximum level and card.
+GenericItemAndStatsUI* ItemDetailsBlock(GameObject& body, engine::Label* name,
+                                        CharacterMenuMainScreenStats* stats) {
+    engine::Transform* b = body.transform();
+    auto* block = body.AddComponent<GenericItemAndStatsUI>();
+    block->itemNameLabel = name;
+    block->stats = stats;
+    block->itemDescriptionLabel = AddLabel(b, "Description", "", {800.0f, 50.0f}, {0.0f, -75.0f}, 30.0f);
+    GameObject* max = Node("MaxLevelText", b, {240.0f, 60.0f}, {-300.0f, -165.0f});
+    AddLabel(max->transform(), "Caption", "MAX LV", {140.0f, 60.0f}, {-50.0f, 0.0f}, 30.0f);
+    block->maxLevelLabelTextContainer = max;
+    block->maxLevelLabelText = AddLabel(max->transform(), "Value", "", {100.0f, 60.0f}, {80.0f, 0.0f}, 34.0f);
+    GameObject* tagRoot = Node("RarityTag", b, {260.0f, 60.0f}, {0.0f, -165.0f});
+    auto* tag = tagRoot->AddComponent<CharacterMenuGearRarityTag>();
+    const struct {
+        const char* name;
+        const char* rarity;
+        Color color;
+    } kFrames[] = {{"COMMON", "Rarity_Common_Gear", {0.55f, 0.55f, 0.6f, 1.0f}},
+                   {"RARE", "Rarity_Rare_Gear", {0.2f, 0.5f, 0.95f, 1.0f}},
+                   {"EPIC", "Rarity_Epic_Gear", {0.6f, 0.3f, 0.9f, 1.0f}},
+                   {"LEGENDARY", "Rarity_Legendary_Gear", {0.95f, 0.6f, 0.15f, 1.0f}}};
+    for (const auto& frame : kFrames) {
+        GameObject* go = Panel(frame.name, tagRoot->transform(), {260.0f, 60.0f}, {}, frame.color);
+        AddLabel(go->transform(), "Caption", frame.name, {250.0f, 60.0f}, {}, 32.0f);
+        const std::string character =
+            std::string(frame.rarity).replace(std::string(frame.rarity).find("Gear"), 4, "Character");
+        tag->frames.push_back({{frame.rarity, character}, go});
+        go->SetActive(false);
+    }
+    block->rarityTag = tag;
+    block->cardUIContainer = Node("Card", b, {120.0f, 120.0f}, {330.0f, -165.0f})->transform();
+    return block;
+}
+
 void BuildGearPopup(GameObject& root) {
     root.SetName("CharacterMenuGearPopup");
     RectTransform::Ensure(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -343,6 +380,7 @@ void BuildGearPopup(GameObject& root) {
     panel->levelLabel = AddLabel(b, "Level", "", {800.0f, 60.0f}, {0.0f, 380.0f}, 44.0f);
     GameObject* stats = Node("Stats", b, {800.0f, 320.0f}, {0.0f, 120.0f});
     panel->stats = StatsBlock(stats, 800.0f, true);
+    panel->itemAndStatsUI = ItemDetailsBlock(*body, panel->nameLabel.Get(), panel->stats.Get());
     GameObject* max = Stretched("MaxLevel", b);
     AddLabel(max->transform(), "Caption", "MAX LEVEL", {400.0f, 80.0f}, {-200.0f, -300.0f}, 44.0f);
     max->SetActive(false);

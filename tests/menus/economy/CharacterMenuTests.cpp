@@ -12,6 +12,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "frame/localization/LocalizationManager.h"
 #include "frame/spine/GlobalCallbacks.h"
 #include "menus/economy/CharacterMenuCharacterPreviewCarousel.h"
 #include "menus/economy/CharacterMenuCharacterUIPanel.h"
@@ -19,11 +20,14 @@
 #include "menus/economy/CharacterMenuGearPopupUIPanel.h"
 #include "menus/economy/CharacterMenuGearUIPanel.h"
 #include "menus/economy/CharacterMenuMainScreenUIPanel.h"
+#include "menus/economy/GenericItemAndStatsUI.h"
 #include "menus/economy/SwipeController.h"
+#include "menus/shell/MainMenuCharacterScreenButton.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "meta/EconomyTestSupport.h"
 #include "meta/progress/LoadoutManager.h"
 #include "online/ProfileHelpers/CharacterSaveExtensions.h"
+#include "online/ProfileHelpers/GearSaveExtensions.h"
 #include "online/session/AzureOnlineManager.h"
 
 namespace economy_test {
@@ -262,6 +266,22 @@ TEST_F(CharacterMenuTest, ThePlayerButtonOpensTheLoadoutWithItsTotalStats) {
     EXPECT_EQ(Main()->shoesTile.Get()->gearSave->gearId, "Item_Gear_Shoe_Starter");
 }
 
+TEST_F(CharacterMenuTest, TheHomeScreensPlayerButtonLeavesOnlyTheBarsBehindTheLoadout) {
+    ReachTheMenu();
+    ASSERT_TRUE(Menu()->IsOpen(UIPanel::MainMenuBagsPanel));
+    engine::GameObject* button = engine::GameObject::Find("CharacterButton");
+    ASSERT_NE(button, nullptr);
+    auto* home = button->GetComponent<MainMenuCharacterScreenButton>();
+    ASSERT_NE(home, nullptr);
+    home->OnClick();
+    ASSERT_TRUE(RunUntil([] { return Menu()->IsOpen(UIPanel::CharacterMenu_Main); }, 300));
+    Frames(30);
+    EXPECT_FALSE(Menu()->IsOpen(UIPanel::MainMenuBagsPanel));
+    EXPECT_FALSE(Menu()->IsOpen(UIPanel::MainMenuRightPanel));
+    EXPECT_TRUE(Menu()->IsOpen(UIPanel::TopBar));
+    EXPECT_TRUE(Menu()->IsOpen(UIPanel::BottomBar));
+}
+
 TEST_F(CharacterMenuTest, TheCarouselListsActiveCharactersByRarityAndOneComingSoonSlot) {
     ReachTheMenu();
     OpenCharacters();
@@ -468,6 +488,40 @@ TEST_F(GearMenuTest, EquippingABallClosesThePopupMovesTheMarkAndSavesTheLoadout)
     EXPECT_FALSE(ItemOf("Item_Gear_Ball_Starter")->selectedContainer.Get()->activeSelf());
     EXPECT_EQ(StandinPlayer().game().loadoutProfile.loadouts.at(0).loadoutModel->ballId, "Ball_Comet");
     EXPECT_EQ(Main()->ballTile.Get()->gearSave->gearId, "Ball_Comet");
+}
+
+TEST_F(GearMenuTest, ThePopupsDetailsShowTheItemsTextsRarityCardAndMaxStatsWhileHeld) {
+    ReachTheMenu();
+    OpenList(true);
+    OpenPopup("Ball_Comet");
+    GenericItemAndStatsUI* details = Popup()->itemAndStatsUI.Get();
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->itemNameLabel.Get(), Popup()->nameLabel.Get());
+    EXPECT_EQ(details->itemDescriptionLabel.Get()->text(),
+              LocalizationManager::Text("Ball_Comet_DESCRIPTION"));
+    EXPECT_TRUE(details->maxLevelLabelTextContainer.Get()->activeSelf());
+    const auto config = AzureOnlineManager::instance()->GameConfig();
+    const auto& model = config->gearConfig->gearModelsDict.at("Ball_Comet");
+    EXPECT_EQ(details->maxLevelLabelText.Get()->text(),
+              std::to_string(GearSaveExtensions::GetMaxLevel(&model)));
+    ASSERT_NE(Popup()->cardUI.Get(), nullptr);
+    EXPECT_EQ(details->cardUIContainer.Get()->childCount(), 1);
+
+    const std::string now = Popup()->stats.Get()->power.Get()->currentValue.Get()->text();
+    Popup()->ShowMaxStats();
+    const auto max = GearSaveExtensions::GetStatsValues(&model, GearSaveExtensions::GetMaxLevel(&model));
+    EXPECT_EQ(Popup()->stats.Get()->power.Get()->currentValue.Get()->text(),
+              std::to_string(max.at(CharacterStatEnum::Power)));
+    Popup()->HideMaxStats();
+    EXPECT_EQ(Popup()->stats.Get()->power.Get()->currentValue.Get()->text(), now);
+
+    Popup()->OnCloseButtonClick();
+    ASSERT_TRUE(RunUntil([] { return !Menu()->IsOpen(UIPanel::CharacterMenu_Gear_Popup); }, 300));
+    OpenPopup("Item_Gear_Ball_Starter");
+    EXPECT_FALSE(Popup()->itemAndStatsUI.Get()->maxLevelLabelTextContainer.Get()->activeSelf())
+        << "a starter";
+    EXPECT_EQ(Popup()->itemAndStatsUI.Get()->cardUIContainer.Get()->childCount(), 1)
+        << "the card was replaced";
 }
 
 TEST_F(GearMenuTest, GearWithoutASaveListsLockedWithLevelOneStatsAndEquipOff) {
