@@ -24,6 +24,7 @@
 #include "scenes/CharacterMenuTemplates.h"
 #include "scenes/CharacterStage.h"
 #include "scenes/CompetitionTemplates.h"
+#include "scenes/DebugPanelTemplates.h"
 #include "scenes/EconomyDetailsTemplates.h"
 #include "scenes/EconomyTemplates.h"
 #include "scenes/MenuTemplates.h"
@@ -104,6 +105,7 @@ MainMenuUIContainer* BuildMenuScene() {
     RegisterCompetitionTemplates();
     RegisterShopTemplates();
     RegisterEconomyDetailsTemplates();
+    RegisterDebugPanelTemplates();
     BuildMenuStage();
 
     GameObject* canvas = build::ScreenCanvas("MenuUI");
@@ -135,6 +137,7 @@ MainMenuUIContainer* BuildMenuScene() {
     BuildCompetitionPopups(*container, panels->transform());
     BuildShopPopups(*container, panels->transform());
     BuildEconomyDetailsPopups(*container, panels->transform());
+    BuildDebugPanel(*container, panels->transform());
     BuildEconomyStage(*container);
 
     engine::Templates::Instantiate(kLastGameResultTemplate, canvas->transform());
