@@ -28,9 +28,12 @@
 #include "menus/economy/CharacterMenuMainScreenStats.h"
 #include "menus/economy/CharacterMenuMainScreenStatsRow.h"
 #include "menus/economy/CharacterMenuMainScreenUIPanel.h"
+#include "menus/economy/EquipGearFtue.h"
 #include "menus/economy/GenericItemAndStatsUI.h"
+#include "menus/economy/LoadoutGearFtue.h"
 #include "menus/economy/LoadoutPanelCharacterTile.h"
 #include "menus/economy/LoadoutPanelGearTile.h"
+#include "menus/economy/SelectGearFtue.h"
 #include "menus/economy/SwipeController.h"
 #include "scenes/EconomyWidgets.h"
 #include "scenes/SceneBuildHelpers.h"
@@ -52,6 +55,7 @@ using economy_ui::Panel;
 
 const Color kScreen{0.05f, 0.07f, 0.18f, 0.92f};
 const Color kTile{0.14f, 0.2f, 0.45f, 1.0f};
+const Color kFtue{1.0f, 0.85f, 0.2f, 0.35f};
 const Color kBarBack{0.2f, 0.22f, 0.3f, 1.0f};
 const Color kBarFill{0.3f, 0.8f, 0.4f, 1.0f};
 const Color kUpgrade{0.2f, 0.75f, 0.3f, 1.0f};
@@ -116,6 +120,46 @@ CharacterMenuCharacterUIPanelPopups* ShortageBubbles(engine::Transform* parent, 
     return popups;
 }
 
+// A see-through tutorial tap target; the tutorial binds its clicks itself.
+engine::Button* FtueTap(GameObject* go) {
+    auto* button = go->AddComponent<engine::Button>();
+    button->SetTargetGraphic(AddImage(go, kFtue));
+    return button;
+}
+
+// The gear tutorial's highlights on the loadout: a tappable frame for the ball tile and one for the shoes.
+LoadoutGearFtue* GearFtueHighlights(GameObject& parent, LoadoutPanelGearTile* ball,
+                                    LoadoutPanelGearTile* shoes) {
+    GameObject* root = Stretched("GearFtue", parent.transform());
+    auto* ftue = root->AddComponent<LoadoutGearFtue>();
+    const auto highlight = [&](const char* name) {
+        GameObject* go = Node(name, root->transform(), {460.0f, 220.0f});
+        FtueTap(go);
+        AddLabel(go->transform(), "Caption", "TAP", {200.0f, 60.0f}, {0.0f, 80.0f}, 36.0f);
+        go->SetActive(false);
+        return go;
+    };
+    ftue->ballObject = highlight("BallHighlight");
+    ftue->ballPositionReference = ball->transform();
+    ftue->shoeObject = highlight("ShoeHighlight");
+    ftue->shoePositionReference = shoes->transform();
+    ftue->gearTiles = {ball, shoes};
+    return ftue;
+}
+
+// The gear tutorial's highlight in the gear list: the pending item's name and icon in a tappable frame.
+SelectGearFtue* GearListFtueHighlight(GameObject& screen) {
+    GameObject* go = Node("GearFtueHighlight", screen.transform(), {320.0f, 320.0f});
+    auto* ftue = screen.AddComponent<SelectGearFtue>();
+    FtueTap(go);
+    ftue->ftueItemRectTransform = RectTransform::Ensure(go);
+    GameObject* icon = Node("Icon", go->transform(), {180.0f, 180.0f}, {0.0f, 30.0f});
+    ftue->iconRef = AddImage(icon, Color::White(), nullptr);
+    ftue->titleRef = AddLabel(go->transform(), "Title", "", {300.0f, 60.0f}, {0.0f, -110.0f}, 32.0f);
+    go->SetActive(false);
+    return ftue;
+}
+
 void BuildMainScreen(GameObject& root) {
     root.SetName("CharacterMenuMain");
     RectTransform::Ensure(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -158,6 +202,7 @@ void BuildMainScreen(GameObject& root) {
     };
     panel->ballTile = gearTile("BallTile", LoadoutPanelGearTile::GearType::Ball, 230.0f);
     panel->shoesTile = gearTile("ShoesTile", LoadoutPanelGearTile::GearType::Shoe, 10.0f);
+    panel->loadoutGearFtue = GearFtueHighlights(*loadout, panel->ballTile.Get(), panel->shoesTile.Get());
 
     GameObject* stats = Node("Stats", l, {900.0f, 320.0f}, {0.0f, -250.0f});
     panel->stats = StatsBlock(stats, 900.0f, true);
@@ -324,6 +369,7 @@ void BuildGearList(GameObject& root) {
     panel->scrollRect = scroll;
     panel->gridContainer = content->transform();
     panel->grid = grid;
+    panel->selectGearFtue = GearListFtueHighlight(*screen);
 
     CaptionButton(s, "Back", "BACK", {260.0f, 110.0f}, {-380.0f, 850.0f}, kEquip,
                   Bound<BaseUIPanel, &BaseUIPanel::OnCloseButtonClick>(panel));
@@ -402,6 +448,14 @@ void BuildGearPopup(GameObject& root) {
     CaptionButton(b, "Close", "CLOSE", {300.0f, 100.0f}, {0.0f, -470.0f}, kEquip,
                   Bound<BaseUIPanel, &BaseUIPanel::OnCloseButtonClick>(panel));
     panel->popups = ShortageBubbles(b, -160.0f);
+    // The gear tutorial's last step: a tap target over the equip button.
+    GameObject* equipFtue = Node("EquipFtue", b, {380.0f, 150.0f}, {200.0f, -300.0f});
+    auto* equipGearFtue = equipFtue->AddComponent<EquipGearFtue>();
+    equipGearFtue->popupPanelRef = panel;
+    FtueTap(equipFtue)->onClick.AddPersistentListener(
+        Bound<EquipGearFtue, &EquipGearFtue::OnFtueEquipClicked>(equipGearFtue));
+    equipFtue->SetActive(false);
+    panel->equipGearFtue = equipGearFtue;
 }
 
 }  // namespace

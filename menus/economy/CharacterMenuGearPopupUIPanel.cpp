@@ -62,6 +62,12 @@ void CharacterMenuGearPopupUIPanel::Init(UIPanelOptionsPtr options) {
     LoadGearDetails();
     LoadGearCard();
     LoadUpgradeCost();
+    if (EquipGearFtue* ftue = equipGearFtue.Get()) ftue->Refresh();
+}
+
+void CharacterMenuGearPopupUIPanel::InAnimationFinished() {
+    BaseUIPanel::InAnimationFinished();
+    if (EquipGearFtue* ftue = equipGearFtue.Get()) ftue->Refresh();
 }
 
 void CharacterMenuGearPopupUIPanel::LoadGearCard() {

@@ -13,6 +13,7 @@
 #include "menus/economy/CharacterMenuCharacterUIPanelPopups.h"
 #include "menus/economy/CharacterMenuGearPopupUIPanelOptions.h"
 #include "menus/economy/CharacterMenuMainScreenStats.h"
+#include "menus/economy/EquipGearFtue.h"
 #include "menus/economy/GenericItemAndStatsUI.h"
 
 // The gear popup: one item's name, level and stats, with upgrade and equip. One upgrade at a time: the
@@ -33,6 +34,7 @@ public:
     engine::Ref<engine::Button> upgradeOvelayButton;
     engine::Ref<engine::Button> equipButton;
     engine::Ref<CharacterMenuCharacterUIPanelPopups> popups;
+    engine::Ref<EquipGearFtue> equipGearFtue;           // may be absent
     engine::Ref<GenericItemAndStatsUI> itemAndStatsUI;  // name, description, rarity, max level, stats, card
 
     std::optional<GearSave> gearSave;
@@ -42,6 +44,8 @@ public:
     CharacterMenuGearPopupUIPanel() { isMainScreenPanel = false; }
 
     void Init(UIPanelOptionsPtr options) override;
+    // The tutorial's equip step is asked for right after the popup opens: its tap target shows from here.
+    void InAnimationFinished() override;
     void LoadGearDetails();
     void LoadUpgradeCost();
     void LoadGearCard();
