@@ -25,6 +25,7 @@
 #include "frame/boot/RebootManager.h"
 #include "frame/spine/ContentPaths.h"
 #include "match/model/MatchRandom.h"
+#include "menus/shell/DebugUIPanel.h"
 #include "online/AzureSdkEndpoints.h"
 #include "scenes/BootScene.h"
 #include "scenes/SceneCatalogue.h"
@@ -152,6 +153,7 @@ void GameLauncher::Boot() {
     catalogue.SetCaFile(settings_.caFile);
     catalogue.AddContentFolder(ContentPaths::Root());
     scenes::SetMenuSceneName(settings_.menuScene);
+    DebugUI::DebugUIPanel::developerPanelEnabled = settings_.developerPanel;
     scenes::RegisterAll();
     started_ = Clock::now();
     lastFrame_ = started_;

@@ -144,6 +144,7 @@ std::string GameSettings::HelpText() {
            "  --frames N          stop after N frames (0: no limit; default 0)\n"
            "  --fps N             frames per second of the headless loop (default 60)\n"
            "  --exit-on-menu      exit with 0 once the menu scene is active (scripted runs)\n"
+           "  --developer-panel   a DEV button on the menu opens the developer panel\n"
            "  --autoplay          headless: a scripted player plays the local side of each match, taps the\n"
            "                      save circles and returns to the menu at the end; game time runs 1/60 s a\n"
            "                      frame (env FREEKICK_AUTOPLAY=1)\n"
@@ -310,6 +311,8 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
             s.screenshotOnMenu = true;
         } else if (arg == "--exit-on-menu") {
             s.exitOnMenu = true;
+        } else if (arg == "--developer-panel") {
+            s.developerPanel = true;
         } else if (arg == "--accept-terms") {
             s.acceptTerms = true;
         } else if (arg == "--returning-player") {

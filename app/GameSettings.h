@@ -26,6 +26,7 @@ struct GameSettings {
     int screenshotFrame = 0;  // 0: none
     int frameLimit = 0;       // 0: no limit
     bool exitOnMenu = false;
+    bool developerPanel = false;   // the menu's developer panel (off for players)
     bool acceptTerms = false;      // as if the player had accepted the terms box
     bool returningPlayer = false;  // the in-process stand-in's new accounts start as the returning player
     double targetFps = 60.0;

@@ -45,6 +45,7 @@
 #include "online/AzureSdkEndpoints.h"
 #include "online/SpriteDownloader.h"
 #include "online/session/AzureOnlineManager.h"
+#include "scenes/EconomyDetailsTemplates.h"
 #include "scenes/ModelTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/SceneCatalogue.h"
@@ -226,6 +227,7 @@ void BuildBoot(engine::Scene) {
     RegisterUiTemplates();
     ConfigureContentCatalogue();
     RegisterModelTemplates(engine::AssetCatalogue::Current());
+    RegisterOfferTemplates(engine::AssetCatalogue::Current());
 
     build::MainCamera();
     // Outside the container: the factory lives for the whole run, so a reboot's curtain stays on screen.

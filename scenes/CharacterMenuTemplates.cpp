@@ -23,12 +23,17 @@
 #include "menus/economy/CharacterMenuCharacterUIPanelPopups.h"
 #include "menus/economy/CharacterMenuGearItemUI.h"
 #include "menus/economy/CharacterMenuGearPopupUIPanel.h"
+#include "menus/economy/CharacterMenuGearRarityTag.h"
 #include "menus/economy/CharacterMenuGearUIPanel.h"
 #include "menus/economy/CharacterMenuMainScreenStats.h"
 #include "menus/economy/CharacterMenuMainScreenStatsRow.h"
 #include "menus/economy/CharacterMenuMainScreenUIPanel.h"
+#include "menus/economy/EquipGearFtue.h"
+#include "menus/economy/GenericItemAndStatsUI.h"
+#include "menus/economy/LoadoutGearFtue.h"
 #include "menus/economy/LoadoutPanelCharacterTile.h"
 #include "menus/economy/LoadoutPanelGearTile.h"
+#include "menus/economy/SelectGearFtue.h"
 #include "menus/economy/SwipeController.h"
 #include "scenes/EconomyWidgets.h"
 #include "scenes/SceneBuildHelpers.h"
@@ -50,6 +55,7 @@ using economy_ui::Panel;
 
 const Color kScreen{0.05f, 0.07f, 0.18f, 0.92f};
 const Color kTile{0.14f, 0.2f, 0.45f, 1.0f};
+const Color kFtue{1.0f, 0.85f, 0.2f, 0.35f};
 const Color kBarBack{0.2f, 0.22f, 0.3f, 1.0f};
 const Color kBarFill{0.3f, 0.8f, 0.4f, 1.0f};
 const Color kUpgrade{0.2f, 0.75f, 0.3f, 1.0f};
@@ -114,6 +120,46 @@ CharacterMenuCharacterUIPanelPopups* ShortageBubbles(engine::Transform* parent, 
     return popups;
 }
 
+// A see-through tutorial tap target; the tutorial binds its clicks itself.
+engine::Button* FtueTap(GameObject* go) {
+    auto* button = go->AddComponent<engine::Button>();
+    button->SetTargetGraphic(AddImage(go, kFtue));
+    return button;
+}
+
+// The gear tutorial's highlights on the loadout: a tappable frame for the ball tile and one for the shoes.
+LoadoutGearFtue* GearFtueHighlights(GameObject& parent, LoadoutPanelGearTile* ball,
+                                    LoadoutPanelGearTile* shoes) {
+    GameObject* root = Stretched("GearFtue", parent.transform());
+    auto* ftue = root->AddComponent<LoadoutGearFtue>();
+    const auto highlight = [&](const char* name) {
+        GameObject* go = Node(name, root->transform(), {460.0f, 220.0f});
+        FtueTap(go);
+        AddLabel(go->transform(), "Caption", "TAP", {200.0f, 60.0f}, {0.0f, 80.0f}, 36.0f);
+        go->SetActive(false);
+        return go;
+    };
+    ftue->ballObject = highlight("BallHighlight");
+    ftue->ballPositionReference = ball->transform();
+    ftue->shoeObject = highlight("ShoeHighlight");
+    ftue->shoePositionReference = shoes->transform();
+    ftue->gearTiles = {ball, shoes};
+    return ftue;
+}
+
+// The gear tutorial's highlight in the gear list: the pending item's name and icon in a tappable frame.
+SelectGearFtue* GearListFtueHighlight(GameObject& screen) {
+    GameObject* go = Node("GearFtueHighlight", screen.transform(), {320.0f, 320.0f});
+    auto* ftue = screen.AddComponent<SelectGearFtue>();
+    FtueTap(go);
+    ftue->ftueItemRectTransform = RectTransform::Ensure(go);
+    GameObject* icon = Node("Icon", go->transform(), {180.0f, 180.0f}, {0.0f, 30.0f});
+    ftue->iconRef = AddImage(icon, Color::White(), nullptr);
+    ftue->titleRef = AddLabel(go->transform(), "Title", "", {300.0f, 60.0f}, {0.0f, -110.0f}, 32.0f);
+    go->SetActive(false);
+    return ftue;
+}
+
 void BuildMainScreen(GameObject& root) {
     root.SetName("CharacterMenuMain");
     RectTransform::Ensure(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -156,6 +202,7 @@ void BuildMainScreen(GameObject& root) {
     };
     panel->ballTile = gearTile("BallTile", LoadoutPanelGearTile::GearType::Ball, 230.0f);
     panel->shoesTile = gearTile("ShoesTile", LoadoutPanelGearTile::GearType::Shoe, 10.0f);
+    panel->loadoutGearFtue = GearFtueHighlights(*loadout, panel->ballTile.Get(), panel->shoesTile.Get());
 
     GameObject* stats = Node("Stats", l, {900.0f, 320.0f}, {0.0f, -250.0f});
     panel->stats = StatsBlock(stats, 900.0f, true);
@@ -322,9 +369,45 @@ void BuildGearList(GameObject& root) {
     panel->scrollRect = scroll;
     panel->gridContainer = content->transform();
     panel->grid = grid;
+    panel->selectGearFtue = GearListFtueHighlight(*screen);
 
     CaptionButton(s, "Back", "BACK", {260.0f, 110.0f}, {-380.0f, 850.0f}, kEquip,
                   Bound<BaseUIPanel, &BaseUIPanel::OnCloseButtonClick>(panel));
+}
+
+// The item details around a name label and a stats block: description, rarity tag, maximum level and card.
+GenericItemAndStatsUI* ItemDetailsBlock(GameObject& body, engine::Label* name,
+                                        CharacterMenuMainScreenStats* stats) {
+    engine::Transform* b = body.transform();
+    auto* block = body.AddComponent<GenericItemAndStatsUI>();
+    block->itemNameLabel = name;
+    block->stats = stats;
+    block->itemDescriptionLabel = AddLabel(b, "Description", "", {800.0f, 50.0f}, {0.0f, -75.0f}, 30.0f);
+    GameObject* max = Node("MaxLevelText", b, {240.0f, 60.0f}, {-300.0f, -165.0f});
+    AddLabel(max->transform(), "Caption", "MAX LV", {140.0f, 60.0f}, {-50.0f, 0.0f}, 30.0f);
+    block->maxLevelLabelTextContainer = max;
+    block->maxLevelLabelText = AddLabel(max->transform(), "Value", "", {100.0f, 60.0f}, {80.0f, 0.0f}, 34.0f);
+    GameObject* tagRoot = Node("RarityTag", b, {260.0f, 60.0f}, {0.0f, -165.0f});
+    auto* tag = tagRoot->AddComponent<CharacterMenuGearRarityTag>();
+    const struct {
+        const char* name;
+        const char* rarity;
+        Color color;
+    } kFrames[] = {{"COMMON", "Rarity_Common_Gear", {0.55f, 0.55f, 0.6f, 1.0f}},
+                   {"RARE", "Rarity_Rare_Gear", {0.2f, 0.5f, 0.95f, 1.0f}},
+                   {"EPIC", "Rarity_Epic_Gear", {0.6f, 0.3f, 0.9f, 1.0f}},
+                   {"LEGENDARY", "Rarity_Legendary_Gear", {0.95f, 0.6f, 0.15f, 1.0f}}};
+    for (const auto& frame : kFrames) {
+        GameObject* go = Panel(frame.name, tagRoot->transform(), {260.0f, 60.0f}, {}, frame.color);
+        AddLabel(go->transform(), "Caption", frame.name, {250.0f, 60.0f}, {}, 32.0f);
+        const std::string character =
+            std::string(frame.rarity).replace(std::string(frame.rarity).find("Gear"), 4, "Character");
+        tag->frames.push_back({{frame.rarity, character}, go});
+        go->SetActive(false);
+    }
+    block->rarityTag = tag;
+    block->cardUIContainer = Node("Card", b, {120.0f, 120.0f}, {330.0f, -165.0f})->transform();
+    return block;
 }
 
 void BuildGearPopup(GameObject& root) {
@@ -343,6 +426,7 @@ void BuildGearPopup(GameObject& root) {
     panel->levelLabel = AddLabel(b, "Level", "", {800.0f, 60.0f}, {0.0f, 380.0f}, 44.0f);
     GameObject* stats = Node("Stats", b, {800.0f, 320.0f}, {0.0f, 120.0f});
     panel->stats = StatsBlock(stats, 800.0f, true);
+    panel->itemAndStatsUI = ItemDetailsBlock(*body, panel->nameLabel.Get(), panel->stats.Get());
     GameObject* max = Stretched("MaxLevel", b);
     AddLabel(max->transform(), "Caption", "MAX LEVEL", {400.0f, 80.0f}, {-200.0f, -300.0f}, 44.0f);
     max->SetActive(false);
@@ -364,6 +448,14 @@ void BuildGearPopup(GameObject& root) {
     CaptionButton(b, "Close", "CLOSE", {300.0f, 100.0f}, {0.0f, -470.0f}, kEquip,
                   Bound<BaseUIPanel, &BaseUIPanel::OnCloseButtonClick>(panel));
     panel->popups = ShortageBubbles(b, -160.0f);
+    // The gear tutorial's last step: a tap target over the equip button.
+    GameObject* equipFtue = Node("EquipFtue", b, {380.0f, 150.0f}, {200.0f, -300.0f});
+    auto* equipGearFtue = equipFtue->AddComponent<EquipGearFtue>();
+    equipGearFtue->popupPanelRef = panel;
+    FtueTap(equipFtue)->onClick.AddPersistentListener(
+        Bound<EquipGearFtue, &EquipGearFtue::OnFtueEquipClicked>(equipGearFtue));
+    equipFtue->SetActive(false);
+    panel->equipGearFtue = equipGearFtue;
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "menus/economy/BagRewardsPopupUIPanel.h"
 #include "menus/economy/BagUnlockAnimationController.h"
 #include "menus/economy/BagUnlockPopupUIPanel.h"
+#include "menus/economy/FtueTapBag.h"
 #include "menus/economy/MainMenuBag.h"
 #include "menus/economy/MainMenuBagsUIPanel.h"
 #include "menus/economy/MainMenuFreeBag.h"
@@ -266,6 +267,15 @@ void BuildBagsPanel(GameObject& root) {
     panel->bagSlotsContainer = row->transform();
     panel->bagPrefab = kBagCell;
     panel->freeBagPrefab = kFreeBagCell;
+    // The first-bag tutorial's cell over the first slot; the tutorial overlay switches it on.
+    GameObject* overlay = GameObject::Create("FtueBagOverlay", root.transform());
+    Rect(overlay)->SetRect({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    if (GameObject* cell = engine::Templates::Instantiate(kBagCell, overlay->transform())) {
+        Rect(cell)->SetAnchoredPosition({-302.0f, 445.0f});
+        panel->ftueBag = cell->GetComponent<MainMenuBag>();
+        cell->AddComponent<FtueTapBag>()->ftueBagRef = panel->ftueBag;
+    }
+    overlay->SetActive(false);
 }
 
 // ---- Unlock popup ----

@@ -24,6 +24,8 @@
 #include "scenes/CharacterMenuTemplates.h"
 #include "scenes/CharacterStage.h"
 #include "scenes/CompetitionTemplates.h"
+#include "scenes/DebugPanelTemplates.h"
+#include "scenes/EconomyDetailsTemplates.h"
 #include "scenes/EconomyTemplates.h"
 #include "scenes/LoadingMatchTemplate.h"
 #include "scenes/MenuTemplates.h"
@@ -104,6 +106,8 @@ MainMenuUIContainer* BuildMenuScene() {
     RegisterCharacterMenuTemplates();
     RegisterCompetitionTemplates();
     RegisterShopTemplates();
+    RegisterEconomyDetailsTemplates();
+    RegisterDebugPanelTemplates();
     BuildMenuStage();
 
     GameObject* canvas = build::ScreenCanvas("MenuUI");
@@ -136,6 +140,8 @@ MainMenuUIContainer* BuildMenuScene() {
     container->dummyRewardedAdPopup = PanelFrom(kDummyRewardedAdPopupTemplate, panels->transform());
     BuildCompetitionPopups(*container, panels->transform());
     BuildShopPopups(*container, panels->transform());
+    BuildEconomyDetailsPopups(*container, panels->transform());
+    BuildDebugPanel(*container, panels->transform());
     BuildEconomyStage(*container);
 
     engine::Templates::Instantiate(kLastGameResultTemplate, canvas->transform());

@@ -17,6 +17,7 @@
 #include "menus/economy/ConfirmBagPurchaseUIPanel.h"
 #include "menus/economy/ConfirmCoinPurchaseUIPanel.h"
 #include "menus/economy/ConfirmSingleItemPurchaseUIPanel.h"
+#include "menus/economy/GenericItemAndStatsUI.h"
 #include "menus/economy/MainMenuNotEnoughCurrencyBuyUIPanel.h"
 #include "menus/economy/MainMenuNotEnoughGemsBuyUIPanel.h"
 #include "menus/economy/NotEnoughCurrencyPopup.h"
@@ -298,6 +299,17 @@ void BuildConfirmItem(GameObject& root) {
     panel->itemName = AddLabel(c, "ItemName", "", {760.0f, 70.0f}, {0.0f, 300.0f}, 46.0f);
     panel->cardContainer = Node("Card", c, {300.0f, 400.0f}, {0.0f, 40.0f})->transform();
     panel->amountLabel = AddLabel(c, "Amount", "", {700.0f, 70.0f}, {0.0f, -220.0f}, 50.0f);
+    // The item in full around its name and card: description and maximum level.
+    auto* details = panel->container.Get()->AddComponent<GenericItemAndStatsUI>();
+    details->itemNameLabel = panel->itemName;
+    details->cardUIContainer = panel->cardContainer;
+    details->itemDescriptionLabel = AddLabel(c, "Description", "", {700.0f, 50.0f}, {0.0f, -165.0f}, 30.0f);
+    GameObject* max = Node("MaxLevel", c, {300.0f, 50.0f}, {0.0f, 245.0f});
+    details->maxLevelLabelTextContainer = max;
+    AddLabel(max->transform(), "Caption", "MAX LV", {160.0f, 50.0f}, {-60.0f, 0.0f}, 30.0f);
+    details->maxLevelLabelText =
+        AddLabel(max->transform(), "Value", "", {100.0f, 50.0f}, {80.0f, 0.0f}, 32.0f);
+    panel->itemAndStatsUI = details;
 }
 
 // A plain popup card with its title and a close button bound to the close handler.

@@ -60,7 +60,33 @@ void CharacterMenuGearPopupUIPanel::Init(UIPanelOptionsPtr options) {
     gearSave = popup->gearSave;
     gearModel = popup->gearModel;
     LoadGearDetails();
+    LoadGearCard();
     LoadUpgradeCost();
+    if (EquipGearFtue* ftue = equipGearFtue.Get()) ftue->Refresh();
+}
+
+void CharacterMenuGearPopupUIPanel::InAnimationFinished() {
+    BaseUIPanel::InAnimationFinished();
+    if (EquipGearFtue* ftue = equipGearFtue.Get()) ftue->Refresh();
+}
+
+void CharacterMenuGearPopupUIPanel::LoadGearCard() {
+    GenericItemAndStatsUI* block = itemAndStatsUI.Get();
+    if (block == nullptr) return;
+    cardUI = block->LoadItemCard<GearCardUI>(CardType::Gear, true);
+    BaseCardUI::Options options;
+    options.showTitle = false;
+    if (GearCardUI* card = cardUI.Get())
+        card->LoadGearSave(gearSave ? &*gearSave : nullptr, gearModel, options);
+}
+
+void CharacterMenuGearPopupUIPanel::ShowMaxStats() {
+    if (GenericItemAndStatsUI* block = itemAndStatsUI.Get()) block->ShowMaxStats(gearModel, true, false);
+}
+
+void CharacterMenuGearPopupUIPanel::HideMaxStats() {
+    if (GenericItemAndStatsUI* block = itemAndStatsUI.Get())
+        block->ShowGearStats(gearSave ? &*gearSave : nullptr, gearModel);
 }
 
 bool CharacterMenuGearPopupUIPanel::IsEquipped() const {
@@ -82,15 +108,19 @@ void CharacterMenuGearPopupUIPanel::LoadGearDetails() {
     const AzureOnlineManager* online = AzureOnlineManager::instance();
     const auto profile = online ? online->GameProfile() : nullptr;
     const auto config = online ? online->GameConfig() : nullptr;
-    if (engine::Label* label = nameLabel.Get())
-        label->SetText(LocalizationManager::Text(gearModel.gearId + "_NAME"));
     if (engine::Label* label = levelLabel.Get())
         label->SetText("Lv " + std::to_string(gearSave ? gearSave->level : 1));
-    if (CharacterMenuMainScreenStats* block = stats.Get()) {
-        if (gearSave)
-            block->LoadGearStats(*gearSave);
-        else
-            block->LoadGearStats(gearModel);
+    if (GenericItemAndStatsUI* details = itemAndStatsUI.Get()) {
+        details->LoadGearDetails(gearSave ? &*gearSave : nullptr, gearModel);
+    } else {
+        if (engine::Label* label = nameLabel.Get())
+            label->SetText(LocalizationManager::Text(gearModel.gearId + "_NAME"));
+        if (CharacterMenuMainScreenStats* block = stats.Get()) {
+            if (gearSave)
+                block->LoadGearStats(*gearSave);
+            else
+                block->LoadGearStats(gearModel);
+        }
     }
     const bool locked = IsLocked();
     if (engine::Button* equip = equipButton.Get()) equip->SetInteractable(!locked && !IsEquipped() && !busy_);
@@ -162,6 +192,7 @@ engine::Routine CharacterMenuGearPopupUIPanel::UpgradeRoutine() {
         if (auto it = gear.find(gearId); it != gear.end()) gearSave = it->second;
     }
     LoadUpgradeCost();
+    LoadGearCard();
     if (gearSave) {
         if (CharacterMenuMainScreenStats* block = stats.Get()) block->AnimateGearStatsAfterUpgrade(*gearSave);
         if (engine::Label* label = levelLabel.Get()) label->SetText("Lv " + std::to_string(gearSave->level));

@@ -9,9 +9,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "frame/ui/BaseUIPanel.h"
+#include "frame/ui/rewards/GearCardUI.h"
 #include "menus/economy/CharacterMenuCharacterUIPanelPopups.h"
 #include "menus/economy/CharacterMenuGearPopupUIPanelOptions.h"
 #include "menus/economy/CharacterMenuMainScreenStats.h"
+#include "menus/economy/EquipGearFtue.h"
+#include "menus/economy/GenericItemAndStatsUI.h"
 
 // The gear popup: one item's name, level and stats, with upgrade and equip. One upgrade at a time: the
 // upgrade button and its overlay are off from the tap until the reply. An item the player has no save of
@@ -31,15 +34,24 @@ public:
     engine::Ref<engine::Button> upgradeOvelayButton;
     engine::Ref<engine::Button> equipButton;
     engine::Ref<CharacterMenuCharacterUIPanelPopups> popups;
+    engine::Ref<EquipGearFtue> equipGearFtue;           // may be absent
+    engine::Ref<GenericItemAndStatsUI> itemAndStatsUI;  // name, description, rarity, max level, stats, card
 
     std::optional<GearSave> gearSave;
     GearModel gearModel;
+    engine::Ref<GearCardUI> cardUI;
 
     CharacterMenuGearPopupUIPanel() { isMainScreenPanel = false; }
 
     void Init(UIPanelOptionsPtr options) override;
+    // The tutorial's equip step is asked for right after the popup opens: its tap target shows from here.
+    void InAnimationFinished() override;
     void LoadGearDetails();
     void LoadUpgradeCost();
+    void LoadGearCard();
+    // Bound to pressing and releasing the max-stats control.
+    void ShowMaxStats();
+    void HideMaxStats();
 
     // Bound to the buttons.
     void UpgradeItem();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,6 +10,7 @@
 #include "frame/localization/LocalizationManager.h"
 #include "frame/ui/BaseUIContainer.h"
 #include "menus/economy/CharacterMenuGearItemUI.h"
+#include "meta/progress/FTUEManager.h"
 #include "online/ProfileHelpers/GearSaveExtensions.h"
 #include "online/session/AzureOnlineManager.h"
 
@@ -86,15 +88,25 @@ void CharacterMenuGearUIPanel::LoadGearType(GearType type) {
 engine::Routine CharacterMenuGearUIPanel::BuildItems(std::vector<Entry> items) {
     engine::Transform* parent = gridContainer.Get();
     if (parent == nullptr) co_return;
+    std::map<std::string, CharacterMenuGearItemUI*> built;
     for (const auto& [save, model] : items) {
         engine::GameObject* go = engine::Templates::Instantiate(gearItemPrefab, parent);
         auto* item = go ? go->GetComponent<CharacterMenuGearItemUI>() : nullptr;
         if (item == nullptr) continue;
         go->SetName(model.gearId + " (" + LocalizationManager::Text(model.gearId + "_NAME") + ")");
         item->LoadItem(save ? &*save : nullptr, model);
+        built.emplace(model.gearId, item);
     }
     co_await engine::NextFrame{};
     if (engine::ScrollRect* scroll = scrollRect.Get()) scroll->SetVerticalNormalizedPosition(1.0f);
+    if (FTUEManager* tutorial = FTUEManager::instance(); tutorial && tutorial->CheckShowGearFtue())
+        if (SelectGearFtue* ftue = selectGearFtue.Get()) {
+            // Items destroyed since the first frame are left out.
+            std::map<std::string, CharacterMenuGearItemUI*> alive;
+            for (const auto& [id, item] : built)
+                if (engine::IsAlive(item)) alive.emplace(id, item);
+            ftue->Activate(this, alive);
+        }
 }
 
 void CharacterMenuGearUIPanel::ScrollToItem(const engine::Transform* target) {

@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "frame/ui/BaseUIPanel.h"
 #include "menus/economy/CharacterMenuGearUIPanelOptions.h"
+#include "menus/economy/SelectGearFtue.h"
 #include "online/models/GameConfigRecords.h"
 
 // The gear list: every ball or every pair of shoes of the configuration in a grid, starter items first, then
@@ -35,6 +36,7 @@ public:
     engine::Ref<engine::ScrollRect> scrollRect;
     engine::Ref<engine::Transform> gridContainer;
     engine::Ref<engine::GridLayoutGroup> grid;
+    engine::Ref<SelectGearFtue> selectGearFtue;  // may be absent
 
     std::shared_ptr<CharacterMenuGearUIPanelOptions> options;
 

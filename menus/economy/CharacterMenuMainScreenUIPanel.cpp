@@ -57,6 +57,9 @@ void CharacterMenuMainScreenUIPanel::Unsubscribe() {
 void CharacterMenuMainScreenUIPanel::Init(UIPanelOptionsPtr /*options*/) {
     LoadTiles();
     if (CharacterMenuMainScreenStats* block = stats.Get()) block->LoadCurrentSelectedCharacterStats();
+    if (FTUEManager* tutorial = FTUEManager::instance();
+        tutorial && tutorial->IsStepCompleted(FtueStep::StepCharMenu) && tutorial->CheckShowGearFtue())
+        if (LoadoutGearFtue* ftue = loadoutGearFtue.Get()) ftue->Activate();
 }
 
 void CharacterMenuMainScreenUIPanel::LoadTiles() {

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "frame/ui/BaseUIPanel.h"
 #include "menus/economy/CharacterMenuMainScreenStats.h"
+#include "menus/economy/LoadoutGearFtue.h"
 #include "menus/economy/LoadoutPanelCharacterTile.h"
 #include "menus/economy/LoadoutPanelGearTile.h"
 
@@ -17,6 +18,7 @@ public:
     // Scene data: the loadout block.
     engine::Ref<LoadoutPanelCharacterTile> characterTile;
     engine::Ref<LoadoutPanelCharacterTile> ftueCharacterTile;  // may be absent
+    engine::Ref<LoadoutGearFtue> loadoutGearFtue;              // may be absent
     engine::Ref<LoadoutPanelGearTile> ballTile;
     engine::Ref<LoadoutPanelGearTile> shoesTile;
     engine::Ref<CharacterMenuMainScreenStats> stats;

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Label.h"
 #include "menus/economy/ConfirmPurchaseUIPanel.h"
+#include "menus/economy/GenericItemAndStatsUI.h"
 #include "online/models/CommonRecords.h"
 
 class ConfirmSingleItemPurchaseUIPanelOptions : public ConfirmPurchaseUIPanelOptions {
@@ -22,12 +23,20 @@ public:
     engine::Ref<engine::Label> itemName;
     engine::Ref<engine::Transform> cardContainer;
     engine::Ref<engine::Label> amountLabel;
+    engine::Ref<GenericItemAndStatsUI> itemAndStatsUI;  // the item in full, with its card; may be absent
 
     // Bound to the buy button.
     void OnClick() { OnPurchaseClick(); }
+    // Bound to pressing and releasing the max-stats control; nothing without the item's model.
+    void ShowMaxStats();
+    void HideMaxStats();
 
 protected:
     std::shared_ptr<ConfirmPurchaseUIPanelOptions> Accept(const UIPanelOptionsPtr& options) const override;
     void Load() override;
     const char* Name() const override { return "ConfirmSingleItemPurchaseUIPanel"; }
+
+private:
+    // Fills the details block; false when the configuration has no model of the item.
+    bool LoadDetails(const ConfirmSingleItemPurchaseUIPanelOptions& options);
 };

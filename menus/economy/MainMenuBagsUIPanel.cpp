@@ -105,7 +105,12 @@ void MainMenuBagsUIPanel::LoadBags() {
                             inventory->GetCurrentAmount(first->unlockCost->id) >= first->unlockCost->value;
     if (affordable && !ftue->IsStepCompleted(FtueStep::StepBagNew)) {
         ftue->RequestShowStep(FtueStep::StepBagNew);
-        if (MainMenuBag* tutorialCell = ftueBag.Get()) tutorialCell->LoadBag(first, click, unlockClick);
+        if (MainMenuBag* tutorialCell = ftueBag.Get()) {
+            // The row is rebuilt on every bag change while the tutorial cell stays: one pair of callbacks.
+            tutorialCell->OnBagAction.clear();
+            tutorialCell->OnUnlockBagAction.clear();
+            tutorialCell->LoadBag(first, click, unlockClick);
+        }
     } else {
         ftue->RequestHideStep(FtueStep::StepBagNew);
     }

@@ -12,6 +12,7 @@
 #include "frame/ui/EventMenuOptions.h"
 #include "frame/ui/PopupFactory.h"
 #include "frame/ui/PopupQueueManager.h"
+#include "menus/shell/DebugUIPanel.h"
 #include "menus/shell/MainMenuCameraController.h"
 
 MainMenuUIContainer* MainMenuUIContainer::Menu() {
@@ -106,6 +107,8 @@ BaseUIPanel* MainMenuUIContainer::GetPanel(UIPanel panel) {
             return notEnoughStatsPopup.Get();
         case UIPanel::InboxMenu2:
             return inboxMenu2.Get();
+        case UIPanel::DebugMenu:
+            return DebugUI::DebugUIPanel::developerPanelEnabled ? debugMenu.Get() : nullptr;
         default:
             // TrainingMenu, DebugMenu and the other scenes' panels have none here.
             return nullptr;

@@ -58,7 +58,7 @@ public:
     engine::Ref<BaseUIPanel> divisionResultPopup;
     engine::Ref<BaseUIPanel> battlePassRulesPopup;
     engine::Ref<BaseUIPanel> battlePassPurchaseDetailsPopup;
-    engine::Ref<BaseUIPanel> debugMenu;  // held; no id leads to it
+    engine::Ref<BaseUIPanel> debugMenu;  // held; panel 100 maps to it only under the developer setting
     engine::Ref<BaseUIPanel> dummyRewardedAdPopup;
     engine::Ref<BaseUIPanel> dailyChallengeSingle;
     engine::Ref<BaseUIPanel> dailyChallengesRules;

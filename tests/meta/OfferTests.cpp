@@ -45,6 +45,8 @@ protected:
             RunUntil([] { return Offers() && Offers()->assetsLoaded && Shop()->GetShopDataCache(); }));
         engine::Templates::Register(
             kTemplate, [](engine::GameObject& root) { root.AddComponent<MainMenuTriggeredBundlePopup>(); });
+        // Only this test's design: the shipped ones would offer the fixture's own items as well.
+        Offers()->loadedAssets.clear();
         Offers()->loadedAssets.insert_or_assign(kDesign, kTemplate);
     }
     static Online::Server::Models::PublicGameConfig& Config() {

@@ -15,6 +15,8 @@
 class BundleItemDetails : public engine::Behaviour {
 public:
     using BundleItemAmount = Online::Server::Models::BundleItemAmount;
+    using BundleModel = Online::Server::Models::BundleModel;
+    using ValueRange = Online::Server::Models::ValueRange;
 
     // Scene data.
     engine::Ref<engine::Label> amountLabel;
@@ -23,5 +25,9 @@ public:
 
     // "x{0}-{1}" for a range, else "x{0}"; the rarity icon named previewIcon (the default one for none).
     void LoadBundleItemAmount(const BundleItemAmount& bundleItemAmount, const std::string& previewIcon);
+    // One guaranteed rarity of a bag: its amount and the rarity's icon.
+    void LoadItem(const std::string& rarityId, const ValueRange& amount);
+    // The bundle's total item count, with the bundle's shard icon.
+    void LoadBundle(const BundleModel& bundleModel);
     void SetRewardVisualState(RewardVisualStateEnum visualState);
 };

@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UiTweens.h"
 #include "frame/ui/rewards/IRewardDataSource.h"
+#include "online/ProfileHelpers/GearSaveExtensions.h"
 
 namespace UI::CharacterMenu {
 
@@ -31,6 +32,15 @@ void CharacterMenuLoadoutProgresBar::KillTweens() {
 void CharacterMenuLoadoutProgresBar::ShowProgress(std::int64_t amount) {
     if (engine::Label* label = progressLabel.Get())
         label->SetText(engine::Format("{0}/{1}", amount, required));
+}
+
+void CharacterMenuLoadoutProgresBar::LoadOnlyLevel(std::int32_t onlyLevel) {
+    KillTweens();
+    level = onlyLevel;
+    if (engine::Label* label = levelLabel.Get()) label->SetText(std::to_string(onlyLevel));
+    Switch(maxLevelContainer.Get(), false);
+    if (engine::Label* label = progressLabel.Get()) Switch(label->gameObject(), false);
+    if (engine::Slider* bar = slider.Get()) Switch(bar->gameObject(), false);
 }
 
 void CharacterMenuLoadoutProgresBar::LoadMaxLevel(std::int32_t maxLevel) {
@@ -87,15 +97,44 @@ void CharacterMenuLoadoutProgresBar::LoadCharacterSave(const CharacterSave* char
         gameObject()->SetActive(false);
         return;
     }
+    LoadProgress(characterSave->level, progress);
+}
+
+void CharacterMenuLoadoutProgresBar::LoadProgress(std::int32_t saveLevel,
+                                                  const IRewardDataSource::UpgradeProgress& progress) {
     gameObject()->SetActive(true);
     if (progress.isAtMaxLevel)
-        LoadMaxLevel(characterSave->level);
+        LoadMaxLevel(saveLevel);
     else
-        LoadDetails(characterSave->level, progress.availableShards, progress.nextUpgradeShardCost);
+        LoadDetails(saveLevel, progress.availableShards, progress.nextUpgradeShardCost);
+}
+
+void CharacterMenuLoadoutProgresBar::LoadGearSave(const GearSave* gearSave) {
+    const IRewardDataSource* data = IRewardDataSource::Instance();
+    const auto config = IRewardDataSource::Config();
+    if (gearSave == nullptr || data == nullptr || GearSaveExtensions::IsStarterItem(gearSave, config.get())) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    const IRewardDataSource::UpgradeProgress progress = data->GetGearProgress(*gearSave);
+    if (!progress.hasModel) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    LoadProgress(gearSave->level, progress);
+}
+
+void CharacterMenuLoadoutProgresBar::AnimateLevel(float duration) {
+    engine::Label* label = levelLabel.Get();
+    if (label == nullptr) return;
+    // A swell still running ends at its rest scale before the next one starts.
+    engine::Tweens::Kill(label->transform(), true);
+    engine::Tweens::Scale(label->transform(), 1.2f, duration).SetLoops(2, engine::LoopType::Yoyo);
 }
 
 void CharacterMenuLoadoutProgresBar::OnDestroy() {
     KillTweens();
+    if (engine::Label* label = levelLabel.Get()) engine::Tweens::Kill(label->transform());
 }
 
 }  // namespace UI::CharacterMenu

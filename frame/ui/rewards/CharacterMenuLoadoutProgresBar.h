@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "frame/ui/rewards/IRewardDataSource.h"
 #include "online/models/CharacterRecords.h"
 
 namespace UI::CharacterMenu {
@@ -16,6 +17,7 @@ namespace UI::CharacterMenu {
 class CharacterMenuLoadoutProgresBar : public engine::Behaviour {
 public:
     using CharacterSave = Online::Server::Models::CharacterSave;
+    using GearSave = Online::Server::Models::GearSave;
 
     // Scene data.
     engine::Ref<engine::Label> levelLabel;
@@ -28,6 +30,8 @@ public:
     std::int32_t available = 0;
     std::int32_t required = 0;
 
+    // The level alone: no shards, bar or max-level mark.
+    void LoadOnlyLevel(std::int32_t level);
     void LoadMaxLevel(std::int32_t level);
     void LoadDetails(std::int32_t level, std::int32_t available, std::int32_t required);
     // Counts the shown amount from the stored one to `to` and moves the bar with it; at once for a duration
@@ -36,6 +40,10 @@ public:
     // The save's level and shards; the bar is switched off for no save or a character the configuration
     // does not know.
     void LoadCharacterSave(const CharacterSave* characterSave);
+    // The same for a gear item; a starter item (nothing to upgrade) shows no bar either.
+    void LoadGearSave(const GearSave* gearSave);
+    // The level label swells to 1.2 and back.
+    void AnimateLevel(float duration);
 
     // available / required limited to 0..1; a full bar when nothing is required.
     static float Fraction(std::int64_t available, std::int32_t required);
@@ -45,6 +53,7 @@ protected:
 
 private:
     void ShowProgress(std::int64_t amount);
+    void LoadProgress(std::int32_t saveLevel, const IRewardDataSource::UpgradeProgress& progress);
     void KillTweens();
 };
 

@@ -9,3 +9,8 @@ void CurrencyRarityUI::SelectRarityIcon(const std::string& iconName) {
     target->SetSprite(registry ? registry->GetRaritySprite(iconName) : engine::Sprite{});
     target->SetPreserveAspect(true);
 }
+
+void CurrencyRarityUI::SetOverlay(bool on) {
+    if (engine::Image* target = image.Get())
+        target->SetColor(on ? darkerColor : engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
+}

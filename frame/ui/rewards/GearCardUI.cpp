@@ -6,8 +6,10 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RichText.h"
+#include "frame/localization/LocalizationManager.h"
 #include "frame/ui/UIPrefabsReferenceManager.h"
 #include "frame/ui/rewards/IRewardDataSource.h"
+#include "online/ProfileHelpers/GearSaveExtensions.h"
 
 namespace Models = Online::Server::Models;
 
@@ -145,5 +147,29 @@ void GearCardUI::HideExtras() {
     if (engine::Transform* container = contentContainer.Get()) {
         if (auto* mask = container->GetComponent<engine::Mask>()) mask->SetEnabled(false);
         if (auto* mask = container->GetComponent<engine::RectMask2D>()) mask->SetEnabled(false);
+    }
+}
+
+void GearCardUI::LoadGearSave(const Online::Server::Models::GearSave* gearSave,
+                              const Online::Server::Models::GearModel& gearModel,
+                              const std::optional<Options>& options) {
+    const Options settings = options.value_or(Options{});
+    const auto config = IRewardDataSource::Config();
+    const bool starter = GearSaveExtensions::IsStarterItem(&gearModel, config.get());
+    if (RarityFrameContainer* frame = rarityFrame.Get())
+        frame->SelectRarity(gearModel.rarityId, !starter, settings.showFrame);
+    if (CurrencyAndIconUI* label = title.Get())
+        label->SetText(LocalizationManager::Text(gearModel.gearId + "_NAME"));
+    SetTitleVisible(settings.showTitle);
+    LoadContent(gearModel.gearId, settings);
+    if (!settings.withText) HideText();
+    const IRewardDataSource* data = IRewardDataSource::Instance();
+    const bool unlocked =
+        gearSave != nullptr && data != nullptr && data->GetGearProgress(*gearSave).isUnlocked;
+    if (unlocked) {
+        SetProgressBarVisible(true);
+        if (auto* bar = progressBar.Get()) bar->LoadGearSave(gearSave);
+    } else {
+        SetProgressBarVisible(false);
     }
 }

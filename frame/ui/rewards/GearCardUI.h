@@ -36,6 +36,11 @@ public:
     void LoadWithAmount(const CurrencyValue& currencyValue);
     void HideText();
     void HideExtras();
+    // An owned (or not yet owned) gear item: its frame (no bottom bar for a starter item), name and picture,
+    // and its upgrade bar while it is unlocked.
+    void LoadGearSave(const Online::Server::Models::GearSave* gearSave,
+                      const Online::Server::Models::GearModel& gearModel,
+                      const std::optional<Options>& options = std::nullopt);
     // From the player's save of the item; an item the player has no save of yet counts as a new one at
     // level 1. Types other than gear and character shards give zeros.
     ItemDetails GetItemDetails(const CurrencyDetails& details) const;

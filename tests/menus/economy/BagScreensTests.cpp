@@ -117,6 +117,17 @@ TEST_F(BagScreensTest, TheRowShowsEachSlotsStateAndTheUnlockingBagsTimeAndPrice)
     EXPECT_TRUE(Cell(0)->claimContainer.Get()->activeSelf());
 }
 
+TEST_F(BagScreensTest, TheTutorialCellLooksReadyToStartWhileTheRowShowsAnotherBagUnlocking) {
+    ReachTheMenu();
+    MainMenuBag* tutorialCell = Row()->ftueBag.Get();
+    ASSERT_NE(tutorialCell, nullptr);
+    tutorialCell->LoadBag(Cell(1)->bagData(), nullptr, nullptr);
+    tutorialCell->transform()->parent()->gameObject()->SetActive(true);
+    Frames(5);
+    EXPECT_EQ(Cell(1)->slotState(), SlotState::UnlockInProgressOtherSlot);
+    EXPECT_EQ(tutorialCell->slotState(), SlotState::CanStartUnlockAnySlot) << "outside the row's loop";
+}
+
 TEST_F(BagScreensTest, ADoubleTapOnTheFreeBagClaimsOneBagAndItsRevealShowsEveryReward) {
     ReachTheMenu();
     const std::size_t claims = Hits("/game/claim-free-bag");

@@ -12,6 +12,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "frame/localization/LocalizationManager.h"
 #include "frame/spine/GlobalCallbacks.h"
 #include "menus/economy/CharacterMenuCharacterPreviewCarousel.h"
 #include "menus/economy/CharacterMenuCharacterUIPanel.h"
@@ -19,11 +20,18 @@
 #include "menus/economy/CharacterMenuGearPopupUIPanel.h"
 #include "menus/economy/CharacterMenuGearUIPanel.h"
 #include "menus/economy/CharacterMenuMainScreenUIPanel.h"
+#include "menus/economy/EquipGearFtue.h"
+#include "menus/economy/GenericItemAndStatsUI.h"
+#include "menus/economy/LoadoutGearFtue.h"
+#include "menus/economy/SelectGearFtue.h"
 #include "menus/economy/SwipeController.h"
+#include "menus/shell/MainMenuCharacterScreenButton.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "meta/EconomyTestSupport.h"
+#include "meta/progress/FTUEManager.h"
 #include "meta/progress/LoadoutManager.h"
 #include "online/ProfileHelpers/CharacterSaveExtensions.h"
+#include "online/ProfileHelpers/GearSaveExtensions.h"
 #include "online/session/AzureOnlineManager.h"
 
 namespace economy_test {
@@ -262,6 +270,22 @@ TEST_F(CharacterMenuTest, ThePlayerButtonOpensTheLoadoutWithItsTotalStats) {
     EXPECT_EQ(Main()->shoesTile.Get()->gearSave->gearId, "Item_Gear_Shoe_Starter");
 }
 
+TEST_F(CharacterMenuTest, TheHomeScreensPlayerButtonLeavesOnlyTheBarsBehindTheLoadout) {
+    ReachTheMenu();
+    ASSERT_TRUE(Menu()->IsOpen(UIPanel::MainMenuBagsPanel));
+    engine::GameObject* button = engine::GameObject::Find("CharacterButton");
+    ASSERT_NE(button, nullptr);
+    auto* home = button->GetComponent<MainMenuCharacterScreenButton>();
+    ASSERT_NE(home, nullptr);
+    home->OnClick();
+    ASSERT_TRUE(RunUntil([] { return Menu()->IsOpen(UIPanel::CharacterMenu_Main); }, 300));
+    Frames(30);
+    EXPECT_FALSE(Menu()->IsOpen(UIPanel::MainMenuBagsPanel));
+    EXPECT_FALSE(Menu()->IsOpen(UIPanel::MainMenuRightPanel));
+    EXPECT_TRUE(Menu()->IsOpen(UIPanel::TopBar));
+    EXPECT_TRUE(Menu()->IsOpen(UIPanel::BottomBar));
+}
+
 TEST_F(CharacterMenuTest, TheCarouselListsActiveCharactersByRarityAndOneComingSoonSlot) {
     ReachTheMenu();
     OpenCharacters();
@@ -468,6 +492,101 @@ TEST_F(GearMenuTest, EquippingABallClosesThePopupMovesTheMarkAndSavesTheLoadout)
     EXPECT_FALSE(ItemOf("Item_Gear_Ball_Starter")->selectedContainer.Get()->activeSelf());
     EXPECT_EQ(StandinPlayer().game().loadoutProfile.loadouts.at(0).loadoutModel->ballId, "Ball_Comet");
     EXPECT_EQ(Main()->ballTile.Get()->gearSave->gearId, "Ball_Comet");
+}
+
+TEST_F(GearMenuTest, ThePopupsDetailsShowTheItemsTextsRarityCardAndMaxStatsWhileHeld) {
+    ReachTheMenu();
+    OpenList(true);
+    OpenPopup("Ball_Comet");
+    GenericItemAndStatsUI* details = Popup()->itemAndStatsUI.Get();
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->itemNameLabel.Get(), Popup()->nameLabel.Get());
+    EXPECT_EQ(details->itemDescriptionLabel.Get()->text(),
+              LocalizationManager::Text("Ball_Comet_DESCRIPTION"));
+    EXPECT_TRUE(details->maxLevelLabelTextContainer.Get()->activeSelf());
+    const auto config = AzureOnlineManager::instance()->GameConfig();
+    const auto& model = config->gearConfig->gearModelsDict.at("Ball_Comet");
+    EXPECT_EQ(details->maxLevelLabelText.Get()->text(),
+              std::to_string(GearSaveExtensions::GetMaxLevel(&model)));
+    ASSERT_NE(Popup()->cardUI.Get(), nullptr);
+    EXPECT_EQ(details->cardUIContainer.Get()->childCount(), 1);
+
+    const std::string now = Popup()->stats.Get()->power.Get()->currentValue.Get()->text();
+    Popup()->ShowMaxStats();
+    const auto max = GearSaveExtensions::GetStatsValues(&model, GearSaveExtensions::GetMaxLevel(&model));
+    EXPECT_EQ(Popup()->stats.Get()->power.Get()->currentValue.Get()->text(),
+              std::to_string(max.at(CharacterStatEnum::Power)));
+    Popup()->HideMaxStats();
+    EXPECT_EQ(Popup()->stats.Get()->power.Get()->currentValue.Get()->text(), now);
+
+    Popup()->OnCloseButtonClick();
+    ASSERT_TRUE(RunUntil([] { return !Menu()->IsOpen(UIPanel::CharacterMenu_Gear_Popup); }, 300));
+    OpenPopup("Item_Gear_Ball_Starter");
+    EXPECT_FALSE(Popup()->itemAndStatsUI.Get()->maxLevelLabelTextContainer.Get()->activeSelf())
+        << "a starter";
+    EXPECT_EQ(Popup()->itemAndStatsUI.Get()->cardUIContainer.Get()->childCount(), 1)
+        << "the card was replaced";
+}
+
+TEST_F(GearMenuTest, TheGearTutorialWalksFromTheLoadoutThroughTheListToTheEquip) {
+    using Step = FTUEManager::FtueStep;
+    // Past the name change and the character menu step, with a level-2 ball not equipped.
+    EditFixtureFile("returning_profile.json", [](nlohmann::json& profile) {
+        auto& gear = profile["gp"]["gep"]["g_d"];
+        gear["Item_Gear_Ball_Starter"]["l"] = 1;
+        gear["Item_Gear_Shoe_Starter"]["l"] = 1;
+        gear["Ball_Comet"]["l"] = 2;
+        profile["gp"]["fp"]["cs"].push_back(11);
+    });
+    ReachTheMenu();
+    FTUEManager* tutorial = FTUEManager::instance();
+    ASSERT_TRUE(tutorial->CheckShowGearFtue());
+    ASSERT_EQ(tutorial->GetGearStatus().second.value_or(""), "Ball_Comet");
+    tutorial->RequestShowStep(Step::StepGearMainMenu);
+
+    Menu()->ShowPanel(UIPanel::CharacterMenu_Main);
+    ASSERT_TRUE(RunUntil([] { return Menu()->IsOpen(UIPanel::CharacterMenu_Main); }, 300));
+    Frames(15);
+    EXPECT_FALSE(tutorial->IsStepShown(Step::StepGearMainMenu));
+    EXPECT_TRUE(tutorial->IsStepShown(Step::StepGearLoadoutMenu));
+    LoadoutGearFtue* loadout = Main()->loadoutGearFtue.Get();
+    engine::GameObject* ball = loadout->ballObject.Get();
+    ASSERT_TRUE(ball->activeSelf());
+    EXPECT_FALSE(loadout->shoeObject.Get()->activeSelf());
+    EXPECT_NEAR(ball->transform()->position().x, Main()->ballTile.Get()->transform()->position().x, 0.01f);
+    EXPECT_NEAR(ball->transform()->position().y, Main()->ballTile.Get()->transform()->position().y, 0.01f);
+    loadout->Activate();
+    engine::Button* highlight = ball->GetComponent<engine::Button>();
+    EXPECT_EQ(highlight->onClick.listenerCount(), 1u) << "a second activation rebinds";
+
+    highlight->onClick.Invoke();
+    ASSERT_TRUE(
+        RunUntil([] { return Menu()->IsOpen(UIPanel::CharacterMenu_Gear) && !Items().empty(); }, 300));
+    Frames(15);
+    EXPECT_FALSE(tutorial->IsStepShown(Step::StepGearLoadoutMenu));
+    EXPECT_TRUE(tutorial->IsStepShown(Step::StepGearSelectMenu));
+    SelectGearFtue* select = List()->selectGearFtue.Get();
+    engine::RectTransform* frame = select->ftueItemRectTransform.Get();
+    ASSERT_TRUE(frame->gameObject()->activeSelf());
+    EXPECT_EQ(select->titleRef.Get()->text(), LocalizationManager::Text("Ball_Comet_NAME"));
+    EXPECT_NEAR(frame->position().y, ItemOf("Ball_Comet")->transform()->position().y, 0.01f);
+
+    frame->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
+    ASSERT_TRUE(RunUntil([] { return Menu()->IsOpen(UIPanel::CharacterMenu_Gear_Popup); }, 300));
+    Frames(20);
+    EXPECT_FALSE(tutorial->IsStepShown(Step::StepGearSelectMenu));
+    EXPECT_TRUE(tutorial->IsStepShown(Step::StepGearEquip));
+    EXPECT_EQ(Popup()->gearModel.gearId, "Ball_Comet");
+    EquipGearFtue* equip = Popup()->equipGearFtue.Get();
+    ASSERT_TRUE(equip->gameObject()->activeSelf());
+    equip->OnFtueEquipClicked();
+    ASSERT_TRUE(RunUntil([] { return !Menu()->IsOpen(UIPanel::CharacterMenu_Gear_Popup); }, 600));
+    Frames(30);
+    EXPECT_EQ(Host()->LoadoutManager()->CurrentLoadout()->ballId, "Ball_Comet");
+    const auto& done = StandinPlayer().game().ftueProfile.completedSteps;
+    EXPECT_NE(std::find(done.begin(), done.end(), Step::StepGearEquip), done.end())
+        << "step 38 at the stand-in";
+    EXPECT_FALSE(tutorial->CheckShowGearFtue());
 }
 
 TEST_F(GearMenuTest, GearWithoutASaveListsLockedWithLevelOneStatsAndEquipOff) {

@@ -1,0 +1,94 @@
+#include "menus/shell/DebugUIPPanelGeneralTab.h"
+
+#include <cfenv>
+#include <cmath>
+
+#include "engine/core/Routine.h"
+#include "engine/ui/RichText.h"
+#include "frame/spine/GlobalCallbacks.h"
+#include "frame/ui/PopupFactory.h"
+#include "match/shot/GameplayCheats.h"
+#include "meta/progress/FTUEManager.h"
+#include "online/session/AzureOnlineManager.h"
+
+namespace DebugUI {
+
+namespace {
+
+void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
+    if (engine::Label* target = label.Get()) target->SetText(text);
+}
+
+engine::Routine SpinnerForOneFrame() {
+    ServerCallSpinner spinner(true);
+    co_await engine::NextFrame{};
+}
+
+}  // namespace
+
+std::string DebugUIPPanelGeneralTab::SpeedText(float speed) {
+    // nearbyint follows the rounding mode, which is to-nearest-even unless someone changed it.
+    const int saved = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const auto whole = static_cast<long>(std::nearbyint(speed));
+    std::fesetround(saved);
+    return std::to_string(whole);
+}
+
+void DebugUIPPanelGeneralTab::LoadInfo() {
+    const AzureOnlineManager* online = AzureOnlineManager::instance();
+    const auto user = online ? online->UserProfile() : nullptr;
+    // Server texts go on screen as plain text.
+    SetText(accountIdLabel, engine::RichText::Escape(user ? user->azure_id : std::string()));
+    ShowCheats();
+}
+
+void DebugUIPPanelGeneralTab::ShowCheats() {
+    using Kick = GameplayCheats::KickPower;
+    SetText(cheatSpeedLabel, Kick::useCheatSpeed ? "ON" : "OFF");
+    SetText(minSpeedLabel, SpeedText(Kick::minSpeed));
+    SetText(maxSpeedLabel, SpeedText(Kick::maxSpeed));
+    SetText(goalkeeperLabel, GameplayCheats::GoalKeeper::GetCurrentName());
+    SetText(arenaLabel, engine::RichText::Escape(GameplayCheats::Arena::GetCurrentName()));
+}
+
+void DebugUIPPanelGeneralTab::RestartApp() {
+    GlobalCallbacks::OnRebootGame.NotifyAction();
+}
+
+void DebugUIPPanelGeneralTab::ShowOutOfSyncPopup() {
+    StartRoutine(SpinnerForOneFrame());
+}
+
+void DebugUIPPanelGeneralTab::ToggleCheatSpeed() {
+    GameplayCheats::KickPower::useCheatSpeed = !GameplayCheats::KickPower::useCheatSpeed;
+    ShowCheats();
+}
+
+void DebugUIPPanelGeneralTab::ChangeMinSpeed(float n) {
+    using Kick = GameplayCheats::KickPower;
+    if (Kick::minSpeed + n <= Kick::maxSpeed) Kick::minSpeed += n;
+    ShowCheats();
+}
+
+void DebugUIPPanelGeneralTab::ChangeMaxSpeed(float n) {
+    using Kick = GameplayCheats::KickPower;
+    if (Kick::minSpeed <= Kick::maxSpeed + n) Kick::maxSpeed += n;
+    ShowCheats();
+}
+
+void DebugUIPPanelGeneralTab::ChangeGoalKeeper() {
+    GameplayCheats::GoalKeeper::SetNext();
+    ShowCheats();
+}
+
+void DebugUIPPanelGeneralTab::ChangeArena() {
+    GameplayCheats::Arena::SetNext();
+    ShowCheats();
+}
+
+void DebugUIPPanelGeneralTab::ResetFtue() {
+    if (FTUEManager* tutorial = FTUEManager::instance()) tutorial->ResetAll();
+}
+
+}  // namespace DebugUI

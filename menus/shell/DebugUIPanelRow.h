@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+
+namespace DebugUI {
+
+// A row of a developer list: a text and an optional button with its caption. The bag, shop and currency
+// tabs fill their rows from this one template.
+class DebugUIPanelRow : public engine::Behaviour {
+public:
+    // Scene data.
+    engine::Ref<engine::Label> label;
+    engine::Ref<engine::Label> buttonLabel;  // may be absent
+    engine::Ref<engine::Button> button;      // may be absent
+
+    // Sets the texts (already escaped where they come from the server) and the button's action; no action
+    // hides the button.
+    void Load(const std::string& text, const std::string& caption, std::function<void()> action);
+
+    // Destroys every row under the parent.
+    static void Clear(engine::Transform* parent);
+    // A new row from the template, or null.
+    static DebugUIPanelRow* Add(const std::string& rowTemplate, engine::Transform* parent);
+};
+
+}  // namespace DebugUI
