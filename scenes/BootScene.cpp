@@ -45,6 +45,7 @@
 #include "online/AzureSdkEndpoints.h"
 #include "online/SpriteDownloader.h"
 #include "online/session/AzureOnlineManager.h"
+#include "scenes/LeagueCarouselTemplates.h"
 #include "scenes/ModelTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/SceneCatalogue.h"
@@ -166,6 +167,7 @@ GameObject* BuildCoreManagers() {
     AddManager<BundlePromotionManager>(core, "BundlePromotionManager")->bundlePromotionAssetData =
         "ui/offers/BundlePromotionPopups.json";
     AddManager<PurchaseManager>(core, "PurchaseManager");
+    AddLeagueCarouselPreloader(core);
     return core;
 }
 

@@ -24,6 +24,7 @@
 #include "menus/competition/LeagueRewardPopupUIPanel.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "online/models/LeaderboardRecords.h"
+#include "scenes/LeagueCarouselTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 
 using engine::Color;
@@ -525,11 +526,13 @@ void RegisterCompetitionTemplates() {
     Templates::Register(kAllDivisionsPopup, BuildAllDivisionsPopup);
     Templates::Register(kStandingsPopup, BuildStandingsPopup);
     Templates::Register(kResultPopup, BuildResultPopup);
+    RegisterLeagueCarouselTemplates();
 }
 
 void BuildCompetitionPanels(MainMenuUIContainer& container, engine::Transform* panels) {
     const auto panel = [panels](const char* name) { return build::PanelFrom(name, panels); };
     container.divisionMenu = panel(kLeaderboardMenuTemplate);
+    BuildLeagueCarouselPanel(container, panels);
 }
 
 void BuildCompetitionPopups(MainMenuUIContainer& container, engine::Transform* panels) {

@@ -29,8 +29,10 @@ engine::Routine AssetsPreLoaderManager::LoadAssets() {
     const bool dataLoaded = dataDone.IsCompletedSuccessfully() && dataDone.Result();
     std::string error;
     std::optional<LeaguesCarousePrefabsData> data;
-    if (dataLoaded) data = LeaguesCarousePrefabsData::FromJson(dataLoad.Result(), error);
-    else error = dataLoad.Error();
+    if (dataLoaded)
+        data = LeaguesCarousePrefabsData::FromJson(dataLoad.Result(), error);
+    else
+        error = dataLoad.Error();
     if (!data) {
         engine::Log::Error("League carousel templates \"" + leaguePrefabsData + "\" not loaded: " + error);
         loadFailed_ = true;

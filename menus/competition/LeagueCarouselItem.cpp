@@ -146,7 +146,8 @@ void LeagueCarouselItem::RefreshData() {
 
 void LeagueCarouselItem::OnPlayButtonPressed() {
     if (IsBusy()) return;
-    if (FTUEManager* ftue = FTUEManager::instance()) ftue->RequestHideAndCompleteStep(FtueStep::StepLeagueShow);
+    if (FTUEManager* ftue = FTUEManager::instance())
+        ftue->RequestHideAndCompleteStep(FtueStep::StepLeagueShow);
     if (shouldClaimReward_) {
         StartRoutine(ClaimRoutine());
         return;
@@ -182,16 +183,18 @@ engine::Routine LeagueCarouselItem::ShowPanelDelayed(float waitTimeSec) {
             match,
             [match] {
                 const GameplayManagerHost* h = GameplayManagerHost::instance();
-                const bool found =
-                    h && h->findMatchEndpointResultStatus() == GameplayManagerHost::FindMatchStatus::Completed;
+                const bool found = h && h->findMatchEndpointResultStatus() ==
+                                            GameplayManagerHost::FindMatchStatus::Completed;
                 if (found) {
-                    if (SceneTransitionOwnershipHandler* handOver = SceneTransitionOwnershipHandler::instance())
+                    if (SceneTransitionOwnershipHandler* handOver =
+                            SceneTransitionOwnershipHandler::instance())
                         handOver->PassGameModeDataOwnershipToGameplayInitializerDuringSceneLoad(match);
                     return;
                 }
                 // No match, no fee: the top bar shows what is owned again.
-                ShowGold(EconomyExtensions::GetCurrency(std::string(CurrenciesConfigExtensions::GoldCurrencyId)),
-                         feeDisplaySeconds);
+                ShowGold(
+                    EconomyExtensions::GetCurrency(std::string(CurrenciesConfigExtensions::GoldCurrencyId)),
+                    feeDisplaySeconds);
             },
             waitTimeSec + smoothInExtraSeconds);
     }

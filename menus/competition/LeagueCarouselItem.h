@@ -57,7 +57,8 @@ public:
     // A match start or a claim of this card runs.
     bool IsBusy() const { return startPending_ || claimRunning_; }
 
-    void LoadData(const ArenaProfile& profile, const LeagueSave& save, const NewLeaguesDefinition& definition);
+    void LoadData(const ArenaProfile& profile, const LeagueSave& save,
+                  const NewLeaguesDefinition& definition);
     void RefreshButton();
     // Reads the league's definition and save again from the session and reloads the card.
     void RefreshData();

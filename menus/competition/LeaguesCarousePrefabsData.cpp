@@ -15,7 +15,8 @@ std::optional<LeaguesCarousePrefabsData> LeaguesCarousePrefabsData::FromJson(con
             error = "a carousel template entry needs a leagueId and a uiPrefab";
             return std::nullopt;
         }
-        data.leaguesUiDataDict.insert({id->get<std::string>(), LeagueCarouselAssetData{prefab->get<std::string>()}});
+        data.leaguesUiDataDict.insert(
+            {id->get<std::string>(), LeagueCarouselAssetData{prefab->get<std::string>()}});
     }
     return data;
 }

@@ -19,5 +19,6 @@ struct LeaguesCarousePrefabsData {
     engine::OrderedMap<std::string, LeagueCarouselAssetData> leaguesUiDataDict;
 
     // Nullopt with the reason in `error` when the document is not of that shape.
-    static std::optional<LeaguesCarousePrefabsData> FromJson(const nlohmann::json& document, std::string& error);
+    static std::optional<LeaguesCarousePrefabsData> FromJson(const nlohmann::json& document,
+                                                             std::string& error);
 };

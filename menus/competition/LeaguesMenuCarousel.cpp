@@ -118,7 +118,8 @@ engine::Routine LeaguesMenuCarousel::DeferredInit(UIPanelOptionsPtr options) {
 
     BuildItems();
     if (engine::HorizontalLayoutGroup* layout = layoutGroup.Get())
-        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(engine::RectTransform::Ensure(layout->gameObject()));
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(
+            engine::RectTransform::Ensure(layout->gameObject()));
     co_await engine::EndOfFrame{};
 
     SubscribeDrag();
@@ -142,8 +143,9 @@ void LeaguesMenuCarousel::BuildItems() {
     std::vector<const NewLeaguesDefinition*> sorted;
     for (const auto& [id, definition] : gameConfig->arenasConfig->newLeaguesDefinitionsDict)
         sorted.push_back(&definition);
-    std::sort(sorted.begin(), sorted.end(),
-              [](const NewLeaguesDefinition* a, const NewLeaguesDefinition* b) { return a->order < b->order; });
+    std::sort(sorted.begin(), sorted.end(), [](const NewLeaguesDefinition* a, const NewLeaguesDefinition* b) {
+        return a->order < b->order;
+    });
 
     const auto& templates = preloader->LeagueLoadedItems();
     const auto& saves = userProfile->gameProfile->leagueProfile.leagueProgressDict;
@@ -273,6 +275,7 @@ engine::Routine LeaguesMenuCarousel::SnapToNearest() {
         co_await engine::NextFrame{};
         time += engine::Time::deltaTime();
     }
-    if (engine::ScrollRect* s = scrollRect.Get()) s->SetNormalizedPosition({target, s->normalizedPosition().y});
+    if (engine::ScrollRect* s = scrollRect.Get())
+        s->SetNormalizedPosition({target, s->normalizedPosition().y});
     endDragRoutine = {};
 }
