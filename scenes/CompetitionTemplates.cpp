@@ -24,6 +24,7 @@
 #include "menus/competition/LeagueRewardPopupUIPanel.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "online/models/LeaderboardRecords.h"
+#include "scenes/CareerTemplates.h"
 #include "scenes/LeagueCarouselTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 
@@ -527,12 +528,14 @@ void RegisterCompetitionTemplates() {
     Templates::Register(kStandingsPopup, BuildStandingsPopup);
     Templates::Register(kResultPopup, BuildResultPopup);
     RegisterLeagueCarouselTemplates();
+    RegisterCareerTemplates();
 }
 
 void BuildCompetitionPanels(MainMenuUIContainer& container, engine::Transform* panels) {
     const auto panel = [panels](const char* name) { return build::PanelFrom(name, panels); };
     container.divisionMenu = panel(kLeaderboardMenuTemplate);
     BuildLeagueCarouselPanel(container, panels);
+    BuildCareerPanel(container, panels);
 }
 
 void BuildCompetitionPopups(MainMenuUIContainer& container, engine::Transform* panels) {

@@ -32,7 +32,7 @@ void CareerUIPanelArenaUnlockItem::LoadCharacter(const CharacterSave& save, cons
         name->SetText(model.details ? model.details->name : model.charId);
     const UIPrefabsReferenceManager* registry = UIPrefabsReferenceManager::instance();
     const std::string portrait = registry ? registry->GetCharacterPortraitUIPrefab(model.charId) : "";
-    if (!portrait.empty())
+    if (!portrait.empty() && engine::Templates::IsRegistered(portrait))
         if (engine::GameObject* go = engine::Templates::Instantiate(portrait, characterContainer.Get()))
             charUI = go;
 }
@@ -46,5 +46,6 @@ void CareerUIPanelArenaUnlockItem::LoadGear(const GearSave& save, const GearMode
         name->SetText(LocalizationManager::Text(model.gearId + "_NAME"));
     const UIPrefabsReferenceManager* registry = UIPrefabsReferenceManager::instance();
     const std::string picture = registry ? registry->GetGearUIPrefab(model.gearId) : "";
-    if (!picture.empty()) engine::Templates::Instantiate(picture, container.Get());
+    if (!picture.empty() && engine::Templates::IsRegistered(picture))
+        engine::Templates::Instantiate(picture, container.Get());
 }
