@@ -8,6 +8,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "frame/boot/SceneTransitionOwnershipHandler.h"
+#include "frame/spine/GlobalCallbacks.h"
+#include "frame/ui/SimplePopupBehaviour.h"
 #include "match/ui/MatchPanelOptions.h"
 #include "menus/competition/AssetsPreLoaderManager.h"
 #include "menus/competition/LeaguesMenuCarousel.h"
@@ -15,6 +18,7 @@
 #include "scenes/MenuScene.h"
 #include "standin/Server.h"
 #include "support/BuyPanels.h"
+#include "support/OpenPopups.h"
 
 namespace competition_test {
 namespace {
@@ -287,6 +291,55 @@ TEST_F(CarouselE2E, PlayAsksOneMatchAndOpensTheLoadingScreenWithIt) {
     ASSERT_TRUE(RunUntil([&] { return Hits("/game/find-match") > finds; }));
     Settled(60);
     EXPECT_EQ(Hits("/game/find-match"), finds + 1);
+}
+
+TEST_F(CarouselE2E, ARefusedSearchHandsNothingOverAndShowsTheGoldAsOwned) {
+    Player(40, 40, {kFresh, kFresh, kFresh}, 70);
+    OpenCarousel();
+    std::vector<int> shown;
+    const auto listener = GenericVoidDelegate<Online::Server::Models::CurrencyValue*, float>::Callback::Keyed(
+        &shown, [&](Online::Server::Models::CurrencyValue* value, float) { shown.push_back(value->value); });
+    GlobalCallbacks::RequestFakeCurrencyDisplay.Register(listener);
+    server->SetFault("/api/v1/game/find-match", standin::Fault{});
+    const std::size_t finds = Hits("/game/find-match");
+    Card(1)->OnPlayButtonPressed();
+    ASSERT_TRUE(RunUntil([&] { return Hits("/game/find-match") > finds && shown.size() >= 2; }));
+    GlobalCallbacks::RequestFakeCurrencyDisplay.Unregister(listener);
+    // Shown paid at the press, then back to what is owned when no match was found.
+    EXPECT_EQ(shown, (std::vector<int>{20, 70}));
+    const SceneTransitionOwnershipHandler* handOver = SceneTransitionOwnershipHandler::instance();
+    ASSERT_NE(handOver, nullptr);
+    EXPECT_EQ(handOver->TemporaryOwnershipDuringSceneTransitionGameModeData, nullptr);
+}
+
+TEST_F(CarouselE2E, TemplatesThatCouldNotLoadShowTheErrorThenLoadOnTheNextOpening) {
+    Player(40, 40, {kFresh, kFresh, kFresh});
+    standin::Fault fault;
+    fault.count = 0;
+    server->SetFault("/static-client/content/bundles/ui_leagues_01.json", fault);
+    scenes::SetMenuSceneName(kCarouselMenu);
+    Launch();
+    ASSERT_TRUE(RunUntil([&] {
+        const AssetsPreLoaderManager* preloader = AssetsPreLoaderManager::instance();
+        return Loaded(kCarouselMenu) && Menu() && !Menu()->IsShowingStartingPanels() && preloader &&
+               preloader->LoadFailed();
+    }));
+    Settled();
+    Menu()->ShowPanel(UIPanel::LeaguesMenuCarousel);
+    ASSERT_TRUE(RunUntil([&] { return !Carousel()->IsInitRunning(); }));
+    Settled();
+    EXPECT_EQ(test_support::OpenPopups<SimplePopupBehaviour>().size(), 1u);
+    EXPECT_FALSE(Menu()->IsOpen(UIPanel::LeaguesMenuCarousel));
+    EXPECT_EQ(SpinnerRequests(), 0);
+    EXPECT_TRUE(Carousel()->instantiatedCarouselItems.empty());
+
+    server->ClearFaults();
+    Menu()->ShowPanel(UIPanel::LeaguesMenuCarousel);
+    ASSERT_TRUE(RunUntil([&] { return !Carousel()->IsInitRunning(); }));
+    Settled();
+    EXPECT_TRUE(Menu()->IsOpen(UIPanel::LeaguesMenuCarousel));
+    EXPECT_EQ(Carousel()->instantiatedCarouselItems.size(), 3u);
+    EXPECT_EQ(SpinnerRequests(), 0);
 }
 
 TEST_F(CarouselE2E, CompletionRewardClaimedOnceAndTheCardTurnsPlayable) {
