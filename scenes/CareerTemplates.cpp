@@ -248,10 +248,8 @@ void BuildCareerMenu(GameObject& root) {
     scroll->SetContent(contentRect);
     panel->scrollRect = scroll;
     panel->scrollContent = contentRect;
-    GameObject* strip = GameObject::Create("Strip", content->transform());
-    RectTransform* stripRect = Rect(strip);
-    TopAnchored(stripRect, 1920.0f);
-    panel->arenaPanelContainer = stripRect;
+    // The strip is the scrolled content itself, so its height is what the view scrolls over.
+    panel->arenaPanelContainer = contentRect;
     GameObject* overlay = Stretched("ExpandedOverlay", s);
     AddImage(overlay, Color{0.0f, 0.0f, 0.0f, 0.01f}, nullptr)->SetRaycastTarget(true);
     Tappable(overlay, build::Bound<CareerUIPanel, &CareerUIPanel::OnOverlayClick>(panel));

@@ -88,18 +88,18 @@ LeagueCarouselTabContent* BuildTabs(engine::Transform* card) {
     tabs->prefabReference = kArenaPreview;
     GameObject* prizes = Stretched("Prizes", go->transform());
     tabs->prizesContentParent = prizes->transform();
-    AddLabel(prizes->transform(), "WinCaption", "GOLD PER WIN", {600.0f, 60.0f}, {0.0f, 180.0f}, 36.0f);
+    AddLabel(prizes->transform(), "WinCaption", "GOLD PER WIN", {600.0f, 60.0f}, {0.0f, 110.0f}, 36.0f);
     tabs->goldWinValueTextRef =
-        AddLabel(prizes->transform(), "GoldWin", "", {600.0f, 80.0f}, {0.0f, 110.0f}, 56.0f);
+        AddLabel(prizes->transform(), "GoldWin", "", {600.0f, 80.0f}, {0.0f, 40.0f}, 56.0f);
     GameObject* standard =
-        Panel("StandardBackground", prizes->transform(), {600.0f, 200.0f}, {0.0f, -80.0f}, kCard);
+        Panel("StandardBackground", prizes->transform(), {600.0f, 200.0f}, {0.0f, -110.0f}, kCard);
     tabs->standardEndRewardBackground = standard;
     GameObject* claimable =
-        Panel("ClaimableBackground", prizes->transform(), {600.0f, 200.0f}, {0.0f, -80.0f}, kClaim);
+        Panel("ClaimableBackground", prizes->transform(), {600.0f, 200.0f}, {0.0f, -110.0f}, kClaim);
     tabs->availableToClaimEndRewardBackground = claimable;
-    AddLabel(prizes->transform(), "RewardCaption", "COMPLETION REWARD", {600.0f, 60.0f}, {0.0f, -80.0f},
+    AddLabel(prizes->transform(), "RewardCaption", "COMPLETION REWARD", {600.0f, 60.0f}, {0.0f, -110.0f},
              36.0f);
-    GameObject* claimed = Node("Claimed", prizes->transform(), {600.0f, 80.0f}, {0.0f, -200.0f});
+    GameObject* claimed = Node("Claimed", prizes->transform(), {600.0f, 80.0f}, {0.0f, -210.0f});
     AddLabel(claimed->transform(), "Caption", "REWARD CLAIMED", {600.0f, 80.0f}, {}, 40.0f);
     tabs->afterClaimedElement = claimed;
 

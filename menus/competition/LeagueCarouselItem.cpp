@@ -139,9 +139,12 @@ void LeagueCarouselItem::RefreshData() {
     const auto& definitions = config->arenasConfig->newLeaguesDefinitionsDict;
     const auto& saves = profile->gameProfile->leagueProfile.leagueProgressDict;
     auto definition = definitions.find(id);
+    if (definition == definitions.end()) return;
     auto save = saves.find(id);
-    if (definition == definitions.end() || save == saves.end()) return;
-    LoadData(profile->gameProfile->arenaProfile, save->second, definition->second);
+    LeagueSave fresh;
+    fresh.leagueId = id;
+    LoadData(profile->gameProfile->arenaProfile, save == saves.end() ? fresh : save->second,
+             definition->second);
 }
 
 void LeagueCarouselItem::OnPlayButtonPressed() {

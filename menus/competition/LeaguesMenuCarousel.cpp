@@ -15,6 +15,7 @@
 #include "online/models/ArenaRecords.h"
 
 using Online::Server::Models::FtueStep;
+using Online::Server::Models::LeagueSave;
 using Online::Server::Models::NewLeaguesDefinition;
 
 float LeaguesMenuCarousel::ItemPosition(int index, int count) {
@@ -152,15 +153,20 @@ void LeaguesMenuCarousel::BuildItems() {
     engine::Transform* parent = layoutGroup ? layoutGroup->transform() : transform();
     for (const NewLeaguesDefinition* definition : sorted) {
         auto found = templates.find(definition->leagueId);
+        if (found == templates.end()) continue;
+        // A league the player has not played yet has no save on the server: it shows as fresh instead of
+        // going missing, or a new player would find no league to enter.
         auto save = saves.find(definition->leagueId);
-        if (found == templates.end() || save == saves.end()) continue;
+        LeagueSave fresh;
+        fresh.leagueId = definition->leagueId;
+        const LeagueSave& progress = save == saves.end() ? fresh : save->second;
         engine::GameObject* go = found->second.Instantiate(parent);
         LeagueCarouselItem* item = go ? go->GetComponent<LeagueCarouselItem>() : nullptr;
         if (item == nullptr) {
             if (go != nullptr) engine::Destroy(go);
             continue;
         }
-        item->LoadData(userProfile->gameProfile->arenaProfile, save->second, *definition);
+        item->LoadData(userProfile->gameProfile->arenaProfile, progress, *definition);
         instantiatedCarouselItems.emplace_back(item);
     }
 
