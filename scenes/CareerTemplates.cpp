@@ -26,6 +26,7 @@ using build::AddLabel;
 using build::Node;
 using build::Rect;
 using build::Stretched;
+using build::Tappable;
 
 constexpr const char* kSection = "menu/Career/ArenaRewards";
 constexpr const char* kReward = "menu/Career/Reward";
@@ -45,15 +46,6 @@ const Color kClaim{0.95f, 0.62f, 0.12f, 1.0f};
 const Color kLockedColor{0.25f, 0.27f, 0.35f, 1.0f};
 const Color kClaimed{0.2f, 0.5f, 0.3f, 1.0f};
 const Color kButton{0.16f, 0.45f, 0.9f, 1.0f};
-
-engine::Button* Tappable(GameObject* go, std::function<void()> click) {
-    engine::Image* graphic = go->GetComponent<engine::Image>();
-    if (graphic != nullptr) graphic->SetRaycastTarget(true);
-    auto* button = go->AddComponent<engine::Button>();
-    button->SetTargetGraphic(graphic);
-    button->onClick.AddPersistentListener(std::move(click));
-    return button;
-}
 
 GameObject* Box(const std::string& name, engine::Transform* parent, Vector2 size, Vector2 position,
                 Color color, const char* sprite = "ui/button") {
@@ -218,18 +210,10 @@ void BuildColumn(GameObject& root) {
 }
 
 void BuildCareerMenu(GameObject& root) {
-    root.SetName("CareerMenu");
-    Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    auto* panel = root.AddComponent<CareerUIPanel>();
-    panel->myPanelType = UIPanel::CareerMenu;
+    CareerUIPanel* panel = nullptr;
+    GameObject* screen = build::ScreenPanel(root, "CareerMenu", UIPanel::CareerMenu, kScreen, panel);
     panel->arenaPanelPrefab = kSection;
     panel->careerUiPanelPrefabs = CareerUiPanelPrefabs::LoadShipped();
-    GameObject* screen = Stretched("Container", root.transform());
-    AddImage(screen, kScreen, nullptr)->SetRaycastTarget(true);
-    auto* animation = screen->AddComponent<UIPanelAnimation>();
-    animation->settings.animationType = UIPanelAnimation::AnimationType::Fade;
-    panel->animations.emplace_back(animation);
-    panel->container = screen;
     engine::Transform* s = screen->transform();
 
     GameObject* view = Stretched("Scroll", s);

@@ -28,6 +28,7 @@ using build::AddLabel;
 using build::Node;
 using build::Rect;
 using build::Stretched;
+using build::Tappable;
 
 constexpr const char* kCardPrefix = "menu/Leagues/Card_";
 constexpr const char* kArenaPreview = "menu/Leagues/ArenaPreview";
@@ -49,13 +50,6 @@ struct CardLook {
 const CardLook kCards[] = {{"League_1", {0.8f, 0.5f, 0.2f, 1.0f}},
                            {"League_2", {0.75f, 0.78f, 0.82f, 1.0f}},
                            {"League_3", {1.0f, 0.82f, 0.2f, 1.0f}}};
-
-engine::Button* Tappable(GameObject* go, std::function<void()> click) {
-    auto* button = go->AddComponent<engine::Button>();
-    button->SetTargetGraphic(go->GetComponent<engine::Image>());
-    button->onClick.AddPersistentListener(std::move(click));
-    return button;
-}
 
 GameObject* Panel(const std::string& name, engine::Transform* parent, Vector2 size, Vector2 position,
                   Color color, const char* sprite = "ui/button") {
@@ -172,17 +166,10 @@ void BuildCard(GameObject& root, Color frame) {
 }
 
 void BuildCarousel(GameObject& root) {
-    root.SetName("LeaguesMenuCarousel");
-    Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    auto* panel = root.AddComponent<LeaguesMenuCarousel>();
-    panel->myPanelType = UIPanel::LeaguesMenuCarousel;
+    LeaguesMenuCarousel* panel = nullptr;
+    GameObject* screen =
+        build::ScreenPanel(root, "LeaguesMenuCarousel", UIPanel::LeaguesMenuCarousel, kScreen, panel);
     panel->canvasRT = Rect(&root);
-    GameObject* screen = Stretched("Container", root.transform());
-    AddImage(screen, kScreen, nullptr)->SetRaycastTarget(true);
-    auto* animation = screen->AddComponent<UIPanelAnimation>();
-    animation->settings.animationType = UIPanelAnimation::AnimationType::Fade;
-    panel->animations.emplace_back(animation);
-    panel->container = screen;
     engine::Transform* s = screen->transform();
 
     GameObject* points = Node("CareerPoints", s, {600.0f, 90.0f}, {0.0f, 760.0f});
