@@ -366,5 +366,42 @@ TEST_F(CarouselE2E, CompletionRewardClaimedOnceAndTheCardTurnsPlayable) {
     EXPECT_EQ(SpinnerRequests(), 0);
 }
 
+struct ClaimFaultCase {
+    std::string name;
+    standin::FaultKind fault;
+    CardState state;
+    bool claimed;  // the stand-in granted the reward
+};
+
+void PrintTo(const ClaimFaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CarouselClaimFaultTest : public CarouselE2E, public ::testing::WithParamInterface<ClaimFaultCase> {};
+
+TEST_P(CarouselClaimFaultTest, TheCardFollowsWhatTheServerDid) {
+    Player(200, 200, {kCompleted, kFresh, kFresh});
+    OpenCarousel();
+    standin::Fault fault;
+    fault.kind = GetParam().fault;
+    server->SetFault("/api/v1/game/claim-league-completion-reward", fault);
+    const engine::Ref<LeagueCarouselItem> card(Card(0));
+    card->OnPlayButtonPressed();
+    ASSERT_TRUE(RunUntil([&] { return !card || !card->IsBusy(); }, 6000));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(StateOf(*card), GetParam().state);
+    Settled();
+    EXPECT_EQ(SpinnerRequests(), 0);
+    EXPECT_EQ(CachedGame().leagueProfile.leagueProgressDict.at("League_1").completionRewardClaimed,
+              GetParam().claimed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CarouselClaimFaultTest,
+    ::testing::Values(ClaimFaultCase{"Refused", standin::FaultKind::ResultCode, CardState::Claimable, false},
+                      ClaimFaultCase{"ReplyLostAfterTheGrant", standin::FaultKind::DropReply,
+                                     CardState::Playable, true}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace competition_test
