@@ -163,7 +163,7 @@ void GameLauncher::Boot() {
         auto* player = autoplay->AddComponent<ScriptedPlayer>();
         player->seed = settings_.autoplaySeed;
         player->logShots = true;
-        player->returnToMenuAtEnd = true;
+        player->pressContinueAtEnd = true;
         autoplay->SetActive(true);
         engine::DontDestroyOnLoad(autoplay);
         engine::Log::Info("Autoplay with seed " + std::to_string(settings_.autoplaySeed));

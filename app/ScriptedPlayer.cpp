@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/text/CompositeFormat.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/boot/SceneTransitionManager.h"
 #include "frame/spine/GlobalCallbacks.h"
@@ -23,6 +24,7 @@
 #include "match/model/ShotResultData.h"
 #include "match/shot/InputManager.h"
 #include "match/shot/KickControllerBase.h"
+#include "match/ui/EndGameScreenPanel.h"
 #include "match/ui/GameplayUIContainer.h"
 #include "match/ui/InGameUIPanel.h"
 
@@ -180,7 +182,8 @@ void ScriptedPlayer::OnShotResult(const ShotResultData& shot) {
 }
 
 void ScriptedPlayer::OnGameFinished() {
-    if (returnToMenuAtEnd && !returningToMenu_.IsRunning()) returningToMenu_ = StartRoutine(ReturnToMenu());
+    if (pressContinueAtEnd && !pressingContinue_.IsRunning())
+        pressingContinue_ = StartRoutine(PressContinue());
     if (!logShots) return;
     const std::shared_ptr<FreeKicksGameModeData> match = Match();
     if (!match) return;
@@ -189,17 +192,32 @@ void ScriptedPlayer::OnGameFinished() {
                                      std::string(match->IsForfeit() ? " (forfeit)" : "")));
 }
 
-engine::Routine ScriptedPlayer::ReturnToMenu() {
-    float waited = 0.0f;
-    while (waited < returnToMenuDelaySeconds) {
-        co_await engine::NextFrame{};
-        waited += engine::Time::deltaTime();
-    }
-    SceneTransitionManager* transitions = SceneTransitionManager::instance();
-    if (transitions == nullptr) {
-        engine::Log::Error("ScriptedPlayer: no scene transitions; staying in the match");
-        co_return;
-    }
-    engine::Log::Info("Autoplay: back to the menu");
-    transitions->ActivateMenuScene();
+engine::Routine ScriptedPlayer::PressContinue() {
+    // The button of whichever end screen shows, once it has popped in fully (a tap needs its whole face).
+    const auto shownButton = []() -> engine::GameObject* {
+        auto* ui = dynamic_cast<GameplayUIContainer*>(BaseUIContainer::instance());
+        if (ui == nullptr) return nullptr;
+        for (UIPanel id : {UIPanel::EndGame, UIPanel::TournamentEndGame}) {
+            const auto* screen = dynamic_cast<const EndGameScreenPanel*>(ui->GetPanel(id));
+            engine::GameObject* button = screen ? screen->continueButton.Get() : nullptr;
+            if (button && button->activeInHierarchy() && button->transform()->localScale().x >= 0.999f &&
+                !engine::Tweens::IsTweening(button->transform()))
+                return button;
+        }
+        return nullptr;
+    };
+    const auto ready = [&shownButton] {
+        return shownButton() != nullptr || Initialiser::instance() == nullptr;
+    };
+    const engine::WaitUntil buttonShown{ready};
+    co_await buttonShown;
+    engine::GameObject* button = shownButton();
+    if (button == nullptr) co_return;
+    const auto corners = engine::RectTransform::Ensure(button)->GetWorldCorners();
+    const Vector2 at{(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
+    engine::Log::Info("Autoplay: continue");
+    ++continuesTapped;
+    engine::Input::InjectTouch(FingerId, engine::TouchPhase::Began, at);
+    co_await engine::NextFrame{};
+    engine::Input::InjectTouch(FingerId, engine::TouchPhase::Ended, at);
 }

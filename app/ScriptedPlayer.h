@@ -33,12 +33,13 @@ public:
     std::optional<float> savePhase = GoodSavePhase;
     // Each shot's outcome and the final score go to the log.
     bool logShots = false;
-    // At the end of a match it goes back to the menu (until the end screens exist, nothing else leaves).
-    bool returnToMenuAtEnd = false;
-    float returnToMenuDelaySeconds = 1.0f;
+    // At the end of a match it taps the end screen's continue button once it has popped in, which goes
+    // back to the menu.
+    bool pressContinueAtEnd = false;
 
     int dragsStarted = 0;
     int savesTapped = 0;
+    int continuesTapped = 0;
 
 protected:
     void Awake() override;
@@ -52,8 +53,8 @@ private:
     void OnGameFinished();
     engine::Routine PlayTurn(std::shared_ptr<KickEventData> turn);
     engine::Routine TapSave();
-    engine::Routine ReturnToMenu();
+    engine::Routine PressContinue();
 
     engine::RandomSource random_{1u};
-    engine::RoutineHandle returningToMenu_;
+    engine::RoutineHandle pressingContinue_;
 };

@@ -4,10 +4,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/core/Event.h"
 #include "online/models/CharacterRecords.h"
+#include "online/models/MatchRecords.h"
 #include "online/models/ProfileRecords.h"
+#include "online/models/ResultCodes.h"
 
 class FreeKicksGameModeData;  // the free-kick match model (match/model/)
 
@@ -57,6 +61,18 @@ public:
         return {};
     }
 
+    // Reports a step of the intro match's coach that has ended (the tutorial manager turns it into an
+    // analytics event).
+    virtual void GameplayFtueStepEvent(std::int32_t step) { (void)step; }
+
+    // ---- The tournament manager ----
+    // A finished tournament match's score (the tournament's minimum after a forfeit); none without the meta
+    // game.
+    virtual std::optional<std::int32_t> TournamentFinalScore(const FreeKicksGameModeData& match) const {
+        (void)match;
+        return std::nullopt;
+    }
+
     // ---- The rating prompt ----
     // Whether the match just finished was won; kept by the rating-prompt manager when it exists.
     virtual void SetRateUsLastGameWin(bool isLastGameWin) { (void)isLastGameWin; }
@@ -66,6 +82,28 @@ public:
     virtual void ForfaitLeagueMatch(std::shared_ptr<FreeKicksGameModeData> match) { (void)match; }
     virtual void OnTournamentGameFinishedAsync(std::shared_ptr<FreeKicksGameModeData> match) { (void)match; }
     virtual void ForfeitTournamentMatch() {}
+
+    // ---- The match's screens (pre-match loading, end of match) ----
+    using LeagueMatchFinishedResponse = Online::Server::Models::LeagueMatchFinishedResponse;
+    using EndpointError = Online::Server::Models::EndpointError;
+    // The hub's find-match status: NotStarted 0, Started 1, Completed 2, Failed 3.
+    enum class FindMatchStatus : std::int32_t { NotStarted = 0, Started = 1, Completed = 2, Failed = 3 };
+    // The league post (result or forfeit) of one match: ended once it has succeeded or failed, with the
+    // server's reply when it succeeded. Without a leaderboard manager nothing will ever be posted: ended.
+    struct LeaguePost {
+        bool ended = true;
+        std::shared_ptr<const LeagueMatchFinishedResponse> response;
+    };
+    virtual LeaguePost LeaguePostOf(const std::optional<std::string>& matchId) const {
+        (void)matchId;
+        return {};
+    }
+    // The tutorial manager's end of a match (clears its intro-match mark); nothing without one.
+    virtual void FtueMatchFinished() {}
+    virtual FindMatchStatus GetFindMatchStatus() const { return FindMatchStatus::NotStarted; }
+    virtual void SetFindMatchStatus(FindMatchStatus status) { (void)status; }
+    // The tournament manager's last error; null without one.
+    virtual std::shared_ptr<const EndpointError> LastTournamentError() const { return nullptr; }
 
     // The installed links; the empty ones when nothing is installed.
     static MatchMetaLinks& Current();

@@ -32,13 +32,13 @@
 #include "match/presentation/IntroController.h"
 #include "match/presentation/PreciseIndicator.h"
 #include "match/presentation/ShotPowerWorldIndicator.h"
-#include "match/ui/GameplayUIContainer.h"
-#include "match/ui/InGameUIPanel.h"
 #include "scenes/BallBuilder.h"
 #include "scenes/CharacterStage.h"
 #include "scenes/GoalBuilder.h"
 #include "scenes/GoalKeeperBuilder.h"
 #include "scenes/KickPositionsBuilder.h"
+#include "scenes/MatchHudBuilder.h"
+#include "scenes/MatchScreensBuilder.h"
 #include "scenes/MatchSoundBuilder.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/ShotPipelineBuilder.h"
@@ -171,27 +171,11 @@ void BuildGameScene() {
                                  table ? std::make_shared<const SoundsConfig>(std::move(*table)) : nullptr);
     }
 
-    // The HUD: the container with its input blocker and the in-game panel holding the save widget.
+    // The HUD: the container, the in-game panel and its widgets.
     GameObject* canvasObject = build::ScreenCanvas("MatchUI");
     engine::Transform* canvas = canvasObject->transform();
-    auto* uiObject = GameObject::Create("GameplayUIContainer", canvas);
-    uiObject->SetActive(false);
-    auto* ui = uiObject->AddComponent<GameplayUIContainer>();
-    ui->canvasScaler = canvasObject->GetComponent<engine::CanvasScaler>();
-    ui->inputBlocker = build::InputBlocker(canvas, canvasObject->GetComponent<engine::GraphicRaycaster>());
-    GameObject* panelObject = build::Stretched("InGameUIPanel", canvas);
-    panelObject->SetActive(false);
-    auto* panel = panelObject->AddComponent<InGameUIPanel>();
-    panel->myPanelType = UIPanel::InGame;
-    panel->config = config;
-    panel->canvas = canvasObject->GetComponent<engine::Canvas>();
-    GameObject* panelRoot = build::Stretched("Container", panelObject->transform());
-    panel->container = panelRoot;
-    if (auto widget = Loaded(GoalKeeperBuilder::LoadShippedMinigame(error), "save minigame", error))
-        panel->goalkeeperMinigame = GoalKeeperBuilder::BuildMinigame(*widget, panelRoot->transform());
-    ui->topBar = panel;
-    panelObject->SetActive(true);
-    uiObject->SetActive(true);
+    GameplayUIContainer* ui = MatchHudBuilder::Build(config, canvasObject);
+    BuildMatchScreens(*ui, canvas);
 
     // The shot pipeline and both attackers.
     std::optional<ShotPipelineBuilder::Data> pipelineData =

@@ -25,6 +25,7 @@
 #include "scenes/CharacterStage.h"
 #include "scenes/CompetitionTemplates.h"
 #include "scenes/EconomyTemplates.h"
+#include "scenes/LoadingMatchTemplate.h"
 #include "scenes/MenuTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/ShopTemplates.h"
@@ -124,6 +125,7 @@ MainMenuUIContainer* BuildMenuScene() {
     container->characterMenuCharacterPanel = PanelFrom(kCharacterMenuCharacterTemplate, panels->transform());
     container->characterMenuGearPanel = PanelFrom(kGearListTemplate, panels->transform());
     BuildCompetitionPanels(*container, panels->transform());
+    BuildLoadingMatchPanel(*container, panels->transform());
     if (GameObject* overlay = engine::Templates::Instantiate(kContainerOverlayTemplate, panels->transform()))
         container->overlays.emplace_back(overlay->GetComponent<UIContainerOverlay>());
     container->bagUnlockPopup = PanelFrom(kBagUnlockPopupTemplate, panels->transform());

@@ -4,16 +4,25 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "frame/services/IUniqueEvents.h"
 #include "frame/spine/GlobalCallbacks.h"
+#include "frame/tracking/FTUEEvent.h"
+#include "frame/tracking/ITrackingSink.h"
+#include "frame/ui/BaseUIContainer.h"
+#include "frame/ui/UIInputBlocker.h"
 #include "match/Initialiser.h"
+#include "match/MatchMetaLinks.h"
 #include "match/config/ConfigMain.h"
 #include "match/keeper/GoalkeeperMinigame.h"
 #include "match/model/FreeKicksGameModeData.h"
 #include "match/model/GameplayCallbacks.h"
 #include "match/model/KickEventData.h"
 #include "match/presentation/ScreenHelper.h"
+#include "match/ui/MatchPanelOptions.h"
 #include "online/IOnlineSession.h"
 #include "online/models/ProfileRecords.h"
 
@@ -23,6 +32,31 @@ using GameModeType = Online::Server::Models::GameModeType;
 
 // A playstyle value is a skill fraction times this.
 constexpr float kPlaystyleScale = 10000.0f;
+
+// The intro match's end goes to analytics once per installation, guarded by this preference.
+constexpr std::string_view kGameplayFinishedKey = "ftue_gameplay_finished";
+
+// One count of the scene's input block in the name of a source, given back on every way out (a routine
+// stopped because its panel went away included).
+class InputBlockScope {
+public:
+    explicit InputBlockScope(const engine::Component* source) : source_(source) {
+        if (BaseUIContainer* ui = BaseUIContainer::instance()) blocker_ = ui->inputBlocker;
+        if (UIInputBlocker* blocker = blocker_.Get()) blocker->BlockInput(source_);
+    }
+    ~InputBlockScope() { Release(); }
+    InputBlockScope(const InputBlockScope&) = delete;
+    InputBlockScope& operator=(const InputBlockScope&) = delete;
+
+    void Release() {
+        if (UIInputBlocker* blocker = blocker_.Get()) blocker->UnblockInput(source_);
+        blocker_.Reset();
+    }
+
+private:
+    const engine::Component* source_;
+    engine::Ref<UIInputBlocker> blocker_;
+};
 
 }  // namespace
 
@@ -73,11 +107,13 @@ void InGameUIPanel::Init(UIPanelOptionsPtr options) {
 }
 
 void InGameUIPanel::OnEnable() {
+    GlobalCallbacks::OnGameFinished.Register<&InGameUIPanel::OnGameFinished>(this);
     GameplayCallbacks::OnTrajectoryCreated.Register<&InGameUIPanel::OnTrajectoryCreated>(this);
     GameplayCallbacks::OnReadyToStartFreeKick.Register<&InGameUIPanel::OnReadyToStartKick>(this);
 }
 
 void InGameUIPanel::OnDisable() {
+    GlobalCallbacks::OnGameFinished.Unregister<&InGameUIPanel::OnGameFinished>(this);
     GameplayCallbacks::OnTrajectoryCreated.Unregister<&InGameUIPanel::OnTrajectoryCreated>(this);
     GameplayCallbacks::OnReadyToStartFreeKick.Unregister<&InGameUIPanel::OnReadyToStartKick>(this);
 }
@@ -131,4 +167,48 @@ engine::Routine InGameUIPanel::ShowGoalkeeperMinigame(std::shared_ptr<KickEventD
     widget->StartMinigame(intro ? config->goalkeeperMinigameDurationFTUE : config->goalkeeperMinigameDuration,
                           intro ? config->goalkeeperMinigamePreviewFTUE : config->goalkeeperMinigamePreview,
                           scale);
+}
+
+void InGameUIPanel::OnGameFinished() {
+    // A second report of the same end (a forfeit raced by the last kick) must not open a second screen.
+    if (endGameStarted_) return;
+    endGameStarted_ = true;
+    StartRoutine(ShowEndGameWithDelay());
+}
+
+engine::Routine InGameUIPanel::ShowEndGameWithDelay() {
+    InputBlockScope block(this);
+    co_await engine::WaitSeconds{EndGameDelaySeconds};
+    block.Release();
+    if (BaseUIContainer* ui = BaseUIContainer::instance()) ui->ClosePanel(myPanelType);
+    ShowEndScreen();
+}
+
+void InGameUIPanel::ShowEndScreen() {
+    BaseUIContainer* ui = BaseUIContainer::instance();
+    if (ui == nullptr) return;
+    const GameModeType mode = matchModel ? matchModel->GameMode() : GameModeType::FreeKicks;
+    if (mode == GameModeType::IntroMatch) {
+        if (!engine::Preferences::HasKey(kGameplayFinishedKey)) {
+            auto event = std::make_shared<FTUEEvent>();
+            event->ftue_step_id = std::string(kGameplayFinishedKey);
+            event->state = std::string("completed");
+            ITrackingSink::Send("ftue_event", EventType::ftue, std::move(event));
+            engine::Preferences::SetInt(kGameplayFinishedKey, 1);
+        }
+        IUniqueEvents::Track(IUniqueEvents::Events::FTUE_completed_first_game);
+        ui->ShowPanel(UIPanel::EndGame);
+        return;
+    }
+    if (mode == GameModeType::Tournament) {
+        auto options = std::make_shared<TournamentEndgamePopupOptions>();
+        if (const std::optional<std::int32_t> score =
+                MatchMetaLinks::Current().TournamentFinalScore(*matchModel))
+            options->finalScore = *score;
+        else
+            engine::Log::Error("Tournament match end: no tournament score; the end screen shows the default");
+        ui->ShowPanel(UIPanel::TournamentEndGame, std::move(options));
+        return;
+    }
+    ui->ShowPanel(UIPanel::EndGame);
 }

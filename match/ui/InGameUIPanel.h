@@ -43,7 +43,12 @@ public:
     static engine::Vector2 MinigamePosition(engine::Vector2 screenPoint, float screenWidth,
                                             float screenHeight, float scale, float widgetWidth);
 
+    // The wait between the match's end and its end screen (game seconds); input stays blocked meanwhile.
+    static constexpr float EndGameDelaySeconds = 2.0f;
+
     void Init(UIPanelOptionsPtr options) override;
+    // The match is over: once per match, the end screen of its mode after the delay.
+    void OnGameFinished();
     void OnTrajectoryCreated(std::shared_ptr<KickEventData> kick);
     void OnReadyToStartKick(std::shared_ptr<PlayerData> attacker);
 
@@ -53,6 +58,10 @@ protected:
 
 private:
     engine::Routine ShowGoalkeeperMinigame(std::shared_ptr<KickEventData> kick);
+    engine::Routine ShowEndGameWithDelay();
+    void ShowEndScreen();
     void HideMinigame();
     void SimulateOpponentSkill();
+
+    bool endGameStarted_ = false;
 };

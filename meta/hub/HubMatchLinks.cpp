@@ -3,7 +3,10 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "match/model/FreeKicksGameModeData.h"
+#include "meta/competition/TournamentManager.h"
 #include "meta/hub/GameplayManagerHost.h"
+#include "meta/hub/LeaderboardManager.h"
 #include "meta/progress/FTUEManager.h"
 #include "meta/progress/LoadoutManager.h"
 #include "meta/progress/RateUsManager.h"
@@ -80,6 +83,16 @@ bool HubMatchLinks::ShouldPlayIntroMatch() const {
     return ftue != nullptr && ftue->ShouldPlayIntroMatch();
 }
 
+void HubMatchLinks::GameplayFtueStepEvent(std::int32_t step) {
+    FTUEManager::GameplayFtueStepEvent.NotifyAction(step);
+}
+
+std::optional<std::int32_t> HubMatchLinks::TournamentFinalScore(const FreeKicksGameModeData& match) const {
+    if (match.IsForfeit()) return TournamentManager::GetMinScore();
+    const auto [scored, conceded, shots] = TournamentManager::GetProcessedMatchValues(match);
+    return TournamentManager::GetScoreFromProcessedValues(scored, conceded, shots);
+}
+
 void HubMatchLinks::OnLeagueGameFinishedAsync(std::shared_ptr<FreeKicksGameModeData> match) {
     if (GameplayManagerHost* host = HostForReport()) host->OnLeagueGameFinishedAsync(std::move(match));
 }
@@ -98,4 +111,35 @@ void HubMatchLinks::ForfeitTournamentMatch() {
 
 void HubMatchLinks::SetRateUsLastGameWin(bool isLastGameWin) {
     if (RateUsManager* rateUs = RateUsManager::instance()) rateUs->isLastGameWin = isLastGameWin;
+}
+
+MatchMetaLinks::LeaguePost HubMatchLinks::LeaguePostOf(const std::optional<std::string>& matchId) const {
+    const GameplayManagerHost* host = GameplayManagerHost::instance();
+    const ::LeaderboardManager* leaderboard = host ? host->LeaderboardManager() : nullptr;
+    if (leaderboard == nullptr) return {};
+    LeaguePost post;
+    post.ended = leaderboard->LastEndedPostMatchId() == matchId;
+    if (post.ended) post.response = leaderboard->LeagueMatchFinishedResponse();
+    return post;
+}
+
+void HubMatchLinks::FtueMatchFinished() {
+    if (FTUEManager* tutorial = FTUEManager::instance()) tutorial->MatchFinished();
+}
+
+MatchMetaLinks::FindMatchStatus HubMatchLinks::GetFindMatchStatus() const {
+    const GameplayManagerHost* host = GameplayManagerHost::instance();
+    return host ? static_cast<FindMatchStatus>(host->findMatchEndpointResultStatus())
+                : FindMatchStatus::NotStarted;
+}
+
+void HubMatchLinks::SetFindMatchStatus(FindMatchStatus status) {
+    if (GameplayManagerHost* host = GameplayManagerHost::instance())
+        host->SetFindMatchEndpointResultStatus(static_cast<GameplayManagerHost::FindMatchStatus>(status));
+}
+
+std::shared_ptr<const MatchMetaLinks::EndpointError> HubMatchLinks::LastTournamentError() const {
+    const GameplayManagerHost* host = GameplayManagerHost::instance();
+    const ::TournamentManager* tournaments = host ? host->TournamentManager() : nullptr;
+    return tournaments ? tournaments->LastError() : nullptr;
 }

@@ -19,9 +19,17 @@ public:
     bool TutorialManagerExists() const override;
     bool IsStepCompleted(FtueStep step) const override;
     engine::Subscription SubscribeStepCompleted(std::function<void(FtueStep)> callback) override;
+    void GameplayFtueStepEvent(std::int32_t step) override;
+    std::optional<std::int32_t> TournamentFinalScore(const FreeKicksGameModeData& match) const override;
     void OnLeagueGameFinishedAsync(std::shared_ptr<FreeKicksGameModeData> match) override;
     void ForfaitLeagueMatch(std::shared_ptr<FreeKicksGameModeData> match) override;
     void OnTournamentGameFinishedAsync(std::shared_ptr<FreeKicksGameModeData> match) override;
     void ForfeitTournamentMatch() override;
     void SetRateUsLastGameWin(bool isLastGameWin) override;
+    // The match's screens.
+    LeaguePost LeaguePostOf(const std::optional<std::string>& matchId) const override;
+    void FtueMatchFinished() override;
+    FindMatchStatus GetFindMatchStatus() const override;
+    void SetFindMatchStatus(FindMatchStatus status) override;
+    std::shared_ptr<const EndpointError> LastTournamentError() const override;
 };

@@ -56,6 +56,7 @@ engine::Task<> LeaderboardManager::PostAsync(std::shared_ptr<LeagueMatchFinished
     co_await entered;
     if (!entering.IsCompletedSuccessfully()) {
         engine::Log::Error("The league post could not enter its gate");
+        lastEndedPost_ = request ? request->matchId : std::nullopt;
         AnnounceResults();
         co_return;
     }
@@ -73,6 +74,7 @@ engine::Task<> LeaderboardManager::PostAsync(std::shared_ptr<LeagueMatchFinished
         } catch (const std::exception& e) {
             engine::Log::Error(std::string("The league post failed: ") + e.what());
         }
+        lastEndedPost_ = request ? request->matchId : std::nullopt;
         AnnounceResults();
     }
 }

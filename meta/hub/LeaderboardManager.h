@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/tasks/AsyncSemaphore.h"
@@ -45,6 +46,9 @@ public:
     }
     // The reply's match result, or null.
     std::shared_ptr<const MatchResult> lastMatchResult() const;
+    // The match id of the post that ended last (success or failure); none before the first. The end screen
+    // waits for its own match's post with it, never taking a reply left from an earlier one.
+    const std::optional<std::optional<std::string>>& LastEndedPostMatchId() const { return lastEndedPost_; }
 
     // Developer hook of the debug panel; does nothing.
     void CheatSetTopLeaderboard(const LeaderboardEntriesResult& results,
@@ -59,4 +63,5 @@ private:
     std::shared_ptr<const Online::Server::Models::LeagueMatchFinishedResponse> leagueMatchFinishedResponse_;
     engine::AsyncSemaphore getDataSemaphore{1, 1};
     bool isInitialized_ = false;
+    std::optional<std::optional<std::string>> lastEndedPost_;
 };
