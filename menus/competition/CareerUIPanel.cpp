@@ -175,7 +175,8 @@ bool CareerUIPanel::ArenaPosition(const std::string& id, ScrollToArenaTarget tar
                 a += topOffset;
                 break;
         }
-        position = a;
+        // Never past either end of the strip.
+        position = std::clamp(a, 0.0f, std::max(0.0f, totalHeight - CanvasHeight()));
         section = s;
         return true;
     }

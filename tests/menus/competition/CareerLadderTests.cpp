@@ -215,6 +215,27 @@ TEST_F(CareerE2E, BuildsEveryArenaTopDownWithItsSlots) {
     EXPECT_FALSE(Slot("Career_1_Reward_30")->canClaim);
 }
 
+TEST_F(CareerE2E, ScrollTargetsStayInTheStrip) {
+    OpenLadder();
+    CareerUIPanel* ladder = Ladder();
+    const float canvas = engine::RectTransform::Ensure(ladder->gameObject())->rect().height;
+    for (const char* id : {"Career_1", "Career_2", "Career_3"}) {
+        for (auto target :
+             {CareerUIPanel::ScrollToArenaTarget::Top, CareerUIPanel::ScrollToArenaTarget::Bottom,
+              CareerUIPanel::ScrollToArenaTarget::CurrentProgress}) {
+            float position = -1.0f;
+            CareerUIPanelArenaRewards* section = nullptr;
+            ASSERT_TRUE(ladder->ArenaPosition(id, target, position, section)) << id;
+            EXPECT_GE(position, 0.0f) << id;
+            EXPECT_LE(position, ladder->totalHeight - canvas) << id;
+        }
+    }
+    float position = 0.0f;
+    CareerUIPanelArenaRewards* section = nullptr;
+    EXPECT_FALSE(
+        ladder->ArenaPosition("Career_9", CareerUIPanel::ScrollToArenaTarget::Top, position, section));
+}
+
 TEST_F(CareerE2E, TheOpeningScrollHoldsTheInputUntilItEndsOrTheLadderCloses) {
     OpenLadder();
     ASSERT_TRUE(RunUntil([&] { return Ladder()->updateArenaPanels; }));
