@@ -236,6 +236,29 @@ TEST_F(CareerE2E, ScrollTargetsStayInTheStrip) {
         ladder->ArenaPosition("Career_9", CareerUIPanel::ScrollToArenaTarget::Top, position, section));
 }
 
+TEST_F(CareerE2E, TheOverlayIgnoresTapsWhileTheColumnsExpand) {
+    OpenLadder();
+    ASSERT_TRUE(RunUntil([&] { return Ladder()->updateArenaPanels; }));
+    RunSeconds(1.5f);
+    CareerUIPanel* ladder = Ladder();
+    ladder->ToggleLeftPanel();
+    EXPECT_TRUE(ladder->expandAnimationRunning);
+    EXPECT_TRUE(ladder->expandedClickContainer->activeSelf());
+    ladder->OnOverlayClick();  // mid-way: nothing
+    EXPECT_TRUE(ladder->leftPanelExpanded);
+    RunSeconds(0.3f);
+    EXPECT_FALSE(ladder->expandAnimationRunning);
+    EXPECT_NEAR(ladder->arenaUnlocksContainer->anchorMax().x, 0.5f, 1e-4f);
+    EXPECT_TRUE(ladder->arenaUnlocks[0]->unlockListContainer->gameObject()->activeSelf());
+    EXPECT_FALSE(ladder->arenaUnlocks[0]->unlockGridContainer->gameObject()->activeSelf());
+    ladder->OnOverlayClick();
+    RunSeconds(0.3f);
+    EXPECT_FALSE(ladder->leftPanelExpanded);
+    EXPECT_FALSE(ladder->expandedClickContainer->activeSelf());
+    EXPECT_NEAR(ladder->arenaUnlocksContainer->anchorMax().x, 0.33f, 1e-4f);
+    EXPECT_TRUE(ladder->arenaUnlocks[0]->unlockGridContainer->gameObject()->activeSelf());
+}
+
 TEST_F(CareerE2E, TheOpeningScrollHoldsTheInputUntilItEndsOrTheLadderCloses) {
     OpenLadder();
     ASSERT_TRUE(RunUntil([&] { return Ladder()->updateArenaPanels; }));
