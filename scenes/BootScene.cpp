@@ -46,6 +46,7 @@
 #include "online/SpriteDownloader.h"
 #include "online/session/AzureOnlineManager.h"
 #include "scenes/EconomyDetailsTemplates.h"
+#include "scenes/LeagueCarouselTemplates.h"
 #include "scenes/ModelTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/SceneCatalogue.h"
@@ -167,6 +168,7 @@ GameObject* BuildCoreManagers() {
     AddManager<BundlePromotionManager>(core, "BundlePromotionManager")->bundlePromotionAssetData =
         "ui/offers/BundlePromotionPopups.json";
     AddManager<PurchaseManager>(core, "PurchaseManager");
+    AddLeagueCarouselPreloader(core);
     return core;
 }
 

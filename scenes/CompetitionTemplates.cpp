@@ -24,6 +24,8 @@
 #include "menus/competition/LeagueRewardPopupUIPanel.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "online/models/LeaderboardRecords.h"
+#include "scenes/CareerTemplates.h"
+#include "scenes/LeagueCarouselTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 
 using engine::Color;
@@ -38,6 +40,7 @@ using build::AddLabel;
 using build::Node;
 using build::Rect;
 using build::Stretched;
+using build::Tappable;
 
 constexpr const char* kRow = "menu/Board/Row";
 constexpr const char* kRowRank = "menu/Board/RowRank";  // + 1, 2 or 3
@@ -91,15 +94,6 @@ engine::Image* AddImage(GameObject* go, Color color, const char* sprite = "ui/pa
     if (sprite != nullptr) image->SetSprite({sprite, size.x, size.y});
     image->SetRaycastTarget(false);
     return image;
-}
-
-engine::Button* Tappable(GameObject* go, std::function<void()> click) {
-    engine::Image* graphic = go->GetComponent<engine::Image>();
-    if (graphic != nullptr) graphic->SetRaycastTarget(true);
-    auto* button = go->AddComponent<engine::Button>();
-    button->SetTargetGraphic(graphic);
-    button->onClick.AddPersistentListener(std::move(click));
-    return button;
 }
 
 template <class T>
@@ -458,16 +452,8 @@ void BuildGlobalTab(GameObject* root, GlobalRankMenuTab* tab) {
 }
 
 void BuildLeaderboardMenu(GameObject& root) {
-    root.SetName("LeaderboardMenu");
-    Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    auto* menu = root.AddComponent<LeaderboardMenu>();
-    menu->myPanelType = UIPanel::LeaderboardMenu;
-    GameObject* screen = Stretched("Container", root.transform());
-    AddImage(screen, kPanel, nullptr)->SetRaycastTarget(true);
-    auto* animation = screen->AddComponent<UIPanelAnimation>();
-    animation->settings.animationType = UIPanelAnimation::AnimationType::Fade;
-    menu->animations.emplace_back(animation);
-    menu->container = screen;
+    LeaderboardMenu* menu = nullptr;
+    GameObject* screen = build::ScreenPanel(root, "LeaderboardMenu", UIPanel::LeaderboardMenu, kPanel, menu);
     engine::Transform* s = screen->transform();
 
     GameObject* tabs = Node("Tabs", s, {1040.0f, 110.0f}, {0.0f, 845.0f});
@@ -525,11 +511,15 @@ void RegisterCompetitionTemplates() {
     Templates::Register(kAllDivisionsPopup, BuildAllDivisionsPopup);
     Templates::Register(kStandingsPopup, BuildStandingsPopup);
     Templates::Register(kResultPopup, BuildResultPopup);
+    RegisterLeagueCarouselTemplates();
+    RegisterCareerTemplates();
 }
 
 void BuildCompetitionPanels(MainMenuUIContainer& container, engine::Transform* panels) {
     const auto panel = [panels](const char* name) { return build::PanelFrom(name, panels); };
     container.divisionMenu = panel(kLeaderboardMenuTemplate);
+    BuildLeagueCarouselPanel(container, panels);
+    BuildCareerPanel(container, panels);
 }
 
 void BuildCompetitionPopups(MainMenuUIContainer& container, engine::Transform* panels) {

@@ -18,6 +18,7 @@
 #include "frame/sound/ButtonSound.h"
 #include "frame/ui/BaseUIPanel.h"
 #include "frame/ui/UIInputBlocker.h"
+#include "frame/ui/UIPanelAnimation.h"
 
 // Helpers the game's own scene builders share: stretched and sized UI nodes, images, labels, buttons (with
 // their click sound), bound clicks, a screen canvas and the main camera object.
@@ -49,6 +50,16 @@ std::function<void()> Bound(T* component) {
     return [ref] {
         if (T* target = ref.Get()) (target->*Method)();
     };
+}
+
+// The object's own image (if any) made the target of a button with a template-bound click.
+inline engine::Button* Tappable(engine::GameObject* go, std::function<void()> click) {
+    engine::Image* graphic = go->GetComponent<engine::Image>();
+    if (graphic != nullptr) graphic->SetRaycastTarget(true);
+    auto* button = go->AddComponent<engine::Button>();
+    button->SetTargetGraphic(graphic);
+    button->onClick.AddPersistentListener(std::move(click));
+    return button;
 }
 
 inline engine::GameObject* Stretched(const std::string& name, engine::Transform* parent) {
@@ -89,6 +100,24 @@ inline engine::Button* AddButton(engine::Transform* parent, const std::string& n
     go->AddComponent<ButtonSound>();
     AddLabel(go->transform(), "Caption", caption, size, {});
     return button;
+}
+
+// A full-screen menu panel on `root`: its visible root "Container" fades in and out over a backdrop that
+// takes the touches. Returns the container.
+template <class Panel>
+engine::GameObject* ScreenPanel(engine::GameObject& root, const char* name, UIPanel id,
+                                engine::Color backdrop, Panel*& panel) {
+    root.SetName(name);
+    Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    panel = root.AddComponent<Panel>();
+    panel->myPanelType = id;
+    engine::GameObject* screen = Stretched("Container", root.transform());
+    AddImage(screen, backdrop, nullptr)->SetRaycastTarget(true);
+    auto* animation = screen->AddComponent<UIPanelAnimation>();
+    animation->settings.animationType = UIPanelAnimation::AnimationType::Fade;
+    panel->animations.emplace_back(animation);
+    panel->container = screen;
+    return screen;
 }
 
 // The game's screens are laid out on 1080 x 1920 reference pixels; the canvas scales that to the screen

@@ -93,7 +93,11 @@ const NavigationCase kCases[] = {
      {UIPanel::TopBar, UIPanel::BottomBar, UIPanel::EventMenu},
      "EventsEntry",
      {}},
-    {"AnEntryWithoutItsScreenChangesNothing", [](MenuE2E& t) { Tap(t, "CareerEntry"); }, kHome, "", {}},
+    {"TheCareerEntryOpensTheLadder",
+     [](MenuE2E& t) { Tap(t, "CareerEntry"); },
+     {UIPanel::TopBar, UIPanel::BottomBar, UIPanel::CareerMenu},
+     "CareerEntry",
+     {}},
     {"TheHomeEntryAtHomeIsThePlayButton",
      [](MenuE2E& t) { Tap(t, "HomeEntry"); },
      {UIPanel::TopBar, UIPanel::BottomBar, UIPanel::LeaguesMenuCarousel},
@@ -332,9 +336,7 @@ TEST_P(MissingScreenTest, ATapChangesNothingAndIsLoggedOnce) {
 }
 
 const MissingScreenCase kMissing[] = {
-    {"ThePlayButton", "Panels/BottomBar/Container/HomeEntry/TouchArea"},
     {"TheEventsEntry", "Panels/BottomBar/Container/EventsEntry/TouchArea"},
-    {"TheCareerEntry", "Panels/BottomBar/Container/CareerEntry/TouchArea"},
     {"TheOptionsButton", "Panels/TopBar/Container/LeftButtons/OptionsButton"},
     {"TheEventsButton", "Panels/BelowTopBar/Container/Right/EventsButton"},
 };
@@ -360,6 +362,18 @@ TEST_F(ShippedScreenTest, TheCharacterEntryAndTheCharacterButtonOpenTheCharacter
         Menu()->ClosePanel(UIPanel::CharacterMenu_Main);
         Settled();
     }
+}
+
+TEST_F(ShippedScreenTest, ThePlayButtonAndTheCareerEntryOpenTheCarouselAndTheLadder) {
+    ReachTheMenu();
+    Tap(Find("Panels/BottomBar/Container/HomeEntry/TouchArea"));
+    Settled();
+    EXPECT_TRUE(Menu()->IsOpen(UIPanel::LeaguesMenuCarousel));
+    Menu()->ClosePanel(UIPanel::LeaguesMenuCarousel);
+    Settled();
+    Tap(Find("Panels/BottomBar/Container/CareerEntry/TouchArea"));
+    Settled();
+    EXPECT_TRUE(Menu()->IsOpen(UIPanel::CareerMenu));
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, MissingScreenTest, ::testing::ValuesIn(kMissing),
