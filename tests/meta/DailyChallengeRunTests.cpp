@@ -10,6 +10,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/render/Camera.h"
 #include "frame/boot/SceneTransitionManager.h"
+#include "frame/ui/MainMenuTriggeredBundlePopup.h"
 #include "frame/ui/UIPanel.h"
 #include "match/Initialiser.h"
 #include "match/model/MinigameGameModeData.h"
@@ -48,6 +49,20 @@ protected:
         });
         ReachMenu();
         ASSERT_TRUE(RunUntil([] { return Daily() && Daily()->IsLoaded; }));
+        // The menu greets the player with the shop's offer; it is closed before the challenge is opened, as a
+        // player must (it would cover the minigame's screen).
+        ASSERT_TRUE(
+            RunUntil([] { return !test_support::OpenPopups<MainMenuTriggeredBundlePopup>().empty(); }));
+        std::vector<engine::Ref<MainMenuTriggeredBundlePopup>> offers;
+        for (MainMenuTriggeredBundlePopup* offer : test_support::OpenPopups<MainMenuTriggeredBundlePopup>()) {
+            offers.emplace_back(offer);
+            offer->DisableObject();
+        }
+        ASSERT_TRUE(RunUntil([&offers] {
+            for (const auto& offer : offers)
+                if (offer.Get() && offer->state() != BasePopup::State::Closed) return false;
+            return true;
+        }));
     }
 
     // What the daily-challenge screen does on a free play: the tier's model, then the loading screen.
