@@ -27,6 +27,7 @@
 #include "scenes/EconomyTemplates.h"
 #include "scenes/MenuTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
+#include "scenes/ShellTemplates.h"
 #include "scenes/ShopTemplates.h"
 #include "scenes/UiTemplates.h"
 
@@ -102,6 +103,7 @@ MainMenuUIContainer* BuildMenuScene() {
     RegisterCharacterMenuTemplates();
     RegisterCompetitionTemplates();
     RegisterShopTemplates();
+    RegisterShellTemplates();
     BuildMenuStage();
 
     GameObject* canvas = build::ScreenCanvas("MenuUI");
@@ -139,6 +141,7 @@ MainMenuUIContainer* BuildMenuScene() {
     container->inputBlocker =
         build::InputBlocker(canvas->transform(), canvas->GetComponent<engine::GraphicRaycaster>());
 
+    BuildShellMenuParts(*container, panels->transform());
     GameObject::Create("MenuNotifier")->AddComponent<NotifyEnterMainMenu>();
     return container;
 }

@@ -1,0 +1,181 @@
+#include "scenes/ShellTemplates.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "frame/ui/UIContainerOverlay.h"
+#include "frame/ui/UIPanelAnimation.h"
+#include "menus/shell/CheckAtStartMainMenu.h"
+#include "menus/shell/InboxHolder.h"
+#include "menus/shell/InboxItemUI.h"
+#include "menus/shell/InboxMenu2UIPanel.h"
+#include "menus/shell/LeagueRewardMessagePopups.h"
+#include "menus/shell/MainMenuUIContainer.h"
+#include "scenes/SceneBuildHelpers.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Vector2;
+
+namespace scenes {
+namespace {
+
+using build::AddButton;
+using build::AddImage;
+using build::AddLabel;
+using build::Bound;
+using build::Node;
+using build::Rect;
+using build::Stretched;
+
+constexpr const char* kInboxPanel = "menu/shell/InboxMenu2";
+constexpr const char* kInboxRewardCard = "menu/shell/InboxRewardCard";
+constexpr const char* kInboxClaimedCard = "menu/shell/InboxClaimedCard";
+constexpr const char* kInboxMessageCard = "menu/shell/InboxMessageCard";
+
+const Color kScreen{0.08f, 0.1f, 0.24f, 1.0f};
+const Color kCard{0.14f, 0.18f, 0.38f, 1.0f};
+const Color kButton{0.16f, 0.45f, 0.9f, 1.0f};
+const Color kClaim{0.2f, 0.7f, 0.35f, 1.0f};
+const Color kBadge{0.9f, 0.2f, 0.2f, 1.0f};
+
+constexpr float kCardWidth = 960.0f;
+
+// A full-screen panel: its root, a container that slides in, and a close button at the top right.
+template <class Panel>
+Panel* ScreenPanel(GameObject& root, const char* name, UIPanel id, GameObject*& body) {
+    root.SetName(name);
+    Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    auto* panel = root.AddComponent<Panel>();
+    panel->myPanelType = id;
+    body = Stretched("Container", root.transform());
+    AddImage(body, kScreen, nullptr)->SetRaycastTarget(true);
+    auto* animation = body->AddComponent<UIPanelAnimation>();
+    animation->settings.animationType = UIPanelAnimation::AnimationType::Fade;
+    panel->animations.emplace_back(animation);
+    panel->container = body;
+    return panel;
+}
+
+void CloseButton(engine::Transform* parent, BaseUIPanel* panel, Vector2 position) {
+    AddButton(parent, "CloseButton", "X", {110.0f, 110.0f}, position, kButton,
+              Bound<BaseUIPanel, &BaseUIPanel::OnCloseButtonClick>(panel));
+}
+
+// ---- Inbox ----
+
+void BuildInboxCard(GameObject& root, bool reward) {
+    Rect(&root)->SetSizeDelta({kCardWidth, 600.0f});
+    AddImage(&root, kCard, "ui/button");
+    auto* card = root.AddComponent<InboxItemUI>();
+    card->title = AddLabel(root.transform(), "Title", "", {700.0f, 70.0f}, {-100.0f, 240.0f}, 46.0f);
+    card->title.Get()->SetAlignment(engine::Label::Alignment::Left);
+    card->received = AddLabel(root.transform(), "Received", "", {300.0f, 50.0f}, {300.0f, 240.0f}, 30.0f);
+    card->message = AddLabel(root.transform(), "Message", "", {860.0f, 300.0f}, {0.0f, 20.0f}, 38.0f);
+    GameObject* toggle = Node("Toggle", root.transform(), {110.0f, 80.0f}, {400.0f, 160.0f});
+    auto* toggleButton = toggle->AddComponent<engine::Button>();
+    toggleButton->onClick.AddListener(Bound<InboxItemUI, &InboxItemUI::OnToggleCLick>(card));
+    GameObject* collapse = Node("Collapse", toggle->transform(), {80.0f, 80.0f});
+    AddLabel(collapse->transform(), "Caption", "-", {80.0f, 80.0f}, {}, 56.0f);
+    GameObject* expand = Node("Expand", toggle->transform(), {80.0f, 80.0f});
+    AddLabel(expand->transform(), "Caption", "+", {80.0f, 80.0f}, {}, 56.0f);
+    card->collapseIcon = collapse;
+    card->expandIcon = expand;
+    if (!reward) return;
+    GameObject* icon = Node("RewardIcon", root.transform(), {180.0f, 180.0f}, {-330.0f, -200.0f});
+    card->rewardIcon = AddImage(icon, Color::White(), "ui/button");
+    card->rewardIcon.Get()->SetRaycastTarget(false);
+    AddButton(root.transform(), "ClaimButton", "CLAIM", {360.0f, 120.0f}, {250.0f, -200.0f}, kClaim,
+              Bound<InboxItemUI, &InboxItemUI::OnClaimButtonClick>(card));
+}
+
+void BuildInboxPanel(GameObject& root) {
+    GameObject* body = nullptr;
+    auto* panel = ScreenPanel<InboxMenu2UIPanel>(root, "InboxMenu2", UIPanel::InboxMenu2, body);
+    AddLabel(body->transform(), "Title", "INBOX", {700.0f, 100.0f}, {0.0f, 820.0f}, 70.0f);
+    CloseButton(body->transform(), panel, {440.0f, 820.0f});
+    panel->noItemsMessage =
+        AddLabel(body->transform(), "NoItems", "NO MESSAGES", {800.0f, 100.0f}, {0.0f, 0.0f}, 50.0f);
+    GameObject* shown = Node("Messages", body->transform(), {kCardWidth + 40.0f, 1500.0f}, {0.0f, -60.0f});
+    panel->messagesContainer = shown;
+    GameObject* viewport = Stretched("Viewport", shown->transform());
+    viewport->AddComponent<engine::RectMask2D>();
+    AddImage(viewport, Color{0.0f, 0.0f, 0.0f, 0.25f}, nullptr)->SetRaycastTarget(true);
+    GameObject* list = GameObject::Create("List", viewport->transform());
+    RectTransform* listRect = Rect(list);
+    listRect->SetAnchorMin({0.0f, 1.0f});
+    listRect->SetAnchorMax({1.0f, 1.0f});
+    listRect->SetPivot({0.5f, 1.0f});
+    listRect->SetSizeDelta({0.0f, 0.0f});
+    auto* layout = list->AddComponent<engine::VerticalLayoutGroup>();
+    layout->SetSpacing(16.0f);
+    layout->SetChildAlignment(engine::TextAnchor::UpperCenter);
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildForceExpandHeight(false);
+    list->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
+        engine::ContentSizeFitter::FitMode::PreferredSize);
+    auto* scroll = shown->AddComponent<engine::ScrollRect>();
+    scroll->SetHorizontal(false);
+    scroll->SetVertical(true);
+    scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
+    scroll->SetViewport(Rect(viewport));
+    scroll->SetContent(listRect);
+    panel->itemsContainer = list->transform();
+    panel->unclaimedReward = kInboxRewardCard;
+    panel->claimedReward = kInboxClaimedCard;
+    panel->regularMessage = kInboxMessageCard;
+}
+
+// The inbox button with its badge, under the home screen's right-hand buttons (it slides with them).
+void BuildInboxButton(MainMenuUIContainer& container) {
+    BaseUIPanel* strip = container.belowTopBar.Get();
+    engine::Transform* right =
+        strip && strip->container.Get() ? strip->container.Get()->transform()->Find("Right") : nullptr;
+    if (!right) return;
+    engine::Button* button =
+        AddButton(right, "InboxButton", "INBOX", {260.0f, 130.0f}, {0.0f, -330.0f}, kButton, nullptr);
+    auto* holder = button->gameObject()->AddComponent<InboxHolder>();
+    button->onClick.AddListener(Bound<InboxHolder, &InboxHolder::OnClick>(holder));
+    GameObject* badge = Node("Badge", button->transform(), {50.0f, 50.0f}, {115.0f, 50.0f});
+    AddImage(badge, kBadge, "ui/circle")->SetRaycastTarget(false);
+    holder->badge = badge;
+    holder->SetBadge();
+}
+
+}  // namespace
+
+void RegisterShellTemplates() {
+    engine::Templates::Register(kInboxPanel, BuildInboxPanel);
+    engine::Templates::Register(kInboxRewardCard, [](GameObject& root) { BuildInboxCard(root, true); });
+    engine::Templates::Register(kInboxClaimedCard, [](GameObject& root) { BuildInboxCard(root, true); });
+    engine::Templates::Register(kInboxMessageCard, [](GameObject& root) { BuildInboxCard(root, false); });
+}
+
+void BuildShellMenuParts(MainMenuUIContainer& container, engine::Transform* panels) {
+    // Full screens lie below the overlay that dims behind popups, so the popups they open come on top.
+    const UIContainerOverlay* overlay =
+        container.overlays.empty() ? nullptr : container.overlays.front().Get();
+    const auto screen = [&](const char* name) {
+        BaseUIPanel* panel = build::PanelFrom(name, panels);
+        if (panel && overlay) panel->transform()->SetSiblingIndex(overlay->transform()->GetSiblingIndex());
+        return panel;
+    };
+    container.inboxMenu2 = screen(kInboxPanel);
+    BuildInboxButton(container);
+    GameObject::Create("MenuChecks")->AddComponent<CheckAtStartMainMenu>();
+    GameObject::Create("LeagueRewardMessages")->AddComponent<LeagueRewardMessagePopups>();
+}
+
+}  // namespace scenes
