@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "frame/ui/UIContainerOverlay.h"
 #include "frame/ui/UIPanelAnimation.h"
+#include "menus/shell/ChangeNamePopup.h"
 #include "menus/shell/CheckAtStartMainMenu.h"
 #include "menus/shell/InboxHolder.h"
 #include "menus/shell/InboxItemUI.h"
@@ -38,6 +40,7 @@ using build::Node;
 using build::Rect;
 using build::Stretched;
 
+constexpr const char* kChangeNamePopup = "menu/shell/ChangeNamePopup";
 constexpr const char* kInboxPanel = "menu/shell/InboxMenu2";
 constexpr const char* kInboxRewardCard = "menu/shell/InboxRewardCard";
 constexpr const char* kInboxClaimedCard = "menu/shell/InboxClaimedCard";
@@ -70,6 +73,48 @@ Panel* ScreenPanel(GameObject& root, const char* name, UIPanel id, GameObject*& 
 void CloseButton(engine::Transform* parent, BaseUIPanel* panel, Vector2 position) {
     AddButton(parent, "CloseButton", "X", {110.0f, 110.0f}, position, kButton,
               Bound<BaseUIPanel, &BaseUIPanel::OnCloseButtonClick>(panel));
+}
+
+// A popup card over the dimming overlay, with its close button.
+template <class Panel>
+Panel* PopupPanel(GameObject& root, const char* name, UIPanel id, Vector2 size, GameObject*& card) {
+    root.SetName(name);
+    Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    auto* panel = root.AddComponent<Panel>();
+    panel->myPanelType = id;
+    panel->overlayOptions.showUIContainerOverlay = true;
+    card = Node("Container", root.transform(), size);
+    AddImage(card, kScreen, "ui/panel")->SetRaycastTarget(true);
+    auto* animation = card->AddComponent<UIPanelAnimation>();
+    animation->settings.animationType = UIPanelAnimation::AnimationType::Symmetrical;
+    panel->animations.emplace_back(animation);
+    panel->container = card;
+    CloseButton(card->transform(), panel, {size.x / 2.0f - 70.0f, size.y / 2.0f - 70.0f});
+    return panel;
+}
+
+// ---- Change name ----
+
+void BuildChangeNamePopup(GameObject& root) {
+    GameObject* card = nullptr;
+    auto* panel = PopupPanel<ChangeNamePopup>(root, "ChangeNamePopup", UIPanel::ChangeNamePopup,
+                                              {900.0f, 760.0f}, card);
+    AddLabel(card->transform(), "Title", "CHANGE NAME", {700.0f, 90.0f}, {0.0f, 290.0f}, 60.0f);
+    panel->previewLabel = AddLabel(card->transform(), "Preview", "", {700.0f, 70.0f}, {0.0f, 180.0f}, 44.0f);
+    GameObject* field = Node("InputField", card->transform(), {700.0f, 110.0f}, {0.0f, 50.0f});
+    engine::Image* fieldImage = AddImage(field, Color{0.95f, 0.95f, 1.0f, 1.0f}, "ui/button");
+    auto* input = field->AddComponent<engine::InputField>();
+    input->SetTargetGraphic(fieldImage);
+    engine::Label* typed = AddLabel(field->transform(), "Text", "", {660.0f, 100.0f}, {}, 46.0f);
+    typed->SetColor(Color{0.1f, 0.1f, 0.2f, 1.0f});
+    input->SetTextComponent(typed);
+    input->SetCharacterLimit(32);
+    panel->inputField = input;
+    panel->errorLabel = AddLabel(card->transform(), "Error", "", {800.0f, 70.0f}, {0.0f, -60.0f}, 36.0f);
+    panel->errorLabel.Get()->SetColor(Color{1.0f, 0.45f, 0.4f, 1.0f});
+    panel->changeNameButton =
+        AddButton(card->transform(), "ChangeNameButton", "CONFIRM", {420.0f, 130.0f}, {0.0f, -240.0f}, kClaim,
+                  Bound<ChangeNamePopup, &ChangeNamePopup::ChangeName>(panel));
 }
 
 // ---- Inbox ----
@@ -157,6 +202,7 @@ void BuildInboxButton(MainMenuUIContainer& container) {
 }  // namespace
 
 void RegisterShellTemplates() {
+    engine::Templates::Register(kChangeNamePopup, BuildChangeNamePopup);
     engine::Templates::Register(kInboxPanel, BuildInboxPanel);
     engine::Templates::Register(kInboxRewardCard, [](GameObject& root) { BuildInboxCard(root, true); });
     engine::Templates::Register(kInboxClaimedCard, [](GameObject& root) { BuildInboxCard(root, true); });
@@ -173,6 +219,7 @@ void BuildShellMenuParts(MainMenuUIContainer& container, engine::Transform* pane
         return panel;
     };
     container.inboxMenu2 = screen(kInboxPanel);
+    container.changeNamePopup = build::PanelFrom(kChangeNamePopup, panels);
     BuildInboxButton(container);
     GameObject::Create("MenuChecks")->AddComponent<CheckAtStartMainMenu>();
     GameObject::Create("LeagueRewardMessages")->AddComponent<LeagueRewardMessagePopups>();
