@@ -5,7 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
@@ -15,13 +17,16 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "frame/ui/UIContainerOverlay.h"
 #include "frame/ui/UIPanelAnimation.h"
+#include "frame/ui/widgets/AnimatedToggle.h"
 #include "menus/shell/ChangeNamePopup.h"
 #include "menus/shell/CheckAtStartMainMenu.h"
 #include "menus/shell/InboxHolder.h"
 #include "menus/shell/InboxItemUI.h"
 #include "menus/shell/InboxMenu2UIPanel.h"
 #include "menus/shell/LeagueRewardMessagePopups.h"
+#include "menus/shell/LegalPopup.h"
 #include "menus/shell/MainMenuUIContainer.h"
+#include "menus/shell/OptionsUIPanel.h"
 #include "scenes/SceneBuildHelpers.h"
 
 using engine::Color;
@@ -40,6 +45,7 @@ using build::Node;
 using build::Rect;
 using build::Stretched;
 
+constexpr const char* kOptionsPanel = "menu/shell/OptionsMenu";
 constexpr const char* kChangeNamePopup = "menu/shell/ChangeNamePopup";
 constexpr const char* kInboxPanel = "menu/shell/InboxMenu2";
 constexpr const char* kInboxRewardCard = "menu/shell/InboxRewardCard";
@@ -91,6 +97,173 @@ Panel* PopupPanel(GameObject& root, const char* name, UIPanel id, Vector2 size, 
     panel->container = card;
     CloseButton(card->transform(), panel, {size.x / 2.0f - 70.0f, size.y / 2.0f - 70.0f});
     return panel;
+}
+
+// ---- Options ----
+
+const Color kSwitchOn{0.2f, 0.75f, 0.35f, 1.0f};
+const Color kSwitchOff{0.45f, 0.47f, 0.55f, 1.0f};
+const Color kField{0.95f, 0.95f, 1.0f, 1.0f};
+const Color kDark{0.1f, 0.1f, 0.2f, 1.0f};
+
+constexpr float kRowTop = 560.0f;
+constexpr float kRowStep = 125.0f;
+
+float RowY(int row) {
+    return kRowTop - kRowStep * static_cast<float>(row);
+}
+
+void RowCaption(engine::Transform* parent, const std::string& caption, int row) {
+    engine::Label* label =
+        AddLabel(parent, caption + "Caption", caption, {460.0f, 100.0f}, {-250.0f, RowY(row)}, 44.0f);
+    label->SetAlignment(engine::Label::Alignment::Left);
+}
+
+// A switch: two looks that cross-fade, the whole of it tappable.
+AnimatedToggle* Switch(engine::Transform* parent, const std::string& name, int row,
+                       void (OptionsUIPanel::*handler)(bool), OptionsUIPanel* panel) {
+    RowCaption(parent, name, row);
+    GameObject* go = Node(name + "Switch", parent, {220.0f, 90.0f}, {300.0f, RowY(row)});
+    engine::Image* hit = AddImage(go, Color{1.0f, 1.0f, 1.0f, 0.0f}, nullptr);
+    auto* toggle = go->AddComponent<AnimatedToggle>();
+    const auto look = [&](const char* lookName, Color color, const char* caption) {
+        GameObject* shown = Node(lookName, go->transform(), {220.0f, 90.0f});
+        AddImage(shown, color, "ui/button")->SetRaycastTarget(false);
+        AddLabel(shown->transform(), "Caption", caption, {220.0f, 90.0f}, {}, 40.0f);
+        return shown->AddComponent<engine::CanvasGroup>();
+    };
+    toggle->onContainer = look("On", kSwitchOn, "ON");
+    toggle->offContainer = look("Off", kSwitchOff, "OFF");
+    auto* button = go->AddComponent<engine::Button>();
+    button->SetTargetGraphic(hit);
+    button->onClick.AddPersistentListener(Bound<AnimatedToggle, &AnimatedToggle::OnClick>(toggle));
+    const engine::Ref<OptionsUIPanel> ref(panel);
+    toggle->ToggleEvent.AddPersistentListener([ref, handler](bool on) {
+        if (OptionsUIPanel* target = ref.Get()) (target->*handler)(on);
+    });
+    return toggle;
+}
+
+engine::Dropdown* Choice(engine::Transform* parent, engine::Transform* listParent, const std::string& name,
+                         int row, std::vector<std::string> entries, void (OptionsUIPanel::*handler)(int),
+                         OptionsUIPanel* panel) {
+    RowCaption(parent, name, row);
+    constexpr float width = 420.0f;
+    constexpr float rowHeight = 80.0f;
+    GameObject* go = Node(name + "Dropdown", parent, {width, 96.0f}, {200.0f, RowY(row)});
+    engine::Image* background = AddImage(go, kField, "ui/button");
+    auto* dropdown = go->AddComponent<engine::Dropdown>();
+    dropdown->SetTargetGraphic(background);
+    engine::Label* caption = AddLabel(go->transform(), "Caption", "", {width - 20.0f, 90.0f}, {}, 40.0f);
+    caption->SetColor(kDark);
+    dropdown->SetCaptionText(caption);
+    const float height = rowHeight * static_cast<float>(entries.size());
+    GameObject* list =
+        Node(name + "List", listParent, {width, height}, {200.0f, RowY(row) - 48.0f - height / 2.0f});
+    AddImage(list, kDark, nullptr)->SetRaycastTarget(true);
+    dropdown->SetRowHeight(rowHeight);
+    dropdown->SetList(list);
+    dropdown->SetOptions(std::move(entries));
+    const engine::Ref<OptionsUIPanel> ref(panel);
+    dropdown->onValueChanged.AddPersistentListener([ref, handler](int index) {
+        if (OptionsUIPanel* target = ref.Get()) (target->*handler)(index);
+    });
+    return dropdown;
+}
+
+engine::Button* WideButton(engine::Transform* parent, const std::string& name, const std::string& caption,
+                           Vector2 position, std::function<void()> click) {
+    return AddButton(parent, name, caption, {440.0f, 110.0f}, position, kButton, std::move(click));
+}
+
+// A popup inside the options screen: a card over the screen, with its own close.
+GameObject* InnerPopup(engine::Transform* parent, const char* name, Vector2 size,
+                       std::function<void()> close) {
+    GameObject* cover = Stretched(name, parent);
+    AddImage(cover, Color{0.0f, 0.0f, 0.0f, 0.6f}, nullptr)->SetRaycastTarget(true);
+    GameObject* card = Node("Card", cover->transform(), size);
+    AddImage(card, kCard, "ui/panel")->SetRaycastTarget(true);
+    AddButton(card->transform(), "CloseButton", "X", {100.0f, 100.0f},
+              {size.x / 2.0f - 65.0f, size.y / 2.0f - 65.0f}, kButton, std::move(close));
+    cover->SetActive(false);
+    return card;
+}
+
+void BuildLegalPopup(engine::Transform* parent, OptionsUIPanel* panel) {
+    auto* legal = parent->gameObject()->AddComponent<LegalPopup>();
+    GameObject* card =
+        InnerPopup(parent, "LegalPopup", {820.0f, 1000.0f}, Bound<LegalPopup, &LegalPopup::Hide>(legal));
+    legal->container = card->transform()->parent()->gameObject();
+    LegalPopup::LoadSites(legal->makerSite, legal->gameSite);
+    AddLabel(card->transform(), "Title", "LEGAL", {600.0f, 90.0f}, {0.0f, 400.0f}, 60.0f);
+    WideButton(card->transform(), "TermsButton", "TERMS OF SERVICE", {0.0f, 240.0f},
+               Bound<LegalPopup, &LegalPopup::OnTosClick>(legal));
+    WideButton(card->transform(), "PrivacyButton", "PRIVACY POLICY", {0.0f, 100.0f},
+               Bound<LegalPopup, &LegalPopup::OnPpClick>(legal));
+    WideButton(card->transform(), "FaqButton", "FAQ", {0.0f, -40.0f},
+               Bound<LegalPopup, &LegalPopup::OnFAQ>(legal));
+    WideButton(card->transform(), "ConsentButton", "PRIVACY CHOICES", {0.0f, -180.0f},
+               Bound<LegalPopup, &LegalPopup::OnCmpClick>(legal));
+    AddButton(card->transform(), "DeleteButton", "DELETE PROFILE", {440.0f, 110.0f}, {0.0f, -360.0f},
+              Color{0.85f, 0.25f, 0.25f, 1.0f}, Bound<LegalPopup, &LegalPopup::OnDeleteClick>(legal));
+    panel->legalPopup = legal;
+}
+
+void BuildAboutPopup(engine::Transform* parent, OptionsUIPanel* panel) {
+    auto* about = parent->gameObject()->AddComponent<AboutPopup>();
+    GameObject* card =
+        InnerPopup(parent, "AboutPopup", {820.0f, 700.0f}, Bound<AboutPopup, &AboutPopup::Hide>(about));
+    about->container = card->transform()->parent()->gameObject();
+    AddLabel(card->transform(), "Title", "ABOUT", {600.0f, 90.0f}, {0.0f, 250.0f}, 60.0f);
+    AddLabel(card->transform(), "Text", "Free kicks, five rounds each,\nthen sudden death.\nMade with care.",
+             {720.0f, 300.0f}, {0.0f, -20.0f}, 40.0f);
+    panel->aboutPopup = about;
+}
+
+void BuildOptionsPanel(GameObject& root) {
+    GameObject* body = nullptr;
+    auto* panel = ScreenPanel<OptionsUIPanel>(root, "OptionsMenu", UIPanel::OptionsMenu, body);
+    AddLabel(body->transform(), "Title", "OPTIONS", {700.0f, 100.0f}, {0.0f, 820.0f}, 70.0f);
+    CloseButton(body->transform(), panel, {440.0f, 820.0f});
+    panel->versionTextRef =
+        AddLabel(body->transform(), "Version", "", {600.0f, 60.0f}, {0.0f, 730.0f}, 32.0f);
+    GameObject* rows = Stretched("Rows", body->transform());
+    engine::Transform* r = rows->transform();
+    GameObject* lists = Stretched("Lists", body->transform());
+    panel->resolutionDropdown = Choice(r, lists->transform(), "Quality", 0, {"Low", "Medium", "High"},
+                                       &OptionsUIPanel::OnRenderScaleChange, panel);
+    panel->languageDropdown =
+        Choice(r, lists->transform(), "Language", 1,
+               {"English (US)", "English (UK)", "Espa\xC3\xB1ol", "Espa\xC3\xB1ol (Latinoam\xC3\xA9rica)",
+                "Fran\xC3\xA7"
+                "ais",
+                "Deutsch", "Portugu\xC3\xAAs (Brasil)"},
+               &OptionsUIPanel::OnLanguageChange, panel);
+    panel->soundToggle = Switch(r, "Sound", 2, &OptionsUIPanel::OnSoundToggle, panel);
+    panel->musicToggle = Switch(r, "Music", 3, &OptionsUIPanel::OnMusicToggle, panel);
+    panel->metricToggle = Switch(r, "Metric units", 4, &OptionsUIPanel::OnMetricSystemToggle, panel);
+    panel->bagsNotificationToggle =
+        Switch(r, "Bag alerts", 5, &OptionsUIPanel::OnBagNotificationToggle, panel);
+    panel->tournamentsNotificationToggle =
+        Switch(r, "Tournament alerts", 6, &OptionsUIPanel::OnTournamentNotificationToggle, panel);
+    const float buttons = RowY(7) - 40.0f;
+    WideButton(r, "ChangeNameButton", "CHANGE NAME", {-240.0f, buttons},
+               Bound<OptionsUIPanel, &OptionsUIPanel::OpenChangeNamePopup>(panel));
+    engine::Button* connect =
+        WideButton(r, "ConnectButton", "", {240.0f, buttons},
+                   Bound<OptionsUIPanel, &OptionsUIPanel::OnConnectButtonPressed>(panel));
+    connect->gameObject()->AddComponent<ConnectButtonEnableRule>();
+    if (engine::Transform* caption = connect->transform()->Find("Caption"))
+        panel->connectTextRefsList.emplace_back(caption->gameObject()->GetComponent<engine::Label>());
+    WideButton(r, "CopyIdButton", "COPY ID", {-240.0f, buttons - 140.0f},
+               Bound<OptionsUIPanel, &OptionsUIPanel::CopyAzureId>(panel));
+    WideButton(r, "LegalButton", "LEGAL", {240.0f, buttons - 140.0f},
+               Bound<OptionsUIPanel, &OptionsUIPanel::ShowLegalPopup>(panel));
+    WideButton(r, "AboutButton", "ABOUT", {-240.0f, buttons - 280.0f},
+               Bound<OptionsUIPanel, &OptionsUIPanel::ShowAboutPopup>(panel));
+    panel->azureIdTextRef = AddLabel(r, "AccountId", "", {800.0f, 60.0f}, {0.0f, buttons - 400.0f}, 30.0f);
+    BuildLegalPopup(body->transform(), panel);
+    BuildAboutPopup(body->transform(), panel);
 }
 
 // ---- Change name ----
@@ -203,6 +376,7 @@ void BuildInboxButton(MainMenuUIContainer& container) {
 
 void RegisterShellTemplates() {
     engine::Templates::Register(kChangeNamePopup, BuildChangeNamePopup);
+    engine::Templates::Register(kOptionsPanel, BuildOptionsPanel);
     engine::Templates::Register(kInboxPanel, BuildInboxPanel);
     engine::Templates::Register(kInboxRewardCard, [](GameObject& root) { BuildInboxCard(root, true); });
     engine::Templates::Register(kInboxClaimedCard, [](GameObject& root) { BuildInboxCard(root, true); });
@@ -219,6 +393,7 @@ void BuildShellMenuParts(MainMenuUIContainer& container, engine::Transform* pane
         return panel;
     };
     container.inboxMenu2 = screen(kInboxPanel);
+    container.settingsMenu = screen(kOptionsPanel);
     container.changeNamePopup = build::PanelFrom(kChangeNamePopup, panels);
     BuildInboxButton(container);
     GameObject::Create("MenuChecks")->AddComponent<CheckAtStartMainMenu>();

@@ -335,7 +335,6 @@ const MissingScreenCase kMissing[] = {
     {"ThePlayButton", "Panels/BottomBar/Container/HomeEntry/TouchArea"},
     {"TheEventsEntry", "Panels/BottomBar/Container/EventsEntry/TouchArea"},
     {"TheCareerEntry", "Panels/BottomBar/Container/CareerEntry/TouchArea"},
-    {"TheOptionsButton", "Panels/TopBar/Container/LeftButtons/OptionsButton"},
     {"TheEventsButton", "Panels/BelowTopBar/Container/Right/EventsButton"},
 };
 
