@@ -15,11 +15,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "frame/ui/BaseUIContainer.h"
 #include "frame/ui/UIContainerOverlay.h"
 #include "frame/ui/UIPanelAnimation.h"
 #include "frame/ui/widgets/AnimatedToggle.h"
+#include "menus/shell/BlockInputInFtue.h"
 #include "menus/shell/ChangeNamePopup.h"
 #include "menus/shell/CheckAtStartMainMenu.h"
+#include "menus/shell/FtuePopupBehaviour.h"
+#include "menus/shell/HandMoveBehaviour.h"
 #include "menus/shell/InboxHolder.h"
 #include "menus/shell/InboxItemUI.h"
 #include "menus/shell/InboxMenu2UIPanel.h"
@@ -372,6 +376,52 @@ void BuildInboxButton(MainMenuUIContainer& container) {
     holder->SetBadge();
 }
 
+// ---- Tutorial overlays ----
+
+void OpenChangeNameFromOptions() {
+    BaseUIContainer* container = BaseUIContainer::instance();
+    if (auto* options = container ? container->GetPanel<OptionsUIPanel>(UIPanel::OptionsMenu) : nullptr)
+        options->OpenChangeNamePopup();
+}
+
+// Right above the panels: the cover that holds input while a hint is up, and the hints, each with its own
+// tap target above the cover.
+void BuildTutorialLayer(engine::Transform* panels) {
+    engine::Transform* canvas = panels->parent();
+    GameObject* layer = Stretched("Tutorial", canvas);
+    layer->transform()->SetSiblingIndex(panels->GetSiblingIndex() + 1);
+    auto* block = layer->AddComponent<BlockInputInFtue>();
+    GameObject* cover = Stretched("Blocker", layer->transform());
+    AddImage(cover, Color{0.0f, 0.0f, 0.0f, 0.45f}, nullptr)->SetRaycastTarget(true);
+    cover->SetActive(false);
+    block->blocker = cover;
+
+    // The change-name step, over the options screen's change-name button.
+    GameObject* hint = Stretched("ChangeNameHint", layer->transform());
+    auto* popup = hint->AddComponent<FtuePopupBehaviour>();
+    popup->step = Online::Server::Models::FtueStep::StepChangeName;
+    GameObject* shown = Stretched("Container", hint->transform());
+    popup->container = shown;
+    const Vector2 button{-240.0f, RowY(7) - 40.0f};
+    GameObject* bubble =
+        Node("Bubble", shown->transform(), {620.0f, 150.0f}, {button.x + 80.0f, button.y + 170.0f});
+    AddImage(bubble, Color::White(), "ui/button")->SetRaycastTarget(false);
+    popup->description = AddLabel(bubble->transform(), "Text", "Pick the name other players see!",
+                                  {580.0f, 130.0f}, {}, 38.0f);
+    popup->description.Get()->SetColor(kDark);
+    AddButton(shown->transform(), "Target", "CHANGE NAME", {440.0f, 110.0f}, button, kClaim,
+              OpenChangeNameFromOptions);
+    GameObject* hand =
+        Node("Hand", shown->transform(), {80.0f, 80.0f}, {button.x + 150.0f, button.y - 90.0f});
+    AddImage(hand, Color{1.0f, 0.85f, 0.3f, 1.0f}, "ui/circle")->SetRaycastTarget(false);
+    GameObject* handTarget =
+        Node("HandTarget", shown->transform(), {1.0f, 1.0f}, {button.x + 110.0f, button.y - 40.0f});
+    auto* move = hand->AddComponent<HandMoveBehaviour>();
+    move->transformHand = hand->transform();
+    move->target = handTarget->transform();
+    shown->SetActive(false);
+}
+
 }  // namespace
 
 void RegisterShellTemplates() {
@@ -396,6 +446,7 @@ void BuildShellMenuParts(MainMenuUIContainer& container, engine::Transform* pane
     container.settingsMenu = screen(kOptionsPanel);
     container.changeNamePopup = build::PanelFrom(kChangeNamePopup, panels);
     BuildInboxButton(container);
+    BuildTutorialLayer(panels);
     GameObject::Create("MenuChecks")->AddComponent<CheckAtStartMainMenu>();
     GameObject::Create("LeagueRewardMessages")->AddComponent<LeagueRewardMessagePopups>();
 }
