@@ -30,6 +30,7 @@
 #include "menus/shell/LeagueRewardMessagePopups.h"
 #include "menus/shell/LegalPopup.h"
 #include "menus/shell/MainMenuUIContainer.h"
+#include "menus/shell/NotificationDotUI.h"
 #include "menus/shell/OptionsUIPanel.h"
 #include "scenes/SceneBuildHelpers.h"
 
@@ -422,6 +423,51 @@ void BuildTutorialLayer(engine::Transform* panels) {
     shown->SetActive(false);
 }
 
+// ---- Notification dots on the home screen's buttons ----
+
+const Color kDotColors[] = {{0.2f, 0.75f, 0.35f, 1.0f}, {1.0f, 0.8f, 0.15f, 1.0f}, {0.9f, 0.2f, 0.2f, 1.0f}};
+
+void AddDot(engine::Transform* button, NotificationTrigger triggers, bool showCount = false) {
+    if (!button) return;
+    const Vector2 size = Rect(button->gameObject())->sizeDelta();
+    // The widget stays enabled (it listens); only its bubble hides.
+    GameObject* holder = Node("Dot", button, {54.0f, 54.0f}, {size.x / 2.0f - 20.0f, size.y / 2.0f - 20.0f});
+    auto* dot = holder->AddComponent<NotificationDotUI>();
+    GameObject* bubble = Node("Bubble", holder->transform(), {54.0f, 54.0f});
+    engine::GameObject* looks[3] = {};
+    const char* names[] = {"Green", "Yellow", "Red"};
+    for (int i = 0; i < 3; ++i) {
+        looks[i] = Node(names[i], bubble->transform(), {54.0f, 54.0f});
+        AddImage(looks[i], kDotColors[i], "ui/circle")->SetRaycastTarget(false);
+    }
+    dot->greenContainer = looks[0];
+    dot->yellowContainer = looks[1];
+    dot->redContainer = looks[2];
+    dot->countText = AddLabel(bubble->transform(), "Count", "", {54.0f, 54.0f}, {}, 32.0f);
+    dot->bubbleContainer = bubble;
+    dot->triggers = triggers;
+    dot->showCount = showCount;
+    dot->LoadDots();
+}
+
+void BuildHomeDots(MainMenuUIContainer& container) {
+    using T = NotificationTrigger;
+    const auto find = [](const engine::Ref<BaseUIPanel>& panel, const char* path) -> engine::Transform* {
+        BaseUIPanel* p = panel.Get();
+        engine::GameObject* root = p ? p->container.Get() : nullptr;
+        return root ? root->transform()->Find(path) : nullptr;
+    };
+    AddDot(find(container.belowTopBar, "Left/CharacterButton"), T::NewCharacter | T::CharacterUpgrade |
+                                                                    T::NewShoe | T::NewFootball |
+                                                                    T::ShoeUpgrade | T::FootbalUpgrade);
+    AddDot(find(container.belowTopBar, "Right/EventsButton"),
+           T::TournamentAvailable | T::ParticipatingInTournament | T::NewBattlePass | T::BattlePassClaim |
+               T::DailyChallengeAccuracy | T::DailyChallengeCurve | T::DailyChallengePower);
+    AddDot(find(container.belowTopBar, "Right/MissionsButton/Container"),
+           T::NewMission | T::MissionToClaim | T::DailyMissionToClaim | T::WeeklyMissionToClaim);
+    AddDot(find(container.bottomBar, "CareerEntry"), T::NewCareerLevel | T::NewCareerReward, true);
+}
+
 }  // namespace
 
 void RegisterShellTemplates() {
@@ -447,6 +493,7 @@ void BuildShellMenuParts(MainMenuUIContainer& container, engine::Transform* pane
     container.changeNamePopup = build::PanelFrom(kChangeNamePopup, panels);
     BuildInboxButton(container);
     BuildTutorialLayer(panels);
+    BuildHomeDots(container);
     GameObject::Create("MenuChecks")->AddComponent<CheckAtStartMainMenu>();
     GameObject::Create("LeagueRewardMessages")->AddComponent<LeagueRewardMessagePopups>();
 }
