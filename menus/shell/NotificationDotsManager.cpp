@@ -255,8 +255,14 @@ void NotificationDotsManager::OnTournamentEventStateUpdated() {
     const TournamentManager* tournaments = Tournaments();
     if (!game || !config || !tournaments) return;
     if (game->arenaProfile.maxCareerPoints < config->generalConfig.tournamentRequiredCareerRating) {
+        const std::size_t before = triggerIds.size();
         Drop(T::TournamentAvailable);
         Drop(T::ParticipatingInTournament);
+        // Bubbles of the dropped triggers must go too.
+        if (triggerIds.size() != before) {
+            Save();
+            RaiseChangedEvent();
+        }
         return;
     }
     Drop(T::ParticipatingInTournament);

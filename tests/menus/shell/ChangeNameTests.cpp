@@ -64,11 +64,7 @@ protected:
         withPlainScreens = false;
     }
     void Open() {
-        ReachTheMenu();
-        Settled();
-        Menu()->ClosePanel(UIPanel::DivisionStandings);
-        Menu()->ClosePanel(UIPanel::OptionsMenu);
-        Settled();
+        ReachHome();
         Menu()->ShowPanel(UIPanel::ChangeNamePopup);
         Settled();
         ASSERT_TRUE(Menu()->IsOpen(UIPanel::ChangeNamePopup));

@@ -95,14 +95,9 @@ protected:
     }
 
     void Ready() {
-        ReachTheMenu();
+        ReachHome();
         ASSERT_TRUE(
             RunUntil([] { return MessagesManager::instance() && MessagesManager::instance()->IsLoaded(); }));
-        Settled();
-        // Whatever the start-of-menu checks opened goes first.
-        Menu()->ClosePanel(UIPanel::DivisionStandings);
-        Menu()->ClosePanel(UIPanel::OptionsMenu);
-        Settled();
         reveal = std::make_unique<economy_test::RecordingReveal>();
         // An empty inbox to start from, here and on the stand-in.
         EditStandinPlayer(

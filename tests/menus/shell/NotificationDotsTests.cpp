@@ -159,6 +159,19 @@ TEST_F(NotificationDotsTest, ClearingSparesTheAutomaticTriggersAndAnUnknownIdCha
     EXPECT_EQ(events, 2);
 }
 
+TEST_F(NotificationDotsTest, BelowTheTournamentRatingTheTournamentBubblesGoAndTheWidgetsHearOfIt) {
+    Ready();
+    ASSERT_LT(AzureOnlineManager::instance()->GameProfile()->arenaProfile.maxCareerPoints, 40);
+    dots->triggerIds = {{T::TournamentAvailable, {kNoId}}, {T::NewShoe, {"s"}}};
+    events = 0;
+    dots->OnTournamentEventStateUpdated();
+    EXPECT_FALSE(dots->triggerIds.contains(T::TournamentAvailable));
+    EXPECT_TRUE(dots->triggerIds.contains(T::NewShoe));
+    EXPECT_EQ(events, 1);
+    dots->OnTournamentEventStateUpdated();
+    EXPECT_EQ(events, 1) << "nothing dropped, nothing said";
+}
+
 TEST_F(NotificationDotsTest, TheHomeScreensBubblesFollowTheStore) {
     Ready();
     GameObject* dot = Find("Panels/BottomBar/Container/CareerEntry/Dot");

@@ -31,11 +31,8 @@ protected:
         withPlainScreens = false;
     }
     void Open() {
-        ReachTheMenu();
-        Settled();
-        Menu()->ClosePanel(UIPanel::DivisionStandings);
-        Settled();
-        if (!Menu()->IsOpen(UIPanel::OptionsMenu)) Menu()->ShowPanel(UIPanel::OptionsMenu);
+        ReachHome();
+        Menu()->ShowPanel(UIPanel::OptionsMenu);
         Settled();
         ASSERT_TRUE(Menu()->IsOpen(UIPanel::OptionsMenu));
     }
