@@ -118,12 +118,14 @@ engine::Routine CheckAtStartMainMenu::WaitAndCheck() {
     ++passesStarted;
     // Ends the first pass on every way out, a stopped routine included.
     struct PassEnd {
-        CheckAtStartMainMenu* self;
+        engine::Ref<CheckAtStartMainMenu> self;
         ~PassEnd() {
-            self->sceneFirstPass = false;
-            ++self->passesEnded;
+            if (CheckAtStartMainMenu* checks = self.Get()) {
+                checks->sceneFirstPass = false;
+                ++checks->passesEnded;
+            }
         }
-    } const passEnd{this};
+    } const passEnd{engine::Ref<CheckAtStartMainMenu>(this)};
 
     bool reached = false;
     co_await WaitBounded([] { return AzureOnlineManager::exists(); }, "the session", reached);

@@ -63,13 +63,18 @@ void InboxMenu2UIPanel::OnMessagesUpdated(std::int64_t) {
 
 engine::Routine InboxMenu2UIPanel::LoadData() {
     struct Loading {
-        bool& flag;
-        ~Loading() { flag = false; }
-    } const loading{loading_ = true};
+        engine::Ref<InboxMenu2UIPanel> panel;
+        ~Loading() {
+            if (InboxMenu2UIPanel* p = panel.Get()) p->loading_ = false;
+        }
+    } const loading{engine::Ref<InboxMenu2UIPanel>(this)};
+    loading_ = true;
+    const engine::Ref<InboxMenu2UIPanel> self(this);
     {
         const ServerCallSpinner spinner(true);
         if (MessagesManager* messages = MessagesManager::instance()) co_await messages->LoadMessages();
     }
+    if (!self) co_return;
     loading_ = false;
     LoadList();
 }
