@@ -14,7 +14,9 @@
 #include "meta/hub/GameplayManagerHost.h"
 #include "meta/progress/DailyChallengesManager.h"
 #include "meta/progress/MissionManager.h"
+#include "online/AzureSdk.h"
 #include "online/IOnlineSession.h"
+#include "online/ProfileHelpers/ArenaProfileExtensions.h"
 #include "online/models/GameConfigRecords.h"
 #include "online/models/MissionRecords.h"
 
@@ -227,6 +229,11 @@ engine::Routine NotificationDotsManager::Initialize() {
         return online && online->GameProfile() && online->GameConfig();
     }};
     co_await sessionReady;
+    OnProfileUpdated();
+    if (const std::shared_ptr<AzureSdk> sdk = IOnlineSession::Instance()->SDK()) {
+        sdk->OnUserProfileCacheUpdated.Register<&NotificationDotsManager::OnProfileUpdated>(this);
+        profileSource_ = sdk;
+    }
     const engine::WaitUntil tournamentsExist{[] { return Tournaments() != nullptr; }};
     co_await tournamentsExist;
     OnTournamentEventStateUpdated();
@@ -246,6 +253,66 @@ engine::Routine NotificationDotsManager::Initialize() {
     co_await missionsExist;
     OnMissionProgressChanged();
     MissionManager::MissionProgressChanged.Register<&NotificationDotsManager::OnMissionProgressChanged>(this);
+}
+
+void NotificationDotsManager::OnProfileUpdated() {
+    const IOnlineSession* online = IOnlineSession::Instance();
+    const auto game = online ? online->GameProfile() : nullptr;
+    const auto config = online ? online->GameConfig() : nullptr;
+    if (!game || !config) return;
+    const Online::Server::Models::ArenaProfile& current = game->arenaProfile;
+    if (!gameProfileCache) {
+        gameProfileCache = current;
+        CheckCareerRewards(nullptr, current, *config);
+    } else {
+        CheckCareerProgress(*gameProfileCache, current, *config);
+        CheckCareerRewards(&*gameProfileCache, current, *config);
+        Save();
+        gameProfileCache = current;
+        RaiseChangedEvent();
+    }
+    if (Tournaments()) OnTournamentEventStateUpdated();
+}
+
+void NotificationDotsManager::CheckCareerProgress(const Online::Server::Models::ArenaProfile& cached,
+                                                  const Online::Server::Models::ArenaProfile& current,
+                                                  const Online::Server::Models::PublicGameConfig& config) {
+    if (!config.arenasConfig) return;
+    const std::string before = ArenaProfileExtensions::GetCurrentCareerId(&cached, &config);
+    const std::string now = ArenaProfileExtensions::GetCurrentCareerId(&current, &config);
+    if (before == now) return;
+    const Online::Server::Models::CareerMilestoneDefinition* from = nullptr;
+    const Online::Server::Models::CareerMilestoneDefinition* to = nullptr;
+    for (const auto& [key, definition] : config.arenasConfig->careerMilestonesDefinitionsDict) {
+        if (definition.careerId == before) from = &definition;
+        if (definition.careerId == now) to = &definition;
+    }
+    if (from && to && from->order < to->order) AddDot(T::NewCareerLevel, "");
+}
+
+void NotificationDotsManager::CheckCareerRewards(const Online::Server::Models::ArenaProfile* cached,
+                                                 const Online::Server::Models::ArenaProfile& current,
+                                                 const Online::Server::Models::PublicGameConfig& config) {
+    const auto* arenas = config.arenasConfig.get();
+    if (!arenas) return;
+    if (auto it = triggerIds.find(T::NewCareerReward); it != triggerIds.end()) {
+        std::erase_if(it->second, [&](const std::optional<std::string>& id) {
+            const Online::Server::Models::CareerReward* reward = nullptr;
+            return !id || !ArenaProfileExtensions::TryGetCareerReward(arenas, *id, reward);
+        });
+        if (it->second.empty()) triggerIds.erase(it);
+    }
+    for (const auto& [key, definition] : arenas->careerMilestonesDefinitionsDict) {
+        for (const auto& reward : definition.rewardsList) {
+            if (!ArenaProfileExtensions::CanClaim(&current, &reward)) {
+                RemoveDot(T::NewCareerReward, reward.rewardId);
+                continue;
+            }
+            // A reward that stayed claimable is neither added again nor removed.
+            if (cached && ArenaProfileExtensions::CanClaim(cached, &reward)) continue;
+            AddDot(T::NewCareerReward, reward.rewardId);
+        }
+    }
 }
 
 void NotificationDotsManager::OnTournamentEventStateUpdated() {
@@ -363,6 +430,9 @@ void NotificationDotsManager::CheckDailyChallenges() {
 }
 
 void NotificationDotsManager::Unsubscribe() {
+    if (const std::shared_ptr<AzureSdk> sdk = profileSource_.lock())
+        sdk->OnUserProfileCacheUpdated.Unregister<&NotificationDotsManager::OnProfileUpdated>(this);
+    profileSource_.reset();
     GlobalCallbacks::TournamentStateUpdated
         .Unregister<&NotificationDotsManager::OnTournamentEventStateUpdated>(this);
     MissionManager::MissionProgressChanged.Unregister<&NotificationDotsManager::OnMissionProgressChanged>(
@@ -379,6 +449,7 @@ void NotificationDotsManager::ResetInstance() {
     Unsubscribe();
     Save();
     triggerIds.clear();
+    gameProfileCache.reset();
 }
 
 void NotificationDotsManager::OnSingletonDestroy() {

@@ -9,7 +9,11 @@
 
 #include "engine/core/Routine.h"
 #include "frame/spine/PersistentSingleton.h"
+#include "online/models/ArenaRecords.h"
+#include "online/models/GameConfigRecords.h"
 #include "online/models/ProfileRecords.h"
+
+class AzureSdk;
 
 // What a bubble stands for; a bit each.
 enum class NotificationTrigger : std::uint32_t {
@@ -78,6 +82,8 @@ public:
     static std::optional<std::map<NotificationTrigger, Ids>> Parse(const std::string& text);
     static const char* Name(NotificationTrigger trigger);
 
+    // The profile feed: career level rises and claimable career rewards, against the profile seen last.
+    void OnProfileUpdated();
     void OnTournamentEventStateUpdated();
     void OnShopRefreshed();
     void OnMissionProgressChanged();
@@ -97,5 +103,15 @@ private:
     void Drop(NotificationTrigger trigger) { triggerIds.erase(trigger); }
     void Unsubscribe();
 
+    void CheckCareerProgress(const Online::Server::Models::ArenaProfile& cached,
+                             const Online::Server::Models::ArenaProfile& current,
+                             const Online::Server::Models::PublicGameConfig& config);
+    void CheckCareerRewards(const Online::Server::Models::ArenaProfile* cached,
+                            const Online::Server::Models::ArenaProfile& current,
+                            const Online::Server::Models::PublicGameConfig& config);
+
     bool subscribedShop_ = false;
+    // The arena part of the profile seen last (a copy: the managers change the cached profile in place).
+    std::optional<Online::Server::Models::ArenaProfile> gameProfileCache;
+    std::weak_ptr<AzureSdk> profileSource_;
 };

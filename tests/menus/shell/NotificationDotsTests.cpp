@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -11,6 +12,7 @@
 #include "frame/spine/GlobalCallbacks.h"
 #include "menus/shell/NotificationDotUI.h"
 #include "menus/shell/NotificationDotsManager.h"
+#include "online/ProfileHelpers/ArenaProfileExtensions.h"
 
 namespace menu_test {
 namespace {
@@ -170,6 +172,38 @@ TEST_F(NotificationDotsTest, BelowTheTournamentRatingTheTournamentBubblesGoAndTh
     EXPECT_EQ(events, 1);
     dots->OnTournamentEventStateUpdated();
     EXPECT_EQ(events, 1) << "nothing dropped, nothing said";
+}
+
+TEST_F(NotificationDotsTest, TwoCareerLevelRisesCountTwoAndReachedRewardsAreClaimable) {
+    Ready();
+    const auto config = AzureOnlineManager::instance()->GameConfig();
+    std::vector<const Online::Server::Models::CareerMilestoneDefinition*> steps;
+    for (const auto& [key, step] : config->arenasConfig->careerMilestonesDefinitionsDict)
+        steps.push_back(&step);
+    std::sort(steps.begin(), steps.end(), [](auto* a, auto* b) { return a->order < b->order; });
+    auto& arena = CachedGame().arenaProfile;
+    const auto now = std::find_if(steps.begin(), steps.end(), [&](auto* s) {
+        return s->careerId == ArenaProfileExtensions::GetCurrentCareerId(&arena, config.get());
+    });
+    ASSERT_NE(now, steps.end());
+    ASSERT_GE(steps.end() - now, 3) << "two steps above the fixture's";
+    dots->triggerIds.clear();
+    events = 0;
+    for (int rise = 1; rise <= 2; ++rise) {
+        arena.careerPoints = arena.maxCareerPoints = (*(now + rise))->minPoints;
+        dots->OnProfileUpdated();
+    }
+    DotColor color = DotColor::Green;
+    EXPECT_EQ(dots->GetTriggerCount(T::NewCareerLevel, "", color), 2);
+    EXPECT_GE(events, 2);
+    // Every reward up to the new points and not claimed counts, once.
+    int claimable = 0;
+    for (auto* step : steps)
+        for (const auto& reward : step->rewardsList)
+            claimable += ArenaProfileExtensions::CanClaim(&arena, &reward) ? 1 : 0;
+    EXPECT_EQ(dots->GetTriggerCount(T::NewCareerReward, "", color), claimable);
+    dots->OnProfileUpdated();
+    EXPECT_EQ(dots->GetTriggerCount(T::NewCareerReward, "", color), claimable) << "no second entry";
 }
 
 TEST_F(NotificationDotsTest, TheHomeScreensBubblesFollowTheStore) {
