@@ -33,6 +33,7 @@
 #include "frame/ui/UIPrefabsReferenceManager.h"
 #include "match/presentation/CharacterLoadingManager.h"
 #include "match/presentation/GearLoadingManager.h"
+#include "menus/shell/NotificationDotsManager.h"
 #include "meta/economy/BundlePromotionManager.h"
 #include "meta/economy/InventoryManager.h"
 #include "meta/economy/PurchaseManager.h"
@@ -157,6 +158,7 @@ GameObject* BuildCoreManagers() {
     AddManager<InventoryManager>(core, "InventoryManager");
     AddManager<MessagesManager>(core, "MessagesManager");
     AddManager<DailyChallengesManager>(core, "DailyChallengesManager");
+    AddManager<NotificationDotsManager>(core, "NotificationDotsManager");
     AddManager<RateUsManager>(core, "RateUsManager");
     // The screens' template sets; the shipped ones are empty until the screens bring their designs.
     auto* battlePass = AddManager<BattlePassAssetManager>(core, "BattlePassAssetManager");

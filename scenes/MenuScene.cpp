@@ -31,6 +31,7 @@
 #include "scenes/MenuTemplates.h"
 #include "scenes/MinigameUiTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
+#include "scenes/ShellTemplates.h"
 #include "scenes/ShopTemplates.h"
 #include "scenes/UiTemplates.h"
 
@@ -108,6 +109,7 @@ MainMenuUIContainer* BuildMenuScene() {
     RegisterShopTemplates();
     RegisterEconomyDetailsTemplates();
     RegisterDebugPanelTemplates();
+    RegisterShellTemplates();
     BuildMenuStage();
 
     GameObject* canvas = build::ScreenCanvas("MenuUI");
@@ -149,6 +151,7 @@ MainMenuUIContainer* BuildMenuScene() {
     container->inputBlocker =
         build::InputBlocker(canvas->transform(), canvas->GetComponent<engine::GraphicRaycaster>());
 
+    BuildShellMenuParts(*container, panels->transform());
     GameObject::Create("MenuNotifier")->AddComponent<NotifyEnterMainMenu>();
     return container;
 }

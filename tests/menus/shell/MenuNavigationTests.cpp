@@ -337,7 +337,6 @@ TEST_P(MissingScreenTest, ATapChangesNothingAndIsLoggedOnce) {
 
 const MissingScreenCase kMissing[] = {
     {"TheEventsEntry", "Panels/BottomBar/Container/EventsEntry/TouchArea"},
-    {"TheOptionsButton", "Panels/TopBar/Container/LeftButtons/OptionsButton"},
     {"TheEventsButton", "Panels/BelowTopBar/Container/Right/EventsButton"},
 };
 

@@ -148,6 +148,16 @@ public:
     }
     void TapEntry(const std::string& name) { Tap(Find("Panels/BottomBar/Container/" + name + "/TouchArea")); }
 
+    // At the menu with what the start-of-menu checks opened (the options screen, the last period's
+    // standings) closed again.
+    void ReachHome() {
+        ReachTheMenu();
+        Settled();
+        Menu()->ClosePanel(UIPanel::DivisionStandings);
+        Menu()->ClosePanel(UIPanel::OptionsMenu);
+        Settled();
+    }
+
     // The menu scene loaded anew, as after a match; true once its start-up has ended.
     bool ReenterTheMenu() {
         const engine::Ref<MainMenuUIContainer> before(Menu());
