@@ -34,8 +34,7 @@ void MissionDetailsBehaviour::Init(const std::string& id) {
 
 void MissionDetailsBehaviour::OnEnable() {
     if (missionId.empty()) return;
-    StartEndsIn();
-    LoadTasks();
+    LoadTasks();  // starts the countdown too
 }
 
 void MissionDetailsBehaviour::OnDisable() {
@@ -79,10 +78,9 @@ std::vector<std::size_t> MissionDetailsBehaviour::RowOrder(const MissionInstance
 }
 
 void MissionDetailsBehaviour::LoadTasks() {
-    if (endsIn_.IsRunning()) {
-        StopRoutine(endsIn_);
-        StartEndsIn();
-    }
+    // Also after the countdown ended: the mission that replaced the ended one has a countdown of its own.
+    if (endsIn_.IsRunning()) StopRoutine(endsIn_);
+    StartEndsIn();
     for (const engine::Ref<TaskInstanceBehaviour>& row : tasks) {
         if (TaskInstanceBehaviour* r = row.Get()) {
             r->gameObject()->SetActive(false);
@@ -145,7 +143,7 @@ engine::Routine MissionDetailsBehaviour::EndsIn() {
 void MissionDetailsBehaviour::ShowClaimRefused() {
     // The manager shows nothing for a refusal; the player must see the claim did not go through.
     if (PopupFactory* popups = PopupFactory::instance())
-        popups->ShowSimpleErrorPopup(LocalizationManager::Text("STRING_SERVER_ERROR"), nullptr);
+        popups->ShowSimpleErrorPopup(LocalizationManager::Text("ERROR_UNKNOWN"), nullptr);
 }
 
 void MissionDetailsBehaviour::RevealRewards(const MissionManager::ClaimMissionResult& result) {
