@@ -21,8 +21,8 @@ namespace mission_screen_test {
 namespace {
 
 using engine::DateTime;
-using engine::GameObject;
 using engine::DateTimeKind;
+using engine::GameObject;
 using Online::Server::Models::MissionInstance;
 using Online::Server::Models::TaskModel;
 using Online::Server::Models::TaskPrototype;
@@ -290,6 +290,51 @@ TEST_F(MissionScreenTest, AtTheEndTimeThePageAsksForTheNewMissionsAndShowsThem) 
     EXPECT_EQ(Daily()->missionInstanceUi.Get()->CurrentXp(), 0);
     EXPECT_EQ(RowNumbers(Daily()).size(), 3u);
     EXPECT_TRUE(Daily()->endsInText.Get()->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace mission_screen_test
+
+namespace mission_screen_test {
+namespace {
+
+TEST_F(MissionScreenTest, TheDailyRewardSendsItsEventAndTheOneShot) {
+    // 10 + 20 XP of claimed tasks against a daily mission of one 30 XP reward, claimed by hand.
+    EditFixture([](nlohmann::json& game) {
+        ClaimedInFixture(game, "Mission_Daily_1", {1, 2});
+        for (nlohmann::json& mission : game["mp"]["aml"])
+            if (mission["m"]["mid"] == "Mission_Daily_1") {
+                nlohmann::json& track = mission["m"]["rl"]["Filter_None"];
+                track = nlohmann::json::array({track[0]});
+                mission["m"]["ac"] = false;
+            }
+    });
+    Boot();
+    auto analytics = RecordAnalytics();
+    OpenFromTheButton();
+    MissionInstanceBehaviour* header = Daily()->missionInstanceUi.Get();
+    ASSERT_TRUE(header->toClaimContainer.Get()->activeSelf());
+    Tap(header->toClaimContainer.Get()->transform()->Find("ClaimButton")->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return !header->IsClaiming(); }));
+    Settled();
+    EXPECT_EQ(rewardClaims.load(), 1);
+    EXPECT_EQ(analytics->Count("claim_daily_mission"), 1);
+    EXPECT_EQ(analytics->Count("first_tournament_join"), 1);
+    ASSERT_EQ(reveal.shown.size(), 1u);
+    EXPECT_EQ(reveal.shown[0]->provenience, BundleProvenience::Mission);
+}
+
+TEST_F(MissionScreenTest, ATaskWithATargetOfZeroShowsAFullBar) {
+    EditFixture([](nlohmann::json& game) {
+        for (nlohmann::json& mission : game["mp"]["aml"])
+            if (mission["m"]["mid"] == "Mission_Daily_1") mission["m"]["tl"]["3"]["tv1"] = 0;
+    });
+    Boot();
+    OpenFromTheButton();
+    ActiveTaskInstanceBehaviour* row = Row(Daily(), 3);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FLOAT_EQ(row->progressBar.Get()->fillAmount(), 1.0f);
+    EXPECT_TRUE(row->completedContainer.Get()->activeSelf());
 }
 
 }  // namespace
