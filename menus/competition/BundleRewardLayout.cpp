@@ -4,12 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
-#include "engine/ui/RectTransform.h"
-#include "frame/helpers/SceneObjectExtensions.h"
-#include "frame/ui/UIPrefabsReferenceManager.h"
-#include "frame/ui/rewards/BaseCardUI.h"
-#include "frame/ui/rewards/BundleItemDetails.h"
 #include "frame/ui/rewards/IRewardDataSource.h"
+#include "frame/ui/rewards/RankingRewardDetailsUI.h"
 #include "frame/ui/rewards/RewardAmountText.h"
 #include "frame/ui/rewards/RewardConfigLookup.h"
 
@@ -80,24 +76,12 @@ void BundleRewardLayout::ShowItems(const Models::BundleModel& bundle) {
 void BundleRewardLayout::SpawnShardCard(const Models::BundleItemAmount& item,
                                         const Models::CharacterModel& character) {
     engine::Transform* portraits = portraitContainer.Get();
-    const UIPrefabsReferenceManager* registry = UIPrefabsReferenceManager::instance();
-    if (portraits == nullptr || registry == nullptr) return;
-    const std::string cardTemplate = registry->GetUICard(
-        IRewardDataSource::CurrencyDetailsOf(character.currencyId).rarityType, false, true);
-    engine::GameObject* card =
-        cardTemplate.empty() ? nullptr : engine::Templates::Instantiate(cardTemplate, portraits);
+    const std::string cardTemplate = RankingRewardDetailsUI::SmallShardCardTemplate(character);
+    if (portraits == nullptr || cardTemplate.empty()) return;
+    engine::GameObject* card = engine::Templates::Instantiate(cardTemplate, portraits);
     if (card == nullptr) return;
     otherRewards.emplace_back(card);
-    BaseCardUI::Options options;
-    options.showLevelProgressBar = false;
-    options.showTitle = false;
-    options.loadoutCharacterImage = false;
-    options.smallRewardPrefab = true;
-    options.showFrame = false;
-    options.showBackground = false;
-    if (BaseCardUI* ui = card->GetComponentInChildren<BaseCardUI>(true))
-        ui->LoadCurrencyValue({item.referenceId, RewardAmountText::AsInt(item.amount.get())}, options);
-    SceneObjectExtensions::SetStretch(engine::RectTransform::Ensure(card), true);
+    RankingRewardDetailsUI::LoadSmallShardCard(*card, item);
 }
 
 void BundleRewardLayout::SpawnOther(const Models::BundleItemAmount& item) {
@@ -106,10 +90,5 @@ void BundleRewardLayout::SpawnOther(const Models::BundleItemAmount& item) {
     engine::GameObject* widget = engine::Templates::Instantiate(rewardPrefab, container);
     if (widget == nullptr) return;
     otherRewards.emplace_back(widget);
-    BundleItemDetails* details = widget->GetComponentInChildren<BundleItemDetails>(true);
-    if (details == nullptr) return;
-    const auto config = IRewardDataSource::Config();
-    const Models::BundleItemModel* model =
-        RewardConfigLookup::FindBundleItemModel(config.get(), item.referenceId);
-    details->LoadBundleItemAmount(item, model ? model->shardIcon : std::string());
+    RankingRewardDetailsUI::LoadItemWidget(*widget, item);
 }

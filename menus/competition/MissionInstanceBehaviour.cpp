@@ -39,7 +39,16 @@ void MissionInstanceBehaviour::Init(const MissionInstance& mission) {
     }
     isClaimed = mission.completed;
     save = mission.save;
-    if (isActiveAndEnabled()) Refresh();
+    if (!isActiveAndEnabled()) return;
+    TakeXpIcons();
+    Refresh();
+}
+
+void MissionInstanceBehaviour::TakeXpIcons() {
+    if (CurrencyAnimationsManager* animations = CurrencyAnimationsManager::instance(); animations && model)
+        if (engine::GameObject* destination = progressContainer.Get())
+            animations->SetAnimationDestination(XpCurrencyOf(model->group),
+                                                destination->transform()->position());
 }
 
 void MissionInstanceBehaviour::OnEnable() {

@@ -51,6 +51,8 @@ protected:
 
 private:
     void OnMissionProgressChanged();
+    // The mission's XP icons fly to this header's bar.
+    void TakeXpIcons();
     void Refresh();
     engine::Routine FillTo(float target);
     engine::Routine ClaimRoutine();

@@ -9,11 +9,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/text/DateTime.h"
+#include "frame/ui/currency/CurrencyAnimationsManager.h"
 #include "frame/ui/rewards/BagRewardsPopupOptions.h"
 #include "frame/ui/rewards/IRewardsReveal.h"
 #include "menus/competition/ActiveTaskInstanceBehaviour.h"
 #include "menus/competition/MissionMenu.h"
 #include "menus/shell/MenuTestSupport.h"
+#include "meta/EconomyTestSupport.h"
 #include "meta/progress/FTUEManager.h"
 #include "meta/progress/MissionManager.h"
 
@@ -70,18 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The screen against the stand-in ----
 
-// Rewards handed to the reveal.
-class RecordingReveal : public IRewardsReveal {
-public:
-    RecordingReveal() { SetInstance(this); }
-    ~RecordingReveal() override { ClearInstance(this); }
-    RecordingReveal(const RecordingReveal&) = delete;
-    RecordingReveal& operator=(const RecordingReveal&) = delete;
-    void Show(std::shared_ptr<BagRewardsPopupOptions> options) override {
-        shown.push_back(std::move(options));
-    }
-    std::vector<std::shared_ptr<BagRewardsPopupOptions>> shown;
-};
+using economy_test::RecordingReveal;
 
 // The shipped menu with the returning player at noon of the daily mission's day: the daily mission has
 // task 1 claimed, task 2 finished and open, task 3 short of its target; the weekly one has nothing yet.
@@ -203,6 +194,11 @@ TEST_F(MissionScreenTest, ATaskClaimGoesOutOnceAndRedrawsThePage) {
     row->Claim();
     row->Claim();
     ASSERT_TRUE(RunUntil([&] { return !Daily()->IsClaiming(); }));
+    // 20 XP fly as 4 icons to the daily bar.
+    engine::Transform* icons =
+        CurrencyAnimationsManager::instance()->animationContainer.Get()->transform()->Find("anim_daily_xp");
+    ASSERT_NE(icons, nullptr);
+    EXPECT_EQ(icons->childCount(), 4);
     Settled();
     EXPECT_EQ(taskClaims.load(), 1);
     EXPECT_EQ(SpinnerRequests(), 0);
