@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/testing/Harness.h"
 #include "engine/text/DateTime.h"
 #include "frame/ui/currency/CurrencyAnimationsManager.h"
 #include "frame/ui/rewards/BagRewardsPopupOptions.h"
@@ -69,6 +70,57 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptionCase{"TargetZeroTakesThePlural", TaskTypeEnum::TaskType_Win_X_Matches, 0, "", "",
                         "[MANY]"}),
     [](const auto& info) { return info.param.name; });
+
+// ---- The mission header's reward ----
+
+struct HeaderCase {
+    std::string name;
+    bool activeFilter;
+    bool freeTrack;
+    bool hasReward;
+    std::int32_t maxXp;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HeaderRewardTest : public ::testing::TestWithParam<HeaderCase> {
+protected:
+    engine::testing::Harness harness;
+};
+
+// A mission without an active track or without a free track has nothing to claim, though its bar reads
+// full; its claim asks nothing.
+TEST_P(HeaderRewardTest, HasARewardOnlyWithAFreeTrack) {
+    const HeaderCase& c = GetParam();
+    using Missions::MissionRewardFilterEnum;
+    MissionInstance mission;
+    mission.model = std::make_shared<Online::Server::Models::MissionModel>();
+    mission.model->id = "Mission_Test";
+    mission.save = std::make_shared<Online::Server::Models::MissionSave>();
+    if (!c.activeFilter) mission.activeFilters.clear();
+    Online::Server::Models::MissionRewardModel step;
+    step.id = 1;
+    step.requiredXp = 40;
+    step.bundleId = "Bundle_Reward_Gold_Small";
+    mission.model->rewardLists[c.freeTrack ? MissionRewardFilterEnum::Filter_None
+                                           : MissionRewardFilterEnum::Filter_Battle_Pass] = {step};
+    GameObject* go = GameObject::Create("Header");
+    auto* header = go->AddComponent<MissionInstanceBehaviour>();
+    header->Init(mission);
+    EXPECT_EQ(header->HasReward(), c.hasReward);
+    EXPECT_EQ(header->MaxXp(), c.maxXp);
+    EXPECT_EQ(header->CurrentXp(), 0);
+    header->ClaimMissionRewward();
+    EXPECT_FALSE(header->IsClaiming());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, HeaderRewardTest,
+                         ::testing::Values(HeaderCase{"FreeTrack", true, true, true, 40},
+                                           HeaderCase{"NoActiveTrack", false, true, false, 0},
+                                           HeaderCase{"OnlyThePremiumTrack", true, false, false, 0}),
+                         [](const auto& info) { return info.param.name; });
 
 // ---- The screen against the stand-in ----
 
