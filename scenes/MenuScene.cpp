@@ -30,6 +30,7 @@
 #include "scenes/LoadingMatchTemplate.h"
 #include "scenes/MenuTemplates.h"
 #include "scenes/MinigameUiTemplates.h"
+#include "scenes/MissionTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/ShellTemplates.h"
 #include "scenes/ShopTemplates.h"
@@ -86,9 +87,10 @@ void BuildCurrencyAnimations(engine::Transform* canvas) {
     GameObject* go = build::Stretched("CurrencyAnimations", canvas);
     auto* manager = go->AddComponent<CurrencyAnimationsManager>();
     auto* icons = go->AddComponent<CurrencyAnimationIcons>();
-    for (const char* id : {"Currency_Gold", "Currency_Gems", "Currency_Tournament_Ticket",
-                           MainMenuLastGameResultPanel::leaguePointsCurrencyId,
-                           MainMenuLastGameResultPanel::careerPointsCurrencyId})
+    for (const char* id :
+         {"Currency_Gold", "Currency_Gems", "Currency_Tournament_Ticket",
+          MainMenuLastGameResultPanel::leaguePointsCurrencyId,
+          MainMenuLastGameResultPanel::careerPointsCurrencyId, kDailyXpCurrency, kWeeklyXpCurrency})
         icons->iconPrefabs.push_back({id, std::string(kFlyInIconTemplatePrefix) + id});
     manager->icons = icons;
     manager->animationContainer = engine::RectTransform::Ensure(go);
@@ -110,6 +112,7 @@ MainMenuUIContainer* BuildMenuScene() {
     RegisterEconomyDetailsTemplates();
     RegisterDebugPanelTemplates();
     RegisterShellTemplates();
+    RegisterMissionTemplates();
     BuildMenuStage();
 
     GameObject* canvas = build::ScreenCanvas("MenuUI");
@@ -132,6 +135,7 @@ MainMenuUIContainer* BuildMenuScene() {
     container->characterMenuCharacterPanel = PanelFrom(kCharacterMenuCharacterTemplate, panels->transform());
     container->characterMenuGearPanel = PanelFrom(kGearListTemplate, panels->transform());
     BuildCompetitionPanels(*container, panels->transform());
+    BuildMissionPanels(*container, panels->transform());
     MinigameUiTemplates::BuildMinigameLoadingPanel(*container, panels->transform());
     BuildLoadingMatchPanel(*container, panels->transform());
     if (GameObject* overlay = engine::Templates::Instantiate(kContainerOverlayTemplate, panels->transform()))

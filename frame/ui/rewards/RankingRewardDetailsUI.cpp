@@ -152,16 +152,46 @@ void RankingRewardDetailsUI::ShowCurrency(engine::Image* shownIcon, engine::Imag
     }
 }
 
+std::string RankingRewardDetailsUI::SmallShardCardTemplate(const CharacterModel& character) {
+    const UIPrefabsReferenceManager* registry = UIPrefabsReferenceManager::instance();
+    if (registry == nullptr) return {};
+    return registry->GetUICard(IRewardDataSource::CurrencyDetailsOf(character.currencyId).rarityType, false,
+                               true);
+}
+
+BaseCardUI* RankingRewardDetailsUI::LoadSmallShardCard(engine::GameObject& card,
+                                                       const BundleItemAmount& item) {
+    const Models::CurrencyValue value{item.referenceId, RewardAmountText::AsInt(item.amount.get())};
+    card.SetName(engine::Format("{0}x{1}", value.value, value.id));
+    BaseCardUI::Options options;
+    options.showLevelProgressBar = false;
+    options.showTitle = false;
+    options.loadoutCharacterImage = false;
+    options.smallRewardPrefab = true;
+    options.showFrame = false;
+    options.showBackground = false;
+    BaseCardUI* ui = card.GetComponentInChildren<BaseCardUI>(true);
+    if (ui != nullptr) ui->LoadCurrencyValue(value, options);
+    SceneObjectExtensions::SetStretch(engine::RectTransform::Ensure(&card), true);
+    return ui;
+}
+
+BundleItemDetails* RankingRewardDetailsUI::LoadItemWidget(engine::GameObject& widget,
+                                                          const BundleItemAmount& item) {
+    BundleItemDetails* details = widget.GetComponentInChildren<BundleItemDetails>(true);
+    if (details == nullptr) return nullptr;
+    const auto config = IRewardDataSource::Config();
+    const Models::BundleItemModel* model =
+        RewardConfigLookup::FindBundleItemModel(config.get(), item.referenceId);
+    details->LoadBundleItemAmount(item, model ? model->shardIcon : std::string());
+    return details;
+}
+
 bool RankingRewardDetailsUI::SpawnShardCard(const BundleItemAmount& item, const CharacterModel& character) {
     engine::Transform* portraits = portraitContainer.Get();
     if (portraits == nullptr) return false;
     std::string cardTemplate = customTournamentShardPrefab;
-    if (cardTemplate.empty()) {
-        const UIPrefabsReferenceManager* registry = UIPrefabsReferenceManager::instance();
-        if (registry != nullptr)
-            cardTemplate = registry->GetUICard(
-                IRewardDataSource::CurrencyDetailsOf(character.currencyId).rarityType, false, true);
-    }
+    if (cardTemplate.empty()) cardTemplate = SmallShardCardTemplate(character);
     if (cardTemplate.empty()) {
         engine::Log::Warning("RankingRewardDetailsUI: no shard card for '" + item.referenceId + "'");
         return false;
@@ -170,18 +200,7 @@ bool RankingRewardDetailsUI::SpawnShardCard(const BundleItemAmount& item, const 
     if (card == nullptr) return false;
     spawnedObjects_.emplace_back(card);
 
-    const Models::CurrencyValue value{item.referenceId, RewardAmountText::AsInt(item.amount.get())};
-    card->SetName(engine::Format("{0}x{1}", value.value, value.id));
-    BaseCardUI::Options options;
-    options.showLevelProgressBar = false;
-    options.showTitle = false;
-    options.loadoutCharacterImage = false;
-    options.smallRewardPrefab = true;
-    options.showFrame = false;
-    options.showBackground = false;
-    BaseCardUI* ui = card->GetComponentInChildren<BaseCardUI>(true);
-    if (ui != nullptr) ui->LoadCurrencyValue(value, options);
-    SceneObjectExtensions::SetStretch(engine::RectTransform::Ensure(card), true);
+    BaseCardUI* ui = LoadSmallShardCard(*card, item);
     if (auto* characterCard = dynamic_cast<CharacterCardUI*>(ui))
         spawnedShardsList.emplace_back(characterCard);
     return true;
@@ -193,12 +212,8 @@ void RankingRewardDetailsUI::SpawnItemWidget(const BundleItemAmount& item) {
     engine::GameObject* widget = engine::Templates::Instantiate(itemDetailsPrefab, grid);
     if (widget == nullptr) return;
     spawnedObjects_.emplace_back(widget);
-    BundleItemDetails* details = widget->GetComponentInChildren<BundleItemDetails>(true);
+    BundleItemDetails* details = LoadItemWidget(*widget, item);
     if (details == nullptr) return;
-    const auto config = IRewardDataSource::Config();
-    const Models::BundleItemModel* model =
-        RewardConfigLookup::FindBundleItemModel(config.get(), item.referenceId);
-    details->LoadBundleItemAmount(item, model ? model->shardIcon : std::string());
     spawnedItemsList.emplace_back(details);
 }
 

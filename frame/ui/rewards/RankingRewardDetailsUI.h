@@ -73,6 +73,13 @@ public:
     const CharacterModel* IsCharacterShard(const BundleItemAmount& item) const;
     const GearModel* IsGearShard(const BundleItemAmount& item) const;
 
+    // Shared with the other reward displays: the small card template of a character's shards (empty
+    // without the template registry), a spawned small card loaded with the shards (no level bar, title,
+    // image, frame or background; stretched), and a spawned item widget loaded with its item.
+    static std::string SmallShardCardTemplate(const CharacterModel& character);
+    static BaseCardUI* LoadSmallShardCard(engine::GameObject& card, const BundleItemAmount& item);
+    static BundleItemDetails* LoadItemWidget(engine::GameObject& widget, const BundleItemAmount& item);
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
