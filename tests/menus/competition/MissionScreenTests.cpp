@@ -141,7 +141,7 @@ public:
 
     void Boot() {
         DriveClock(DateTime(2025, 2, 26, 12, 0, 0, DateTimeKind::Utc));
-        ReachTheMenu();
+        ReachHome();
         ASSERT_TRUE(RunUntil([] { return Missions() && Missions()->IsLoaded; }));
         Settled();
         server->SetRequestObserver([this](const standin::ApiRequest& request) {

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "frame/boot/SceneTransitionManager.h"
 #include "frame/ui/BaseUIPanel.h"
+#include "frame/ui/MainMenuTriggeredBundlePopup.h"
 #include "frame/ui/PopupFactory.h"
 #include "frame/ui/SceneTransitionPopupBehaviour.h"
 #include "frame/ui/UIPanelAnimation.h"
@@ -25,6 +26,7 @@
 #include "scenes/MenuScene.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "support/LeagueMatches.h"
+#include "support/OpenPopups.h"
 
 namespace menu_test {
 
@@ -155,7 +157,13 @@ public:
         Settled();
         Menu()->ClosePanel(UIPanel::DivisionStandings);
         Menu()->ClosePanel(UIPanel::OptionsMenu);
+        CloseOffers();
         Settled();
+    }
+    // The shop's offer that greets the player at menu entry, closed as the player would.
+    static void CloseOffers() {
+        for (MainMenuTriggeredBundlePopup* offer : test_support::OpenPopups<MainMenuTriggeredBundlePopup>())
+            offer->DisableObject();
     }
 
     // The menu scene loaded anew, as after a match; true once its start-up has ended.
