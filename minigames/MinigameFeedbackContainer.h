@@ -7,7 +7,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Label.h"
 #include "frame/spine/CallbackGenerics.h"
-#include "minigames/ShotResultMessageContainer.h"
+#include "match/ui/ShotResultMessageContainer.h"
 
 struct TargetShotResult;
 

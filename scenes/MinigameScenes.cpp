@@ -54,7 +54,7 @@ std::shared_ptr<const ConfigMain> LoadConfig() {
 ShotResultMessageContainer* AddBanner(engine::Transform* parent, const std::string& name, float y) {
     GameObject* go = build::Node(name, parent, {900.0f, 200.0f}, {0.0f, y});
     auto* banner = go->AddComponent<ShotResultMessageContainer>();
-    banner->label = build::AddLabel(go->transform(), "Text", "", {900.0f, 200.0f}, {}, 64.0f);
+    banner->textRef = build::AddLabel(go->transform(), "Text", "", {900.0f, 200.0f}, {}, 64.0f);
     go->SetActive(false);
     return banner;
 }

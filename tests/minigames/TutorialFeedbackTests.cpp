@@ -9,6 +9,7 @@
 #include "MinigameTestSupport.h"
 #include "engine/core/Templates.h"
 #include "engine/net/HttpClient.h"
+#include "engine/ui/Label.h"
 #include "minigames/KickControllerMinigameTargets.h"
 #include "minigames/MinigameFeedbackContainer.h"
 #include "minigames/MinigameFtueContainer.h"
@@ -139,6 +140,8 @@ struct FeedbackFixture {
             engine::GameObject* banner = engine::GameObject::Create("Banner");
             banner->SetActive(false);
             *slot = banner->AddComponent<ShotResultMessageContainer>();
+            (*slot)->textRef =
+                engine::GameObject::Create("Text", banner->transform())->AddComponent<engine::Label>();
         }
         level = engine::GameObject::Create("Level")->AddComponent<MinigameTargetsLevel>();
         level->missedText = "MISSED";
@@ -160,7 +163,7 @@ TEST(MinigameFeedback, ABannerShowsItsTextForASecond) {
     FeedbackFixture scene;
     MinigameFeedbackContainer::VeryGoodNeeded.NotifyAction("NICE");
     EXPECT_TRUE(scene.Shown(scene.feedback->veryGoodMessage));
-    EXPECT_EQ(scene.feedback->veryGoodMessage->text, "NICE");
+    EXPECT_EQ(scene.feedback->veryGoodMessage->textRef->text(), "NICE");
     EXPECT_FALSE(scene.Shown(scene.feedback->goodMessage));
     scene.harness.StepFrames(9);
     EXPECT_TRUE(scene.Shown(scene.feedback->veryGoodMessage));
@@ -173,7 +176,7 @@ TEST(MinigameFeedback, TheFirstTimerCutsASecondBannerShort) {
     MinigameFeedbackContainer::GoodNeeded.NotifyAction("ONE");
     scene.harness.StepFrames(5);
     MinigameFeedbackContainer::GoodNeeded.NotifyAction("TWO");
-    EXPECT_EQ(scene.feedback->goodMessage->text, "TWO");
+    EXPECT_EQ(scene.feedback->goodMessage->textRef->text(), "TWO");
     scene.harness.StepFrames(6);
     EXPECT_FALSE(scene.Shown(scene.feedback->goodMessage)) << "hidden by the first banner's timer";
 }
@@ -182,10 +185,10 @@ TEST(MinigameFeedback, TargetResultsShowTheKindsNameOrTheMissedText) {
     FeedbackFixture scene;
     KickControllerMinigameTargets::TargetShotResultEvent.NotifyAction({true, TargetType::Corner, 2});
     EXPECT_TRUE(scene.Shown(scene.feedback->goodMessage));
-    EXPECT_EQ(scene.feedback->goodMessage->text, "[NAME_CORNER]\n+2");
+    EXPECT_EQ(scene.feedback->goodMessage->textRef->text(), "[NAME_CORNER]\n+2");
     KickControllerMinigameTargets::TargetShotResultEvent.NotifyAction({false, TargetType::Common, 0});
     EXPECT_TRUE(scene.Shown(scene.feedback->badMessage));
-    EXPECT_EQ(scene.feedback->badMessage->text, "[MISSED]");
+    EXPECT_EQ(scene.feedback->badMessage->textRef->text(), "[MISSED]");
 }
 
 // ---- The first play of a mode, against the stand-in ----

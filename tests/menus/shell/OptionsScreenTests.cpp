@@ -30,8 +30,10 @@ protected:
         MenuE2E::SetUp();
         withPlainScreens = false;
     }
-    void Open() {
+    // `beforeShowing` runs at the home screen, once the game's managers exist.
+    void Open(const std::function<void()>& beforeShowing = {}) {
         ReachHome();
+        if (beforeShowing) beforeShowing();
         Menu()->ShowPanel(UIPanel::OptionsMenu);
         Settled();
         ASSERT_TRUE(Menu()->IsOpen(UIPanel::OptionsMenu));
@@ -66,9 +68,10 @@ class SavedTest : public OptionsScreenTest, public ::testing::WithParamInterface
 
 TEST_P(SavedTest, StoredAndShownAgain) {
     const SavedCase& c = GetParam();
-    PushNotificationsPermission::instance()->SetPermissionStatus(
-        PushNotificationsPermission::PermissionStatusWrapper::Allowed);
-    Open();
+    Open([] {
+        PushNotificationsPermission::instance()->SetPermissionStatus(
+            PushNotificationsPermission::PermissionStatusWrapper::Allowed);
+    });
     c.change(*Options());
     Settled();
     EXPECT_TRUE(c.stored());
