@@ -41,6 +41,7 @@
 #include "scenes/MatchCameraRigBuilder.h"
 #include "scenes/MatchHudBuilder.h"
 #include "scenes/MatchScreensBuilder.h"
+#include "scenes/TournamentTemplates.h"
 #include "scenes/MatchSoundBuilder.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/ShotPipelineBuilder.h"
@@ -161,6 +162,7 @@ void BuildGameScene() {
     GameplayUIContainer* hud = MatchHudBuilder::Build(config, canvasObject);
     InGameUIPanel* panel = hud ? hud->topBar.Get() : nullptr;
     if (hud) BuildMatchScreens(*hud, canvas);
+    if (hud) BuildTournamentMatchPopups(*hud, canvas);
 
     // The shot pipeline and both attackers.
     std::optional<ShotPipelineBuilder::Data> pipelineData =
