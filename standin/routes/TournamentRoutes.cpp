@@ -43,6 +43,9 @@ using Online::Server::UserTournamentsInfo;
 constexpr std::int64_t kDay = 86400;
 constexpr std::int32_t kGroupRivals = 19;
 constexpr std::int32_t kPromoted = TournamentConsts::minimumPromotionZoneCount;
+// A round's promotable count names the last promoted row by its 0-based index, as the tournament board draws
+// its line: places 1 to promotableCount + 1 go on.
+constexpr std::int32_t kPromotedPlaces = kPromoted + 1;
 constexpr std::size_t kKeptTournaments = 10;
 
 std::string DateText(std::int64_t seconds) {
@@ -189,7 +192,7 @@ void Promote(Turn& turn, const Tournament& tournament, nlohmann::json& entry) {
         next["decided"] = true;
         const nlohmann::json& state = rounds[i];
         if (!GroupOf(state).empty() &&
-            Place(GroupOf(state), round, state.value("score", std::int64_t{0})) <= kPromoted)
+            Place(GroupOf(state), round, state.value("score", std::int64_t{0})) <= kPromotedPlaces)
             next["group"] = tournament.rounds[i + 1].id + "_G" + std::to_string(turn.random.Next(1, 51));
     }
 }
