@@ -85,15 +85,7 @@ engine::RectTransform* VerticalList(const char* name, engine::Transform* parent,
     GameObject* list = Node(name, parent, {kLineWidth, 0.0f}, position);
     engine::RectTransform* rect = Rect(list);
     rect->SetPivot({0.5f, 1.0f});
-    auto* layout = list->AddComponent<engine::VerticalLayoutGroup>();
-    layout->SetSpacing(8.0f);
-    layout->SetChildAlignment(engine::TextAnchor::UpperCenter);
-    layout->SetChildControlWidth(false);
-    layout->SetChildControlHeight(true);
-    layout->SetChildForceExpandWidth(false);
-    layout->SetChildForceExpandHeight(false);
-    list->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
-        engine::ContentSizeFitter::FitMode::PreferredSize);
+    build::StackRowsVertically(list, 8.0f);
     return rect;
 }
 

@@ -40,38 +40,42 @@ void ApplyCost(ActiveTournamentFooterAction* action, const TournamentStateLooks:
 
 }  // namespace
 
-engine::GameObject* ActiveTournamentFooter::SlotObject(FooterSlot slot) const {
-    auto of = [](const engine::Ref<ActiveTournamentFooterAction>& action) -> engine::GameObject* {
-        ActiveTournamentFooterAction* a = action.Get();
-        return a ? a->gameObject() : nullptr;
-    };
+ActiveTournamentFooterAction* ActiveTournamentFooter::ActionFor(FooterSlot slot) const {
     switch (slot) {
         case FooterSlot::Join:
-            return of(joinContainer);
+            return joinContainer.Get();
         case FooterSlot::Play:
-            return of(playContainer);
+            return playContainer.Get();
         case FooterSlot::MaxMatches:
-            return of(maxMatchesContainer);
+            return maxMatchesContainer.Get();
         case FooterSlot::PendingJoin:
-            return of(pendingJoinContainer);
+            return pendingJoinContainer.Get();
         case FooterSlot::PendingRound:
-            return of(pendingRoundContainer);
+            return pendingRoundContainer.Get();
         case FooterSlot::PendingFinish:
-            return of(pendingFinishContainer);
+            return pendingFinishContainer.Get();
+        case FooterSlot::MissedJoin:
+            return missedJoinContainer.Get();
+        default:
+            return nullptr;
+    }
+}
+
+engine::GameObject* ActiveTournamentFooter::SlotObject(FooterSlot slot) const {
+    switch (slot) {
         case FooterSlot::Finished:
             return finishedContainer.Get();
-        case FooterSlot::MissedJoin:
-            return of(missedJoinContainer);
         case FooterSlot::LostRound:
             return lostRoundContainer.Get();
         case FooterSlot::Nothing:
             return nothingContainer.Get();
         case FooterSlot::LevelTooLow:
             return levelTooLow.Get();
-        case FooterSlot::None:
-            return nullptr;
+        default: {
+            ActiveTournamentFooterAction* action = ActionFor(slot);
+            return action ? action->gameObject() : nullptr;
+        }
     }
-    return nullptr;
 }
 
 void ActiveTournamentFooter::LoadData(ActiveTournamentContainer* owner, const TournamentManager* manager,
@@ -113,32 +117,8 @@ void ActiveTournamentFooter::StartTimer(ActiveTournamentFooterAction* action, en
 engine::Routine ActiveTournamentFooter::UpdateRoutine() {
     StopTimers();
     co_await engine::EndOfFrame{};
-    ActiveTournamentFooterAction* action = nullptr;
-    switch (look.slot) {
-        case FooterSlot::Join:
-            action = joinContainer.Get();
-            break;
-        case FooterSlot::Play:
-            action = playContainer.Get();
-            break;
-        case FooterSlot::MaxMatches:
-            action = maxMatchesContainer.Get();
-            break;
-        case FooterSlot::PendingJoin:
-            action = pendingJoinContainer.Get();
-            break;
-        case FooterSlot::PendingRound:
-            action = pendingRoundContainer.Get();
-            break;
-        case FooterSlot::PendingFinish:
-            action = pendingFinishContainer.Get();
-            break;
-        case FooterSlot::MissedJoin:
-            action = missedJoinContainer.Get();
-            break;
-        default:
-            co_return;
-    }
+    ActiveTournamentFooterAction* action = ActionFor(look.slot);
+    if (action == nullptr) co_return;
     Fill(action);
     StartTimer(action, updateRoutine);
     if (look.slot == FooterSlot::Join) {

@@ -55,6 +55,8 @@ private:
     void StopTimers();
     void Fill(ActiveTournamentFooterAction* action);
     void StartTimer(ActiveTournamentFooterAction* action, engine::RoutineHandle& handle);
+    // The state container of a slot that has actions; null for the plain ones.
+    ActiveTournamentFooterAction* ActionFor(TournamentStateLooks::FooterSlot slot) const;
     engine::GameObject* SlotObject(TournamentStateLooks::FooterSlot slot) const;
 
     engine::RoutineHandle fill_;
