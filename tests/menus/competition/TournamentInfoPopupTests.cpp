@@ -5,9 +5,11 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
 #include "engine/ui/Label.h"
 #include "frame/localization/LocalizationManager.h"
 #include "match/ui/GameplayUIContainer.h"
+#include "menus/competition/ActiveTournamentContainer.h"
 #include "menus/competition/TournamentInfoPopupBehaviour.h"
 #include "menus/competition/TournamentInfoPopupOptions.h"
 #include "menus/shell/MenuTestSupport.h"
@@ -89,6 +91,35 @@ TEST_P(TournamentInfoPopupTest, TheMatchContainerShowsTheSamePopup) {
     Settled();
     Check(popup);
     engine::Destroy(canvas);
+}
+
+// The shipped container, against the stand-in's tournament state: one footer state shown, the tab that the
+// state has, and the rules popup from its button.
+class ActiveContainerTemplateTest : public menu_test::MenuE2E {};
+
+TEST_F(ActiveContainerTemplateTest, TheShippedContainerShowsTheStateOfTheStandIn) {
+    ReachHome();
+    TournamentManager* manager = Host()->TournamentManager();
+    ASSERT_TRUE(RunUntil([&] { return manager->IsLoaded(); }));
+    engine::GameObject* go = engine::Templates::Instantiate(scenes::kActiveTournamentContainerTemplate,
+                                                            Find("Panels")->transform());
+    ASSERT_NE(go, nullptr);
+    auto* container = go->GetComponent<ActiveTournamentContainer>();
+    const Tournament* current = manager->CurrentTournament();
+    container->Init(manager, current ? *current : Tournament{});
+    Settled();
+    int shown = 0;
+    const engine::Transform* footer = container->footerUI.Get()->transform();
+    for (int i = 0; i < footer->childCount(); ++i)
+        shown += footer->GetChild(i)->gameObject()->activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, manager->CurrentState() == TournamentManager::EventState::Undefined ? 0 : 1);
+    EXPECT_EQ(container->currentTab, TournamentStateLooks::HasBothTabs(manager->CurrentState())
+                                         ? ActiveTournamentContainer::TabType::Leaderboard
+                                         : ActiveTournamentContainer::TabType::Rewards);
+    container->ShowRules();
+    Settled();
+    EXPECT_TRUE(Menu()->IsOpen(UIPanel::EventInfoPopup));
+    engine::Destroy(go);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rounds, TournamentInfoPopupTest,
