@@ -41,11 +41,11 @@
 #include "scenes/MatchCameraRigBuilder.h"
 #include "scenes/MatchHudBuilder.h"
 #include "scenes/MatchScreensBuilder.h"
-#include "scenes/TournamentTemplates.h"
 #include "scenes/MatchSoundBuilder.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/ShotPipelineBuilder.h"
 #include "scenes/StandInBallGearModels.h"
+#include "scenes/TournamentTemplates.h"
 #include "scenes/WallBuilder.h"
 
 namespace scenes {

@@ -24,7 +24,6 @@
 #include "scenes/CharacterMenuTemplates.h"
 #include "scenes/CharacterStage.h"
 #include "scenes/CompetitionTemplates.h"
-#include "scenes/TournamentTemplates.h"
 #include "scenes/DebugPanelTemplates.h"
 #include "scenes/EconomyDetailsTemplates.h"
 #include "scenes/EconomyTemplates.h"
@@ -35,6 +34,7 @@
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/ShellTemplates.h"
 #include "scenes/ShopTemplates.h"
+#include "scenes/TournamentTemplates.h"
 #include "scenes/UiTemplates.h"
 
 using engine::Color;
