@@ -192,15 +192,7 @@ Board* BuildBoard(GameObject* root) {
     listRect->SetPivot({0.5f, 1.0f});
     listRect->SetSizeDelta({0.0f, 0.0f});
     listRect->SetAnchoredPosition({0.0f, 0.0f});
-    auto* layout = list->AddComponent<engine::VerticalLayoutGroup>();
-    layout->SetSpacing(8.0f);
-    layout->SetChildAlignment(engine::TextAnchor::UpperCenter);
-    layout->SetChildControlWidth(false);
-    layout->SetChildControlHeight(true);
-    layout->SetChildForceExpandWidth(false);
-    layout->SetChildForceExpandHeight(false);
-    list->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
-        engine::ContentSizeFitter::FitMode::PreferredSize);
+    build::StackRowsVertically(list, 8.0f);
     auto* scroll = shown->AddComponent<engine::ScrollRect>();
     scroll->SetHorizontal(false);
     scroll->SetVertical(true);

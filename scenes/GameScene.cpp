@@ -45,6 +45,7 @@
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/ShotPipelineBuilder.h"
 #include "scenes/StandInBallGearModels.h"
+#include "scenes/TournamentTemplates.h"
 #include "scenes/WallBuilder.h"
 
 namespace scenes {
@@ -161,6 +162,7 @@ void BuildGameScene() {
     GameplayUIContainer* hud = MatchHudBuilder::Build(config, canvasObject);
     InGameUIPanel* panel = hud ? hud->topBar.Get() : nullptr;
     if (hud) BuildMatchScreens(*hud, canvas);
+    if (hud) BuildTournamentMatchPopups(*hud, canvas);
 
     // The shot pipeline and both attackers.
     std::optional<ShotPipelineBuilder::Data> pipelineData =

@@ -34,6 +34,7 @@
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/ShellTemplates.h"
 #include "scenes/ShopTemplates.h"
+#include "scenes/TournamentTemplates.h"
 #include "scenes/UiTemplates.h"
 
 using engine::Color;
@@ -113,6 +114,7 @@ MainMenuUIContainer* BuildMenuScene() {
     RegisterDebugPanelTemplates();
     RegisterShellTemplates();
     RegisterMissionTemplates();
+    RegisterTournamentTemplates();
     BuildMenuStage();
 
     GameObject* canvas = build::ScreenCanvas("MenuUI");
@@ -145,6 +147,7 @@ MainMenuUIContainer* BuildMenuScene() {
     container->characterMenuGearPopup = PanelFrom(kGearPopupTemplate, panels->transform());
     container->dummyRewardedAdPopup = PanelFrom(kDummyRewardedAdPopupTemplate, panels->transform());
     BuildCompetitionPopups(*container, panels->transform());
+    BuildTournamentPopups(*container, panels->transform());
     BuildShopPopups(*container, panels->transform());
     BuildEconomyDetailsPopups(*container, panels->transform());
     BuildDebugPanel(*container, panels->transform());

@@ -11,10 +11,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "frame/sound/ButtonSound.h"
 #include "frame/ui/BaseUIPanel.h"
 #include "frame/ui/UIInputBlocker.h"
@@ -86,6 +88,19 @@ inline engine::Label* AddLabel(engine::Transform* parent, const std::string& nam
     label->SetAlignment(engine::Label::Alignment::Center);
     label->SetRaycastTarget(false);
     return label;
+}
+
+// Rows stacked from the top, each at its own width and preferred height; the list grows with them.
+inline void StackRowsVertically(engine::GameObject* list, float spacing) {
+    auto* layout = list->AddComponent<engine::VerticalLayoutGroup>();
+    layout->SetSpacing(spacing);
+    layout->SetChildAlignment(engine::TextAnchor::UpperCenter);
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(true);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildForceExpandHeight(false);
+    list->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
+        engine::ContentSizeFitter::FitMode::PreferredSize);
 }
 
 inline engine::Button* AddButton(engine::Transform* parent, const std::string& name,

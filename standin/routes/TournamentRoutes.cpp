@@ -27,6 +27,7 @@
 #include "standin/Server.h"
 #include "standin/UtcTime.h"
 #include "standin/Wallet.h"
+#include "standin/routes/Inbox.h"
 #include "standin/routes/MissionProgress.h"
 #include "standin/routes/Opponents.h"
 #include "standin/routes/RouteSupport.h"
@@ -43,6 +44,9 @@ using Online::Server::UserTournamentsInfo;
 constexpr std::int64_t kDay = 86400;
 constexpr std::int32_t kGroupRivals = 19;
 constexpr std::int32_t kPromoted = TournamentConsts::minimumPromotionZoneCount;
+// A round's promotable count names the last promoted row by its 0-based index, as the tournament board draws
+// its line: places 1 to promotableCount + 1 go on.
+constexpr std::int32_t kPromotedPlaces = kPromoted + 1;
 constexpr std::size_t kKeptTournaments = 10;
 
 std::string DateText(std::int64_t seconds) {
@@ -179,8 +183,35 @@ std::int32_t Place(const std::string& groupId, const TournamentRound& round, std
                                                        [&](const auto& r) { return r.score > score; }));
 }
 
-// Decides the next round's group once a round has ended.
+// Once a cup has ended, its reward: a "TournamentReward" message with the bundle of the player's place (the
+// place in the final round, or past every finalist for a player who did not reach it; the last bundle
+// serves every place past the list). Sent once.
+void RewardAtEnd(Turn& turn, const Tournament& tournament, nlohmann::json& entry) {
+    if (turn.nowSeconds < tournament.endDate || entry.value("rewarded", false) ||
+        tournament.rewards.empty() || tournament.rounds.empty())
+        return;
+    entry["rewarded"] = true;
+    const nlohmann::json& rounds = entry["rounds"];
+    const std::size_t last = tournament.rounds.size() - 1;
+    std::size_t index = tournament.rewards.size() - 1;
+    std::int32_t place = 0;
+    if (rounds.is_array() && rounds.size() > last && !GroupOf(rounds[last]).empty()) {
+        place = Place(GroupOf(rounds[last]), tournament.rounds[last],
+                      rounds[last].value("score", std::int64_t{0}));
+        index = std::min(index, static_cast<std::size_t>(place - 1));
+    }
+    const std::string& bundle = tournament.rewards[index];
+    if (!turn.rewards.Knows(bundle)) return;
+    Message reward = Inbox::NewMessage(turn, turn.player.accountId(), "Tournaments");
+    reward.type = "TournamentReward";
+    reward.tags = {tournament.id, std::to_string(place)};
+    reward.attachments = {bundle};
+    Inbox::Deliver(turn.player, reward);
+}
+
+// Decides the next round's group once a round has ended, and pays the cup at its end.
 void Promote(Turn& turn, const Tournament& tournament, nlohmann::json& entry) {
+    RewardAtEnd(turn, tournament, entry);
     nlohmann::json& rounds = entry["rounds"];
     for (std::size_t i = 0; i + 1 < tournament.rounds.size() && i + 1 < rounds.size(); ++i) {
         const TournamentRound& round = tournament.rounds[i];
@@ -189,7 +220,7 @@ void Promote(Turn& turn, const Tournament& tournament, nlohmann::json& entry) {
         next["decided"] = true;
         const nlohmann::json& state = rounds[i];
         if (!GroupOf(state).empty() &&
-            Place(GroupOf(state), round, state.value("score", std::int64_t{0})) <= kPromoted)
+            Place(GroupOf(state), round, state.value("score", std::int64_t{0})) <= kPromotedPlaces)
             next["group"] = tournament.rounds[i + 1].id + "_G" + std::to_string(turn.random.Next(1, 51));
     }
 }

@@ -602,4 +602,27 @@ TEST_F(GameRulesTest, APlayerWithoutMatchesIsNotPromoted) {
     EXPECT_EQ(ResultCodeOf(SendRecord("/server/request-match", Tournament(kWeeklyCup))), 7004);
 }
 
+TEST_F(GameRulesTest, ACupPaysThePlayersPlaceOnceAtItsEnd) {
+    Join(*this);
+    const auto rewards = [&] {
+        const auto messages =
+            Parsed<GetMessagesResponse>(SendRecord("/server/get-user-messages", GetMessagesRequest{}))
+                .messages;
+        std::vector<Message> found;
+        for (const Message& m : messages)
+            if (m.type == "TournamentReward") found.push_back(m);
+        return found;
+    };
+    Advance(2 * 86400 + 3600);  // the final is open: nothing yet
+    Send("GET", "/server/get-user-tournaments-info", std::nullopt);
+    EXPECT_TRUE(rewards().empty());
+
+    Advance(3 * 86400);  // past the cup's end
+    for (int read = 0; read < 2; ++read) Send("GET", "/server/get-user-tournaments-info", std::nullopt);
+    const std::vector<Message> paid = rewards();
+    ASSERT_EQ(paid.size(), 1u) << "paid once, however often the state is read";
+    EXPECT_EQ(paid[0].attachments, std::vector<std::string>{"Bundle_Reward_Gems_Small"});
+    EXPECT_EQ(paid[0].tags, (std::vector<std::string>{kWeeklyCup, "0"})) << "never reached the final";
+}
+
 }  // namespace
