@@ -30,6 +30,7 @@
 #include "scenes/LoadingMatchTemplate.h"
 #include "scenes/MenuTemplates.h"
 #include "scenes/MinigameUiTemplates.h"
+#include "scenes/EventMenuTemplates.h"
 #include "scenes/MissionTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/ShellTemplates.h"
@@ -113,6 +114,7 @@ MainMenuUIContainer* BuildMenuScene() {
     RegisterDebugPanelTemplates();
     RegisterShellTemplates();
     RegisterMissionTemplates();
+    RegisterEventMenuTemplates();
     BuildMenuStage();
 
     GameObject* canvas = build::ScreenCanvas("MenuUI");
@@ -136,6 +138,7 @@ MainMenuUIContainer* BuildMenuScene() {
     container->characterMenuGearPanel = PanelFrom(kGearListTemplate, panels->transform());
     BuildCompetitionPanels(*container, panels->transform());
     BuildMissionPanels(*container, panels->transform());
+    BuildEventMenuPanel(*container, panels->transform());
     MinigameUiTemplates::BuildMinigameLoadingPanel(*container, panels->transform());
     BuildLoadingMatchPanel(*container, panels->transform());
     if (GameObject* overlay = engine::Templates::Instantiate(kContainerOverlayTemplate, panels->transform()))

@@ -26,6 +26,7 @@
 #include "menus/shell/DivisionButton.h"
 #include "menus/shell/MainMenuCharacterLevelBadge.h"
 #include "menus/shell/MainMenuCharacterScreenButton.h"
+#include "menus/competition/DisableIfLevelTooLow.h"
 #include "menus/shell/MainMenuEventButton.h"
 #include "menus/shell/MainMenuHomeButton.h"
 #include "menus/shell/MainMenuLastGameResultPanel.h"
@@ -406,6 +407,7 @@ void BuildBottomBar(GameObject& root) {
 
     Entry events = BarEntry(bar->transform(), 3, "EventsEntry", "EVENTS", UIPanel::EventMenu, panel);
     auto* eventsHandler = events.object->AddComponent<MainMenuEventButton>();
+    events.object->AddComponent<DisableIfLevelTooLow>()->eventsBottomBarButton = events.button;
     MakeButton(events.touchArea, events.touchArea->GetComponent<engine::Image>(),
                {Bound<BottomBarButton, &BottomBarButton::OnClick>(events.button),
                 Bound<MainMenuEventButton, &MainMenuEventButton::OnClick>(eventsHandler)});
