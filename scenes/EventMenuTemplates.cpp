@@ -1,7 +1,10 @@
 #include "scenes/EventMenuTemplates.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -222,11 +225,17 @@ void BuildLockedPassRow(GameObject& root) {
 }  // namespace
 
 void RegisterEventMenuTemplates() {
-    using engine::Templates;
-    Templates::Register(kEventMenuTemplate, BuildEventMenu);
-    Templates::Register(std::string(kEventPassRowPrefix) + "Group_None", BuildLockedPassRow);
-    Templates::Register(std::string(kEventPassRowPrefix) + "Group_BattlePass_Goals",
-                        [](GameObject& r) { BuildPassRow(r, MissionGroup::Group_BattlePass_Goals); });
+    engine::Templates::Register(kEventMenuTemplate, BuildEventMenu);
+}
+
+void RegisterEventRowTemplates(engine::AssetCatalogue& catalogue) {
+    const auto add = [&catalogue](const std::string& address, std::function<void(GameObject&)> build) {
+        engine::Templates::Register(address, std::move(build));
+        catalogue.RegisterTemplate(address, address);
+    };
+    add(std::string(kEventPassRowPrefix) + "Group_None", BuildLockedPassRow);
+    add(std::string(kEventPassRowPrefix) + "Group_BattlePass_Goals",
+        [](GameObject& r) { BuildPassRow(r, MissionGroup::Group_BattlePass_Goals); });
 }
 
 void BuildEventMenuPanel(MainMenuUIContainer& container, engine::Transform* panels) {

@@ -2,8 +2,9 @@
 
 class MainMenuUIContainer;
 namespace engine {
+class AssetCatalogue;
 class Transform;
-}
+}  // namespace engine
 
 namespace scenes {
 
@@ -13,6 +14,9 @@ inline constexpr const char* kEventMenuTemplate = "menu/EventMenu";
 inline constexpr const char* kEventPassRowPrefix = "menu/Events/PassRow/";
 
 void RegisterEventMenuTemplates();
+// The battle-pass rows, as catalogue templates the battle-pass look set names (registered at boot, before
+// that set loads).
+void RegisterEventRowTemplates(engine::AssetCatalogue& catalogue);
 // The events panel in the menu's container, under `panels`.
 void BuildEventMenuPanel(MainMenuUIContainer& container, engine::Transform* panels);
 

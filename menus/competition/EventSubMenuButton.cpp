@@ -166,7 +166,14 @@ engine::Routine EventSubMenuButton::TimerRoutine(std::int64_t endTimeSeconds, st
             l->gameObject()->SetActive(false);
             co_return;
         }
-        l->SetText(LocalizationManager::Text(textId) + " " + TimerUtility::FormatSeconds(left, true));
+        // The sheet's countdown texts hold the time as "{0}"; a text without it gets the time after a blank.
+        std::string text = LocalizationManager::Text(textId);
+        const std::string remaining = TimerUtility::FormatSeconds(left, true);
+        if (const auto at = text.find("{0}"); at != std::string::npos)
+            text.replace(at, 3, remaining);
+        else
+            text += " " + remaining;
+        l->SetText(text);
         co_await engine::WaitRealtime{1.0f};
     }
 }
