@@ -7,15 +7,12 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
-#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutElement.h"
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/VerticalLayoutGroup.h"
 #include "frame/localization/LocalizationManager.h"
 #include "frame/ui/UIPanelAnimation.h"
 #include "menus/competition/EventMenu.h"
 #include "menus/competition/EventSubMenuButton.h"
+#include "menus/competition/TournamentFtueListener.h"
 #include "menus/competition/TournamentMenu.h"
 #include "menus/competition/TournamentWidget.h"
 #include "menus/shell/MainMenuUIContainer.h"
@@ -23,7 +20,6 @@
 
 using engine::Color;
 using engine::GameObject;
-using engine::RectTransform;
 using Missions::MissionGroup;
 
 namespace scenes {
@@ -129,6 +125,7 @@ Menu* SubMenu(engine::Transform* parent, const char* name, const char* caption) 
 
 TournamentMenu* BuildTournamentMenu(engine::Transform* parent) {
     auto* menu = SubMenu<TournamentMenu>(parent, "TournamentMenu", "TOURNAMENT");
+    menu->gameObject()->AddComponent<TournamentFtueListener>();
     engine::Transform* s = menu->container.Get()->transform();
     // The active-tournament body; its container fills it.
     GameObject* active = Shown(Stretched("ActiveEventContainer", s), false);
@@ -139,7 +136,8 @@ TournamentMenu* BuildTournamentMenu(engine::Transform* parent) {
         AddLabel(none->transform(), "NoEvent", LocalizationManager::Text("EVENT_NO_ACTIVE_EVENT"),
                  {900.0f, 120.0f}, {}, 44.0f);
     noEvent->clientVersionText =
-        AddLabel(none->transform(), "ClientVersion", "UPDATE THE GAME TO PLAY", {900.0f, 120.0f}, {}, 44.0f);
+        AddLabel(none->transform(), "ClientVersion", LocalizationManager::Text("STRING_NEW_VERSION"),
+                 {900.0f, 120.0f}, {}, 44.0f);
     noEvent->clientVersionText.Get()->gameObject()->SetActive(false);
     menu->noActiveEventContainer = noEvent;
     return menu;
@@ -165,32 +163,10 @@ void BuildEventMenu(GameObject& root) {
     engine::Transform* s = screen->transform();
 
     GameObject* view = Node("Scroll", s, {1080.0f, 1420.0f}, {0.0f, 0.0f});
-    auto* scroll = view->AddComponent<engine::ScrollRect>();
-    scroll->SetHorizontal(false);
-    scroll->SetVertical(true);
-    scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
-    GameObject* viewport = Stretched("Viewport", view->transform());
-    viewport->AddComponent<engine::RectMask2D>();
-    AddImage(viewport, Color{0.0f, 0.0f, 0.0f, 0.01f}, nullptr)->SetRaycastTarget(true);
-    GameObject* content = GameObject::Create("Content", viewport->transform());
-    RectTransform* contentRect = Rect(content);
-    contentRect->SetAnchorMin({0.0f, 1.0f});
-    contentRect->SetAnchorMax({1.0f, 1.0f});
-    contentRect->SetPivot({0.5f, 1.0f});
-    contentRect->SetSizeDelta({0.0f, 1420.0f});
-    auto* layout = content->AddComponent<engine::VerticalLayoutGroup>();
-    layout->SetSpacing(20.0f);
-    layout->SetChildAlignment(engine::TextAnchor::UpperCenter);
-    layout->SetChildControlWidth(false);
-    layout->SetChildControlHeight(false);
-    layout->SetChildForceExpandWidth(false);
-    layout->SetChildForceExpandHeight(false);
-    content->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
-        engine::ContentSizeFitter::FitMode::PreferredSize);
-    scroll->SetViewport(Rect(viewport));
-    scroll->SetContent(contentRect);
-    panel->scrollRect = scroll;
-    engine::Transform* list = content->transform();
+    const build::ScrollList rows =
+        build::VerticalScrollList(view, "Content", 20.0f, Color{0.0f, 0.0f, 0.0f, 0.01f});
+    panel->scrollRect = rows.scroll;
+    engine::Transform* list = rows.content->transform();
     panel->listContainer = list;
 
     panel->listSeparatorActive = Separator(list, "SeparatorActive", "ACTIVE");

@@ -10,6 +10,7 @@
 #include "match/ui/MatchPanelOptions.h"
 #include "menus/competition/ManagerLoadWait.h"
 #include "menus/competition/MenuInputBlock.h"
+#include "menus/competition/TournamentFtueListener.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "menus/shell/NotificationDotsManager.h"
 #include "meta/hub/GameplayManagerHost.h"
@@ -95,6 +96,7 @@ engine::Routine TournamentMenu::ShowEventRoutine(bool sync) {
     if (active == nullptr || none == nullptr || manager == nullptr) co_return;
     const Tournament* current = manager->CurrentTournament();
     tournament = current ? std::optional<Tournament>(*current) : std::nullopt;
+    if (TournamentFtueListener* tutorial = GetComponent<TournamentFtueListener>()) tutorial->Init(manager);
     if (tournament) {
         none->gameObject()->SetActive(false);
         active->SetActive(true);

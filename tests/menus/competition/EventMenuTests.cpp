@@ -262,6 +262,41 @@ INSTANTIATE_TEST_SUITE_P(Joins, TournamentJoinTest,
                                            JoinCase{"RoundNotOpenYet", MondayAt(0, 2), false}),
                          [](const auto& info) { return info.param.name; });
 
+// ---- The tournament tutorial chain ----
+
+struct ChainCase {
+    std::string name;
+    DateTime at;
+    FtueStep completed;
+    FtueStep shown;
+};
+
+void PrintTo(const ChainCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TournamentChainTest : public EventsE2E, public ::testing::WithParamInterface<ChainCase> {};
+
+TEST_P(TournamentChainTest, ACompletedStepShowsTheNextOne) {
+    const ChainCase& c = GetParam();
+    Boot(c.at, 40);
+    OpenTournament();
+    FTUEManager* tutorial = FTUEManager::instance();
+    tutorial->RequestCompleteStep(c.completed);
+    Settled(2);
+    EXPECT_TRUE(tutorial->IsStepShown(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, TournamentChainTest,
+    ::testing::Values(ChainCase{"DetailsLeadToRewards", MondayAt(1, 0), FtueStep::StepTournamentDetails,
+                                FtueStep::StepTournamentRewards},
+                      ChainCase{"RewardsLeadToJoinWhileJoinable", MondayAt(1, 0),
+                                FtueStep::StepTournamentRewards, FtueStep::StepTournamentJoin},
+                      ChainCase{"RewardsLeadToSoonBeforeTheRoundOpens", MondayAt(0, 2),
+                                FtueStep::StepTournamentRewards, FtueStep::StepTournamentSoon}),
+    [](const auto& info) { return info.param.name; });
+
 class TournamentPlayTest : public EventsE2E {
 public:
     void Joined() {
