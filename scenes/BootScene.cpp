@@ -47,6 +47,7 @@
 #include "online/SpriteDownloader.h"
 #include "online/session/AzureOnlineManager.h"
 #include "scenes/EconomyDetailsTemplates.h"
+#include "scenes/EventMenuTemplates.h"
 #include "scenes/LeagueCarouselTemplates.h"
 #include "scenes/ModelTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
@@ -232,6 +233,7 @@ void BuildBoot(engine::Scene) {
     ConfigureContentCatalogue();
     RegisterModelTemplates(engine::AssetCatalogue::Current());
     RegisterOfferTemplates(engine::AssetCatalogue::Current());
+    RegisterEventRowTemplates(engine::AssetCatalogue::Current());
 
     build::MainCamera();
     // Outside the container: the factory lives for the whole run, so a reboot's curtain stays on screen.

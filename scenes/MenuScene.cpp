@@ -27,6 +27,7 @@
 #include "scenes/DebugPanelTemplates.h"
 #include "scenes/EconomyDetailsTemplates.h"
 #include "scenes/EconomyTemplates.h"
+#include "scenes/EventMenuTemplates.h"
 #include "scenes/LoadingMatchTemplate.h"
 #include "scenes/MenuTemplates.h"
 #include "scenes/MinigameUiTemplates.h"
@@ -115,6 +116,7 @@ MainMenuUIContainer* BuildMenuScene() {
     RegisterShellTemplates();
     RegisterMissionTemplates();
     RegisterTournamentTemplates();
+    RegisterEventMenuTemplates();
     BuildMenuStage();
 
     GameObject* canvas = build::ScreenCanvas("MenuUI");
@@ -138,6 +140,7 @@ MainMenuUIContainer* BuildMenuScene() {
     container->characterMenuGearPanel = PanelFrom(kGearListTemplate, panels->transform());
     BuildCompetitionPanels(*container, panels->transform());
     BuildMissionPanels(*container, panels->transform());
+    BuildEventMenuPanel(*container, panels->transform());
     MinigameUiTemplates::BuildMinigameLoadingPanel(*container, panels->transform());
     BuildLoadingMatchPanel(*container, panels->transform());
     if (GameObject* overlay = engine::Templates::Instantiate(kContainerOverlayTemplate, panels->transform()))

@@ -19,6 +19,7 @@
 #include "frame/ui/UIPanelAnimation.h"
 #include "frame/ui/currency/CurrencyAndIconUI.h"
 #include "frame/ui/currency/CurrencyHolder.h"
+#include "menus/competition/DisableIfLevelTooLow.h"
 #include "menus/shell/BelowTopBarUIPanel.h"
 #include "menus/shell/BottomBarButton.h"
 #include "menus/shell/BottomBarUIPanel.h"
@@ -406,6 +407,7 @@ void BuildBottomBar(GameObject& root) {
 
     Entry events = BarEntry(bar->transform(), 3, "EventsEntry", "EVENTS", UIPanel::EventMenu, panel);
     auto* eventsHandler = events.object->AddComponent<MainMenuEventButton>();
+    events.object->AddComponent<DisableIfLevelTooLow>()->eventsBottomBarButton = events.button;
     MakeButton(events.touchArea, events.touchArea->GetComponent<engine::Image>(),
                {Bound<BottomBarButton, &BottomBarButton::OnClick>(events.button),
                 Bound<MainMenuEventButton, &MainMenuEventButton::OnClick>(eventsHandler)});

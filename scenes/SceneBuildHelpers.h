@@ -15,7 +15,9 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "frame/sound/ButtonSound.h"
 #include "frame/ui/BaseUIPanel.h"
@@ -115,6 +117,41 @@ inline engine::Button* AddButton(engine::Transform* parent, const std::string& n
     go->AddComponent<ButtonSound>();
     AddLabel(go->transform(), "Caption", caption, size, {});
     return button;
+}
+
+// A vertical scroll view on `view`: a masked viewport that takes the drags (tinted `viewportColor`) over a
+// top-anchored content whose rows a vertical layout stacks from the top and whose height follows them.
+struct ScrollList {
+    engine::ScrollRect* scroll = nullptr;
+    engine::GameObject* content = nullptr;
+};
+inline ScrollList VerticalScrollList(engine::GameObject* view, const std::string& contentName, float spacing,
+                                     engine::Color viewportColor) {
+    engine::GameObject* viewport = Stretched("Viewport", view->transform());
+    viewport->AddComponent<engine::RectMask2D>();
+    AddImage(viewport, viewportColor, nullptr)->SetRaycastTarget(true);
+    engine::GameObject* content = engine::GameObject::Create(contentName, viewport->transform());
+    engine::RectTransform* rect = Rect(content);
+    rect->SetAnchorMin({0.0f, 1.0f});
+    rect->SetAnchorMax({1.0f, 1.0f});
+    rect->SetPivot({0.5f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+    auto* layout = content->AddComponent<engine::VerticalLayoutGroup>();
+    layout->SetSpacing(spacing);
+    layout->SetChildAlignment(engine::TextAnchor::UpperCenter);
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildForceExpandHeight(false);
+    content->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
+        engine::ContentSizeFitter::FitMode::PreferredSize);
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    scroll->SetHorizontal(false);
+    scroll->SetVertical(true);
+    scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
+    scroll->SetViewport(Rect(viewport));
+    scroll->SetContent(rect);
+    return {scroll, content};
 }
 
 // A full-screen menu panel on `root`: its visible root "Container" fades in and out over a backdrop that

@@ -331,30 +331,8 @@ void BuildInboxPanel(GameObject& root) {
         AddLabel(body->transform(), "NoItems", "NO MESSAGES", {800.0f, 100.0f}, {0.0f, 0.0f}, 50.0f);
     GameObject* shown = Node("Messages", body->transform(), {kCardWidth + 40.0f, 1500.0f}, {0.0f, -60.0f});
     panel->messagesContainer = shown;
-    GameObject* viewport = Stretched("Viewport", shown->transform());
-    viewport->AddComponent<engine::RectMask2D>();
-    AddImage(viewport, Color{0.0f, 0.0f, 0.0f, 0.25f}, nullptr)->SetRaycastTarget(true);
-    GameObject* list = GameObject::Create("List", viewport->transform());
-    RectTransform* listRect = Rect(list);
-    listRect->SetAnchorMin({0.0f, 1.0f});
-    listRect->SetAnchorMax({1.0f, 1.0f});
-    listRect->SetPivot({0.5f, 1.0f});
-    listRect->SetSizeDelta({0.0f, 0.0f});
-    auto* layout = list->AddComponent<engine::VerticalLayoutGroup>();
-    layout->SetSpacing(16.0f);
-    layout->SetChildAlignment(engine::TextAnchor::UpperCenter);
-    layout->SetChildControlWidth(false);
-    layout->SetChildControlHeight(false);
-    layout->SetChildForceExpandWidth(false);
-    layout->SetChildForceExpandHeight(false);
-    list->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
-        engine::ContentSizeFitter::FitMode::PreferredSize);
-    auto* scroll = shown->AddComponent<engine::ScrollRect>();
-    scroll->SetHorizontal(false);
-    scroll->SetVertical(true);
-    scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
-    scroll->SetViewport(Rect(viewport));
-    scroll->SetContent(listRect);
+    GameObject* list =
+        build::VerticalScrollList(shown, "List", 16.0f, Color{0.0f, 0.0f, 0.0f, 0.25f}).content;
     panel->itemsContainer = list->transform();
     panel->unclaimedReward = kInboxRewardCard;
     panel->claimedReward = kInboxClaimedCard;

@@ -10,6 +10,7 @@
 #include "frame/boot/SceneTransitionManager.h"
 #include "frame/ui/EventMenuOptions.h"
 #include "frame/ui/ShopUIPanelOptions.h"
+#include "menus/competition/DisableIfLevelTooLow.h"
 #include "menus/economy/ShopUIPanel.h"
 #include "menus/shell/MainMenuCameraController.h"
 #include "menus/shell/MainMenuHomeButton.h"
@@ -291,54 +292,7 @@ TEST_F(EscapeTest, WaitsWhileAScreenIsOnItsWayIn) {
     EXPECT_EQ(Panel(UIPanel::ShopMenu)->escapes, 0);
 }
 
-// ---- The menu as shipped: the screens of later issues are not there ----
-
-struct MissingScreenCase {
-    std::string name;
-    std::string path;  // below MenuUI
-};
-
-void PrintTo(const MissingScreenCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class MissingScreenTest : public MenuE2E, public ::testing::WithParamInterface<MissingScreenCase> {
-public:
-    void SetUp() override {
-        withPlainScreens = false;
-        MenuE2E::SetUp();
-    }
-};
-
-TEST_P(MissingScreenTest, ATapChangesNothingAndIsLoggedOnce) {
-    const MissingScreenCase& c = GetParam();
-    ReachTheMenu();
-    const Panels home = Open();
-    ASSERT_EQ(Sorted(home), Sorted(Panels{UIPanel::TopBar, UIPanel::BottomBar, UIPanel::BelowTopBar,
-                                          UIPanel::MainMenuBagsPanel}));
-    engine::LogCapture log;
-    GameObject* control = Find(c.path);
-    ASSERT_NE(control, nullptr) << c.path;
-    for (int i = 0; i < 2; ++i) {
-        Tap(control);
-        Settled();
-    }
-    EXPECT_EQ(Open(), home);
-    for (const std::string& name : kEntries) EXPECT_FALSE(Entry(name)->isSelected) << name;
-    auto* home_button = Find("Panels/BottomBar/Container/HomeEntry")->GetComponent<MainMenuHomeButton>();
-    EXPECT_TRUE(home_button->acceptInput);
-    const std::string text = log.Text();
-    std::size_t lines = 0;
-    for (std::size_t at = text.find("the control does nothing"); at != std::string::npos;
-         at = text.find("the control does nothing", at + 1))
-        ++lines;
-    EXPECT_EQ(lines, 1u) << text;
-}
-
-const MissingScreenCase kMissing[] = {
-    {"TheEventsEntry", "Panels/BottomBar/Container/EventsEntry/TouchArea"},
-    {"TheEventsButton", "Panels/BelowTopBar/Container/Right/EventsButton"},
-};
+// ---- The menu as shipped ----
 
 // The character menu is shipped: both of its controls open it.
 class ShippedScreenTest : public MenuE2E {
@@ -363,6 +317,22 @@ TEST_F(ShippedScreenTest, TheCharacterEntryAndTheCharacterButtonOpenTheCharacter
     }
 }
 
+TEST_F(ShippedScreenTest, TheEventsEntryAndTheEventsButtonOpenTheEventsScreenOnceItsManagersLoaded) {
+    ReachTheMenu();
+    ASSERT_TRUE(RunUntil([] { return DisableIfLevelTooLow::EventsAreLoaded(); }));
+    Settled();
+    for (const char* path : {"Panels/BottomBar/Container/EventsEntry/TouchArea",
+                             "Panels/BelowTopBar/Container/Right/EventsButton"}) {
+        GameObject* control = Find(path);
+        ASSERT_NE(control, nullptr) << path;
+        Tap(control);
+        Settled();
+        EXPECT_TRUE(Menu()->IsOpen(UIPanel::EventMenu)) << path;
+        Menu()->ClosePanel(UIPanel::EventMenu);
+        Settled();
+    }
+}
+
 TEST_F(ShippedScreenTest, ThePlayButtonAndTheCareerEntryOpenTheCarouselAndTheLadder) {
     ReachTheMenu();
     Tap(Find("Panels/BottomBar/Container/HomeEntry/TouchArea"));
@@ -374,11 +344,6 @@ TEST_F(ShippedScreenTest, ThePlayButtonAndTheCareerEntryOpenTheCarouselAndTheLad
     Settled();
     EXPECT_TRUE(Menu()->IsOpen(UIPanel::CareerMenu));
 }
-
-INSTANTIATE_TEST_SUITE_P(Menu, MissingScreenTest, ::testing::ValuesIn(kMissing),
-                         [](const ::testing::TestParamInfo<MissingScreenCase>& info) {
-                             return info.param.name;
-                         });
 
 // The shipped shop, reached by a tap on each of its controls, remembers where it was opened from.
 struct ShopControlCase {

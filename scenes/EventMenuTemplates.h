@@ -1,0 +1,23 @@
+#pragma once
+
+class MainMenuUIContainer;
+namespace engine {
+class AssetCatalogue;
+class Transform;
+}  // namespace engine
+
+namespace scenes {
+
+// The events screen: its list rows, the tournament, battle-pass and daily-challenges sub-menus and the
+// battle-pass rows the battle-pass look set names (the locked placeholder among them).
+inline constexpr const char* kEventMenuTemplate = "menu/EventMenu";
+inline constexpr const char* kEventPassRowPrefix = "menu/Events/PassRow/";
+
+void RegisterEventMenuTemplates();
+// The battle-pass rows, as catalogue templates the battle-pass look set names (registered at boot, before
+// that set loads).
+void RegisterEventRowTemplates(engine::AssetCatalogue& catalogue);
+// The events panel in the menu's container, under `panels`.
+void BuildEventMenuPanel(MainMenuUIContainer& container, engine::Transform* panels);
+
+}  // namespace scenes

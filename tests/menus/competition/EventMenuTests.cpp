@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/text/DateTime.h"
+#include "engine/ui/RichText.h"
+#include "frame/boot/SceneTransitionManager.h"
+#include "frame/boot/SceneTransitionOwnershipHandler.h"
+#include "frame/localization/LocalizationManager.h"
+#include "frame/spine/GlobalCallbacks.h"
+#include "match/ui/MatchPanelOptions.h"
+#include "menus/competition/EventMenu.h"
+#include "menus/competition/TournamentMenu.h"
+#include "menus/shell/MenuTestSupport.h"
+#include "menus/shell/NotificationDotsManager.h"
+#include "meta/progress/BattlePassAssetManager.h"
+#include "meta/progress/FTUEManager.h"
+#include "standin/Server.h"
+
+namespace competition_test {
+namespace {
+
+using engine::DateTime;
+using engine::DateTimeKind;
+using engine::GameObject;
+using engine::TimeSpan;
+using Online::Server::Models::FtueStep;
+using State = TournamentManager::EventState;
+
+// The stand-in's weekly cup starts on this Monday: its first round opens three minutes on.
+const DateTime kMonday(2030, 4, 29, 0, 0, 0, DateTimeKind::Utc);
+
+DateTime MondayAt(int hours, int minutes) {
+    return kMonday + TimeSpan::FromHours(hours) + TimeSpan::FromMinutes(minutes);
+}
+
+class EventsE2E : public menu_test::MenuE2E {
+public:
+    void TearDown() override {
+        engine::WallClock::Set(nullptr);
+        MenuE2E::TearDown();
+    }
+
+    // The player at `at` with this best career rating, at the bare home screen, with the shipped events
+    // screen in the container (the test menu holds a plain screen there).
+    void Boot(DateTime at, std::int64_t best, bool noCup = false) {
+        DriveClock(at);
+        if (noCup) server->state().SetDocument("tournamentCalendar", nlohmann::json::array());
+        EditFixture([best](nlohmann::json& gp) {
+            gp["ap"]["cp"] = best;
+            gp["ap"]["mcp"] = best;
+        });
+        ReachHome();
+        ASSERT_NE(Events(), nullptr);
+        Menu()->eventMenu = engine::Ref<BaseUIPanel>(Events());
+        ASSERT_TRUE(RunUntil([] {
+            const BattlePassAssetManager* passes = BattlePassAssetManager::instance();
+            return Tournaments() && Tournaments()->IsLoaded() && passes && passes->assetsLoaded;
+        }));
+    }
+
+    void OpenEvents(std::shared_ptr<EventMenuOptions> options = nullptr) {
+        Menu()->ShowPanel(UIPanel::EventMenu, options);
+        ASSERT_TRUE(RunUntil([] { return Events()->registeredForCallbacks; }));
+        Settled(5);
+    }
+
+    void OpenTournament() {
+        OpenEvents();
+        Events()->tournamentButton->OnClick();
+        ASSERT_TRUE(RunUntil([] { return Tournament()->tournament.has_value(); }));
+        Settled(5);
+    }
+
+    static EventMenu* Events() {
+        GameObject* go = Find("Panels/EventMenu");
+        return go ? go->GetComponent<EventMenu>() : nullptr;
+    }
+    static TournamentMenu* Tournament() {
+        return dynamic_cast<TournamentMenu*>(Events()->tournamentSubMenu.Get());
+    }
+    static TournamentManager* Tournaments() { return Host() ? Host()->TournamentManager() : nullptr; }
+
+    std::size_t Hits(const std::string& path) const {
+        std::size_t count = 0;
+        for (const standin::LoggedRequest& request : server->Requests())
+            count += request.path == "/api/v1" + path;
+        return count;
+    }
+    static bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
+    static std::string Text(const engine::Ref<engine::Label>& label) { return label ? label->text() : ""; }
+    // A countdown of the text id: its words, the time in place of its placeholder.
+    static bool StartsWith(const std::string& text, const std::string& id) {
+        const std::string sheet = LocalizationManager::Text(id);
+        const std::string words = sheet.substr(0, sheet.find("{0}"));
+        return !words.empty() && text.rfind(words, 0) == 0 && text.size() > words.size() &&
+               text.find('{') == std::string::npos;
+    }
+};
+
+// ---- The events list ----
+
+struct ListCase {
+    std::string name;
+    DateTime at;
+    std::int64_t best;
+    bool noCup;
+    bool placeholder;       // the locked battle-pass row
+    std::size_t passRows;   // the fixture has one running pass
+    bool tournamentActive;  // active look (else inactive)
+    bool tournamentLocked;
+    std::string timerId;      // the countdown shown on the look's label; empty: a fixed text
+    std::string fixedTextId;  // that fixed text, on the inactive label
+    bool upcomingShown;
+    bool dailyLocked;
+};
+
+void PrintTo(const ListCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EventsListTest : public EventsE2E, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(EventsListTest, RowsLooksAndSectionsFollowRatingAndCalendar) {
+    const ListCase& c = GetParam();
+    Boot(c.at, c.best, c.noCup);
+    OpenEvents();
+    EventMenu* events = Events();
+    EXPECT_EQ(events->battleButtonPlaceholder.Get() != nullptr, c.placeholder);
+    if (c.placeholder) {
+        auto* row = events->battleButtonPlaceholder->GetComponent<EventSubMenuButton>();
+        ASSERT_NE(row, nullptr);
+        EXPECT_NE(Text(row->subtitle).find("20"), std::string::npos) << Text(row->subtitle);
+    }
+    EXPECT_EQ(events->battleButtons.size(), c.passRows);
+
+    EventSubMenuButton* tournament = events->tournamentButton.Get();
+    EXPECT_EQ(Shown(tournament->active), c.tournamentActive);
+    EXPECT_EQ(Shown(tournament->inactive), !c.tournamentActive);
+    EXPECT_EQ(Shown(tournament->lockedContainer), c.tournamentLocked);
+    const auto& timer = c.tournamentActive ? tournament->activeTimerText : tournament->inactiveTimerText;
+    if (!c.timerId.empty()) {
+        EXPECT_TRUE(StartsWith(Text(timer), c.timerId)) << Text(timer);
+        ASSERT_NE(Tournaments()->CurrentTournament(), nullptr);
+        EXPECT_EQ(Text(tournament->eventName),
+                  engine::RichText::Escape(Tournaments()->CurrentTournament()->name));
+    } else {
+        EXPECT_EQ(Text(timer), LocalizationManager::Text(c.fixedTextId));
+        EXPECT_EQ(Text(tournament->eventName), LocalizationManager::Text("BUTTON_TOURNAMENTS"));
+    }
+    EXPECT_EQ(Shown(events->listSeparatorUpcoming), c.upcomingShown);
+    EXPECT_EQ(events->listSeparatorActive->transform()->GetSiblingIndex(), 0);
+
+    EventSubMenuButton* daily = events->dailyChallengesButton.Get();
+    EXPECT_EQ(Shown(daily->lockedContainer), c.dailyLocked);
+    EXPECT_EQ(Shown(daily->notificationContainer), !c.dailyLocked);
+    EXPECT_EQ(Text(daily->subtitle).empty(), !c.dailyLocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, EventsListTest,
+    ::testing::Values(
+        ListCase{"BelowTheEventsRatingOnlyThePlaceholder", MondayAt(1, 0), 19, false, true, 0, false, true,
+                 "EVENT_PLAY_MATCH_ENDS_IN", "", true, true},
+        ListCase{"ThePassAndTheRunningCup", MondayAt(1, 0), 40, false, false, 1, true, false,
+                 "EVENT_PLAY_MATCH_ENDS_IN", "", true, true},
+        ListCase{"DailyChallengesUnlocked", MondayAt(1, 0), 60, false, false, 1, true, false,
+                 "EVENT_PLAY_MATCH_ENDS_IN", "", false, false},
+        // The look pads the round's start by three minutes, the section takes the cup's own start.
+        ListCase{"RoundNotOpenYetStillInTheActiveSection", MondayAt(0, 2), 60, false, false, 1, false, false,
+                 "STRING_STARTS_IN", "", false, false},
+        ListCase{"NoCup", MondayAt(1, 0), 60, true, false, 1, false, false, "", "EVENT_NO_ACTIVE_EVENT", true,
+                 false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(EventsE2E, TheTournamentIntentOpensTheTournamentSubMenu) {
+    Boot(MondayAt(1, 0), 40);
+    SceneTransitionManager::instance()->SetTargetIntent(IntentActions::Open, IntentTargets::Tournament);
+    Menu()->ShowIntentTarget();
+    ASSERT_TRUE(RunUntil([] { return Tournament()->isOpen && Tournament()->tournament.has_value(); }));
+    Settled(5);
+    EXPECT_TRUE(Shown(Tournament()->activeEventContainer));
+    EXPECT_FALSE(Events()->eventMenuOptions->openTournament) << "the request is used once";
+}
+
+TEST_F(EventsE2E, WithoutACupTheOpenRequestWaitsAndTheSubMenuStaysClosed) {
+    Boot(MondayAt(1, 0), 40, true);
+    auto options = std::make_shared<EventMenuOptions>();
+    options->openTournament = true;
+    OpenEvents(options);
+    EXPECT_FALSE(Tournament()->isOpen);
+    EXPECT_TRUE(options->openTournament) << "kept for a later state event";
+}
+
+TEST_F(EventsE2E, ASecondShowingWhileLoadingBuildsTheListOnce) {
+    Boot(MondayAt(1, 0), 40);
+    Menu()->ShowPanel(UIPanel::EventMenu);
+    Events()->Init(nullptr);  // shown again before the first showing has built anything
+    ASSERT_TRUE(RunUntil([] { return Events()->registeredForCallbacks; }));
+    Settled(5);
+    EXPECT_EQ(Events()->battleButtons.size(), 1u);
+    EXPECT_EQ(Events()->listContainer->childCount(), 5) << "separators, tournament, pass and daily rows";
+}
+
+// ---- The tournament sub-menu ----
+
+TEST_F(EventsE2E, OpeningTheSubMenuCompletesItsStepAndClearsTheDot) {
+    Boot(MondayAt(1, 0), 40);
+    NotificationDotsManager::instance()->triggerIds[NotificationTrigger::TournamentAvailable] = {
+        std::nullopt};
+    OpenTournament();
+    EXPECT_TRUE(Tournament()->isOpen);
+    EXPECT_TRUE(FTUEManager::instance()->IsStepCompleted(FtueStep::StepTournamentShow));
+    EXPECT_FALSE(
+        NotificationDotsManager::instance()->triggerIds.contains(NotificationTrigger::TournamentAvailable));
+    EXPECT_TRUE(Shown(Tournament()->activeEventContainer));
+    EXPECT_FALSE(Tournament()->noActiveEventContainer->gameObject()->activeSelf());
+    Tournament()->CloseSubMenu();
+    Settled(5);
+    EXPECT_FALSE(Tournament()->isOpen);
+}
+
+struct JoinCase {
+    std::string name;
+    DateTime at;
+    bool inRound;  // the state after the join; only then is the join announced
+};
+
+void PrintTo(const JoinCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TournamentJoinTest : public EventsE2E, public ::testing::WithParamInterface<JoinCase> {};
+
+TEST_P(TournamentJoinTest, ADoubleTapRegistersOnceAndAnnouncesOnlyAJoinInRound) {
+    const JoinCase& c = GetParam();
+    Boot(c.at, 40);
+    OpenTournament();
+    int joined = 0;
+    const auto listener = EmptyVoidDelegate::Callback::Keyed(&joined, [&joined] { ++joined; });
+    GlobalCallbacks::OnJoinedTournament.Register(listener);
+    const std::size_t registers = Hits("/server/register-user-on-tournament");
+    Tournament()->Join();
+    Tournament()->Join();
+    ASSERT_TRUE(RunUntil([] { return !Tournament()->IsJoinRunning(); }));
+    Settled(5);
+    GlobalCallbacks::OnJoinedTournament.Unregister(listener);
+    EXPECT_LE(Hits("/server/register-user-on-tournament"), registers + 1);
+    EXPECT_EQ(Tournaments()->CurrentState() == State::StateInRound, c.inRound);
+    EXPECT_EQ(joined, c.inRound ? 1 : 0);
+    EXPECT_EQ(SpinnerRequests(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Joins, TournamentJoinTest,
+                         ::testing::Values(JoinCase{"RoundOpen", MondayAt(1, 0), true},
+                                           JoinCase{"RoundNotOpenYet", MondayAt(0, 2), false}),
+                         [](const auto& info) { return info.param.name; });
+
+// ---- The tournament tutorial chain ----
+
+struct ChainCase {
+    std::string name;
+    DateTime at;
+    FtueStep completed;
+    FtueStep shown;
+};
+
+void PrintTo(const ChainCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TournamentChainTest : public EventsE2E, public ::testing::WithParamInterface<ChainCase> {};
+
+TEST_P(TournamentChainTest, ACompletedStepShowsTheNextOne) {
+    const ChainCase& c = GetParam();
+    Boot(c.at, 40);
+    OpenTournament();
+    FTUEManager* tutorial = FTUEManager::instance();
+    tutorial->RequestCompleteStep(c.completed);
+    Settled(2);
+    EXPECT_TRUE(tutorial->IsStepShown(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, TournamentChainTest,
+    ::testing::Values(ChainCase{"DetailsLeadToRewards", MondayAt(1, 0), FtueStep::StepTournamentDetails,
+                                FtueStep::StepTournamentRewards},
+                      ChainCase{"RewardsLeadToJoinWhileJoinable", MondayAt(1, 0),
+                                FtueStep::StepTournamentRewards, FtueStep::StepTournamentJoin},
+                      ChainCase{"RewardsLeadToSoonBeforeTheRoundOpens", MondayAt(0, 2),
+                                FtueStep::StepTournamentRewards, FtueStep::StepTournamentSoon}),
+    [](const auto& info) { return info.param.name; });
+
+class TournamentPlayTest : public EventsE2E {
+public:
+    void Joined() {
+        Boot(MondayAt(1, 0), 40);
+        OpenTournament();
+        Tournament()->Join();
+        ASSERT_TRUE(RunUntil([] { return !Tournament()->IsJoinRunning(); }));
+        ASSERT_EQ(Tournaments()->CurrentState(), State::StateInRound);
+    }
+    static std::shared_ptr<LoadingMatchMenuOptions> LoadingOptions() {
+        return std::dynamic_pointer_cast<LoadingMatchMenuOptions>(
+            Panel(UIPanel::LoadingMatchMenu)->lastOptions);
+    }
+};
+
+TEST_F(TournamentPlayTest, PlayAsksOneMatchOpensTheLoadingScreenAndHandsTheFoundMatchOver) {
+    Joined();
+    const std::size_t finds = Hits("/server/request-match");
+    Tournament()->Play();
+    Tournament()->Play();  // a double tap starts nothing more
+    EXPECT_TRUE(Tournament()->IsStartPending());
+    EXPECT_EQ(SpinnerRequests(), 0) << "the spinner is released within the call";
+    EXPECT_EQ(Menu()->inputBlocker->GetBlockCount(Tournament()), 0);
+    ASSERT_EQ(Panel(UIPanel::LoadingMatchMenu)->inits, 1);
+    const auto options = LoadingOptions();
+    ASSERT_NE(options, nullptr);
+    ASSERT_NE(options->gameModeData, nullptr);
+    EXPECT_EQ(options->gameModeData->GameMode(), Online::Server::Models::GameModeType::Tournament);
+    EXPECT_EQ(options->gameModeData->LeagueId, std::nullopt);
+    ASSERT_TRUE(RunUntil([] { return !Tournament() || !Tournament()->IsStartPending(); }));
+    EXPECT_EQ(Hits("/server/request-match"), finds + 1);
+    EXPECT_EQ(Host()->findMatchEndpointResultStatus(), GameplayManagerHost::FindMatchStatus::Completed);
+}
+
+TEST_F(TournamentPlayTest, ARefusedSearchHandsNothingOver) {
+    Joined();
+    server->SetFault("/api/v1/server/request-match", standin::Fault{});
+    Tournament()->Play();
+    ASSERT_TRUE(RunUntil([] { return !Tournament()->IsStartPending(); }));
+    Settled(5);
+    EXPECT_EQ(Host()->findMatchEndpointResultStatus(), GameplayManagerHost::FindMatchStatus::Failed);
+    const SceneTransitionOwnershipHandler* handOver = SceneTransitionOwnershipHandler::instance();
+    ASSERT_NE(handOver, nullptr);
+    EXPECT_EQ(handOver->TemporaryOwnershipDuringSceneTransitionGameModeData, nullptr);
+}
+
+}  // namespace
+}  // namespace competition_test
