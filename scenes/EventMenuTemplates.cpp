@@ -10,6 +10,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "frame/localization/LocalizationManager.h"
 #include "frame/ui/UIPanelAnimation.h"
+#include "menus/competition/ActiveTournamentContainer.h"
 #include "menus/competition/EventMenu.h"
 #include "menus/competition/EventSubMenuButton.h"
 #include "menus/competition/TournamentFtueListener.h"
@@ -17,6 +18,7 @@
 #include "menus/competition/TournamentWidget.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "scenes/SceneBuildHelpers.h"
+#include "scenes/TournamentTemplates.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -130,6 +132,23 @@ TournamentMenu* BuildTournamentMenu(engine::Transform* parent) {
     // The active-tournament body; its container fills it.
     GameObject* active = Shown(Stretched("ActiveEventContainer", s), false);
     menu->activeEventContainer = active;
+    // The active-tournament body: its container does the ticket and gold checks, then joins or plays here.
+    if (GameObject* body =
+            engine::Templates::Instantiate(kActiveTournamentContainerTemplate, active->transform()))
+        if (auto* container = body->GetComponent<ActiveTournamentContainer>()) {
+            const engine::Ref<TournamentMenu> owner(menu);
+            container->menuJoin = [owner] {
+                if (TournamentMenu* m = owner.Get()) m->Join();
+            };
+            container->menuPlay = [owner] {
+                if (TournamentMenu* m = owner.Get()) m->Play();
+            };
+            const engine::Ref<ActiveTournamentContainer> held(container);
+            menu->initActiveEventContainer = [held](TournamentMenu&, TournamentManager& manager,
+                                                    const TournamentMenu::Tournament& tournament) {
+                if (ActiveTournamentContainer* c = held.Get()) c->Init(&manager, tournament);
+            };
+        }
     GameObject* none = Shown(Stretched("NoActiveEventContainer", s), false);
     auto* noEvent = none->AddComponent<NoActiveTournamentContainer>();
     noEvent->noEventText =
