@@ -24,6 +24,7 @@
 #include "scenes/CharacterMenuTemplates.h"
 #include "scenes/CharacterStage.h"
 #include "scenes/CompetitionTemplates.h"
+#include "scenes/DailyChallengeTemplates.h"
 #include "scenes/DebugPanelTemplates.h"
 #include "scenes/EconomyDetailsTemplates.h"
 #include "scenes/EconomyTemplates.h"
@@ -113,6 +114,7 @@ MainMenuUIContainer* BuildMenuScene() {
     RegisterDebugPanelTemplates();
     RegisterShellTemplates();
     RegisterMissionTemplates();
+    RegisterDailyChallengeTemplates();
     BuildMenuStage();
 
     GameObject* canvas = build::ScreenCanvas("MenuUI");
@@ -136,6 +138,7 @@ MainMenuUIContainer* BuildMenuScene() {
     container->characterMenuGearPanel = PanelFrom(kGearListTemplate, panels->transform());
     BuildCompetitionPanels(*container, panels->transform());
     BuildMissionPanels(*container, panels->transform());
+    BuildDailyChallengePanels(*container, panels->transform());
     MinigameUiTemplates::BuildMinigameLoadingPanel(*container, panels->transform());
     BuildLoadingMatchPanel(*container, panels->transform());
     if (GameObject* overlay = engine::Templates::Instantiate(kContainerOverlayTemplate, panels->transform()))
@@ -145,6 +148,7 @@ MainMenuUIContainer* BuildMenuScene() {
     container->characterMenuGearPopup = PanelFrom(kGearPopupTemplate, panels->transform());
     container->dummyRewardedAdPopup = PanelFrom(kDummyRewardedAdPopupTemplate, panels->transform());
     BuildCompetitionPopups(*container, panels->transform());
+    BuildDailyChallengePopups(*container, panels->transform());
     BuildShopPopups(*container, panels->transform());
     BuildEconomyDetailsPopups(*container, panels->transform());
     BuildDebugPanel(*container, panels->transform());
