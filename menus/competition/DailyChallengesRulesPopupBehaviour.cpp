@@ -14,7 +14,7 @@ void DailyChallengesRulesPopupBehaviour::Init(UIPanelOptionsPtr options) {
     engine::GameObject* contents =
         name.empty() ? nullptr : engine::Templates::Instantiate(name, root->transform());
     _newContents = contents;
-    _backButton = contents ? contents->GetComponentInChildren<engine::Button>() : nullptr;
+    _backButton = contents ? contents->GetComponentInChildren<engine::Button>(true) : nullptr;
     if (engine::Button* back = _backButton.Get()) {
         engine::Ref<DailyChallengesRulesPopupBehaviour> self(this);
         back->onClick.AddListener([self] {

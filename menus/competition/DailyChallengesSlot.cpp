@@ -22,8 +22,8 @@
 #include "online/ProfileHelpers/CurrenciesConfigExtensions.h"
 
 using Online::Server::Models::BundleItemType;
-using Online::Server::Models::CharacterStatEnum;
 using Online::Server::Models::BundleModel;
+using Online::Server::Models::CharacterStatEnum;
 using Online::Server::Models::CurrencyValue;
 using Online::Server::Models::GameModeType;
 
@@ -148,6 +148,12 @@ void DailyChallengesSlot::RefreshNewStat(int newStatValue) {
     if (!_options) return;
     _options->RequirementHave = newStatValue;
     ShowRequirement();
+}
+
+bool DailyChallengesSlot::IsStartPending() const {
+    if (pendingStarts_ > 0) return true;
+    const MainMenuUIContainer* menu = MainMenuUIContainer::Menu();
+    return menu != nullptr && menu->IsOpen(UIPanel::DailyChallengesLoadingGame);
 }
 
 void DailyChallengesSlot::OnPlayButtonClick() {

@@ -86,7 +86,8 @@ public:
                                             bool expired);
 
     const DailyChallengesSlotOptions* options() const { return _options.get(); }
-    bool IsStartPending() const { return pendingStarts_ > 0; }
+    // An ad, a confirmation or the start's wait runs, or the loading screen of a start is open.
+    bool IsStartPending() const;
 
     void Setup(std::shared_ptr<DailyChallengesSlotOptions> options);
     // Bound to the three play buttons.
