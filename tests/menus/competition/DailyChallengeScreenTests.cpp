@@ -11,6 +11,7 @@
 #include "frame/ui/GenericPopupBehavior.h"
 #include "frame/ui/NotEnoughGemsBuyUIPanel.h"
 #include "frame/ui/SimplePopupBehaviour.h"
+#include "frame/ui/rewards/BundleProvenience.h"
 #include "menus/competition/DailyChallengeSingleUIPanel.h"
 #include "menus/competition/DailyChallengeStatHelper.h"
 #include "menus/competition/DailyChallengesRulesPopupBehaviour.h"
@@ -20,8 +21,10 @@
 #include "meta/EconomyTestSupport.h"
 #include "meta/hub/GameplayManagerHost.h"
 #include "meta/progress/DailyChallengesManager.h"
+#include "meta/progress/FTUEManager.h"
 #include "meta/progress/LoadoutManager.h"
 #include "minigames/MinigamePanelOptions.h"
+#include "online/IOnlineCaches.h"
 
 namespace daily_challenge_screen_test {
 namespace {
@@ -361,6 +364,71 @@ TEST_F(DailyChallengeScreenTest, RulesShowTheTypesContentAndItsButtonCloses) {
     Settled();
     EXPECT_FALSE(Menu()->IsOpen(UIPanel::DailyChallengesRules));
     EXPECT_EQ(rules->contents(), nullptr);
+}
+
+struct PendingCase {
+    const char* name;
+    bool card;
+    bool revealed;
+};
+
+class DailyChallengePendingTest : public DailyChallengeScreenTest,
+                                  public ::testing::WithParamInterface<PendingCase> {};
+
+// The last game's rewards: a character card opens the rewards reveal, coins only fly to the top bar; either
+// way they are shown once.
+TEST_P(DailyChallengePendingTest, AreShownOnceWhenTheScreenOpens) {
+    const PendingCase& c = GetParam();
+    Boot();
+    economy_test::RecordingReveal reveal;
+    Online::Server::Models::CurrencyRewardItem item;
+    item.bundleId = "Bundle_DailyChallenge_Tier1";
+    std::string currency = "Currency_Gold";
+    if (c.card) {
+        const auto config = IOnlineCaches::Instance()->GameConfig();
+        ASSERT_TRUE(config && config->charactersConfig &&
+                    !config->charactersConfig->characterModelsDict.empty());
+        currency = config->charactersConfig->characterModelsDict.begin()->second.currencyId;
+    }
+    item.currencyValues.push_back({currency, 5});
+    Daily()->PendingRewards = {item};
+    OpenChallenge("DC_Accuracy");
+    RunSeconds(1.0f);
+    EXPECT_TRUE(Daily()->PendingRewards.empty());
+    ASSERT_EQ(reveal.shown.size(), c.revealed ? 1u : 0u);
+    if (c.revealed) {
+        EXPECT_EQ(reveal.shown.front()->provenience, BundleProvenience::DailyChallenge);
+        EXPECT_EQ(reveal.shown.front()->multipleRewards->currencyRewards.front().currencyValues.front().id,
+                  currency);
+    }
+    Menu()->ClosePanel(UIPanel::DailyChallengeSingle, true);
+    Settled();
+    OpenChallenge("DC_Accuracy");
+    RunSeconds(1.0f);
+    EXPECT_EQ(reveal.shown.size(), c.revealed ? 1u : 0u) << "once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewards, DailyChallengePendingTest,
+                         ::testing::Values(PendingCase{"CharacterCard", true, true},
+                                           PendingCase{"Coins", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The tutorial chain runs while the screen is open and stops with it, also when an intent closes everything.
+TEST_F(DailyChallengeScreenTest, TutorialChainFollowsHiddenStepsOnlyWhileOpen) {
+    using Online::Server::Models::FtueStep;
+    Boot();
+    OpenChallenge("DC_Accuracy");
+    FTUEManager* ftue = FTUEManager::instance();
+    FTUEManager::HideFtueStepEvent.NotifyAction(FtueStep::StepDailyChallengeObjective);
+    EXPECT_TRUE(ftue->IsStepShown(FtueStep::StepDailyChallengeMinStat));
+    FTUEManager::HideFtueStepEvent.NotifyAction(FtueStep::StepDailyChallengeMinStat);
+    EXPECT_TRUE(ftue->IsStepShown(FtueStep::StepDailyChallengeSelection));
+
+    Menu()->CloseAllExcept(std::vector<UIPanel>{UIPanel::TopBar});
+    Settled();
+    ftue->GetStepIfRequestedAndRemove(FtueStep::StepDailyChallengeMinStat);
+    FTUEManager::HideFtueStepEvent.NotifyAction(FtueStep::StepDailyChallengeObjective);
+    EXPECT_FALSE(ftue->IsStepShown(FtueStep::StepDailyChallengeMinStat)) << "no listener left behind";
 }
 
 }  // namespace
