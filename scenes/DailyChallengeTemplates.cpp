@@ -12,7 +12,9 @@
 #include "menus/competition/DailyChallengesAssetsManager.h"
 #include "menus/competition/DailyChallengesRulesPopupBehaviour.h"
 #include "menus/competition/DailyChallengesSlot.h"
+#include "menus/competition/GearSelectorButton.h"
 #include "menus/competition/NotEnoughStatsUIPanel.h"
+#include "menus/economy/LoadoutPanelGearTile.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "scenes/SceneBuildHelpers.h"
 
@@ -159,10 +161,40 @@ void BuildSinglePanel(GameObject& root) {
     panel->listContainer = list->transform();
     panel->slotPrefab = kDailyChallengeTierRowTemplate;
 
-    GameObject* bottom = Node("Bottom", s, {1040.0f, 140.0f}, {0.0f, -850.0f});
+    GameObject* bottom = Node("Bottom", s, {1040.0f, 260.0f}, {0.0f, -820.0f});
     panel->bottom = bottom;
-    AddButton(bottom->transform(), "CloseButton", "BACK", {400.0f, 110.0f}, {}, kButton,
+    engine::Transform* b = bottom->transform();
+    AddButton(b, "CloseButton", "BACK", {260.0f, 110.0f}, {-380.0f, 0.0f}, kButton,
               Bound<BaseUIPanel, &BaseUIPanel::OnCloseButtonClick>(panel));
+    GameObject* summaryRoot = Node("GearSelector", b, {740.0f, 240.0f}, {140.0f, 0.0f});
+    AddImage(summaryRoot, kBlock, "ui/panel")->SetRaycastTarget(false);
+    auto* summary = summaryRoot->AddComponent<GearSelectorButton>();
+    const auto gearTile = [&](const char* name, LoadoutPanelGearTile::GearType type, float x) {
+        GameObject* go = Node(name, summaryRoot->transform(), {230.0f, 220.0f}, {x, 0.0f});
+        AddImage(go, kButton, "ui/button");
+        auto* tile = go->AddComponent<LoadoutPanelGearTile>();
+        tile->gearType = type;
+        build::Tappable(go, Bound<LoadoutPanelGearTile, &LoadoutPanelGearTile::OnClick>(tile));
+        tile->cardContainer = Stretched("Card", go->transform())->transform();
+        tile->nameLabel = AddLabel(go->transform(), "Name", "", {220.0f, 210.0f}, {}, 28.0f);
+        return tile;
+    };
+    summary->shoeSelector = gearTile("Shoes", LoadoutPanelGearTile::GearType::Shoe, -240.0f);
+    summary->ballSelector = gearTile("Ball", LoadoutPanelGearTile::GearType::Ball, 0.0f);
+    GameObject* portraits = Node("Portrait", summaryRoot->transform(), {1.0f, 1.0f}, {});
+    summary->portraitContainer = portraits->transform();
+    const char* statNames[3] = {"Accuracy", "Curve", "Power"};
+    engine::Ref<engine::Label>* statTexts[3] = {&summary->accuracyText, &summary->curveText,
+                                                &summary->powerText};
+    for (int i = 0; i < 3; ++i) {
+        AddImage(Node(std::string(statNames[i]) + "Icon", summaryRoot->transform(), {40.0f, 40.0f},
+                      {170.0f, 70.0f - 70.0f * i}),
+                 kStat[i], "ui/circle")
+            ->SetRaycastTarget(false);
+        *statTexts[i] = AddLabel(summaryRoot->transform(), statNames[i], "", {140.0f, 60.0f},
+                                 {270.0f, 70.0f - 70.0f * i}, 36.0f);
+    }
+    panel->gearSelector = summary;
 
     engine::Label* none = AddLabel(s, "NoChallenges", "NO CHALLENGE RIGHT NOW", {900.0f, 120.0f}, {}, 50.0f);
     none->gameObject()->SetActive(false);

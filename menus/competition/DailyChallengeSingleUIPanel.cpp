@@ -64,6 +64,12 @@ void DailyChallengeSingleUIPanel::Init(UIPanelOptionsPtr options) {
     const std::string id = daily && daily->CurrentChallenge && daily->CurrentChallenge->model
                                ? daily->CurrentChallenge->model->id
                                : "";
+    if (GearSelectorButton* summary = gearSelector.Get()) {
+        engine::Ref<DailyChallengeSingleUIPanel> self(this);
+        summary->clickCallback = [self](UIPanel target) {
+            if (DailyChallengeSingleUIPanel* panel = self.Get()) panel->OnGearSelectorButtonClick(target);
+        };
+    }
     SetupChallenge(id);
     StartRoutine(CloseBottomBarDelayed());
     ListenToFtue(true);
@@ -134,6 +140,9 @@ void DailyChallengeSingleUIPanel::SetupChallenge(const std::string& challengeId)
             if (row) SetupSlot(*row, plays, type, tier, stats, window);
         }
     }
+
+    // Run by the panel: the summary is still hidden while the panel sets up.
+    if (GearSelectorButton* summary = gearSelector.Get()) StartRoutine(summary->Setup());
 
     FTUEManager* ftue = FTUEManager::instance();
     if (ftue && !ftue->IsStepCompleted(FtueStep::StepDailyChallengeObjective)) {
@@ -247,6 +256,7 @@ void DailyChallengeSingleUIPanel::Reset() {
     ListenToFtue(false);
     if (countdown_.IsRunning()) StopRoutine(countdown_);
     countdown_ = {};
+    if (GearSelectorButton* summary = gearSelector.Get()) summary->clickCallback = nullptr;
     if (engine::Transform* list = listContainer.Get())
         for (int i = list->childCount() - 1; i >= 0; --i) engine::Destroy(list->GetChild(i)->gameObject());
 }

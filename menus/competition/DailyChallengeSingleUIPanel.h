@@ -11,6 +11,7 @@
 #include "frame/localization/LocalizedText.h"
 #include "frame/ui/BaseUIPanel.h"
 #include "frame/ui/UIPanelOptions.h"
+#include "menus/competition/GearSelectorButton.h"
 #include "online/models/DailyChallengeRecords.h"
 #include "online/models/ProfileRecords.h"
 
@@ -46,6 +47,7 @@ public:
     engine::Ref<engine::GameObject> powerBanner;
     engine::Ref<engine::Transform> listContainer;
     std::string slotPrefab;  // template of a tier row, with a DailyChallengesSlot
+    engine::Ref<GearSelectorButton> gearSelector;
 
     const DailyChallengeInstance* challenge() const { return _dailyChallenge.get(); }
 

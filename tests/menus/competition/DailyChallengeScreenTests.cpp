@@ -219,6 +219,13 @@ TEST_F(DailyChallengeScreenTest, ShowsTheChallengeWithOneRowPerTier) {
         EXPECT_TRUE(rows[i]->tierBg[i]->activeSelf());
     }
     EXPECT_EQ(rows[1]->options()->RequirementNeed, 55);
+    // The loadout summary and the rows read the same totals.
+    const auto stats = GameplayManagerHost::instance()->LoadoutManager()->GetTotalStats();
+    const int accuracy =
+        DailyChallengeStatHelper::MapCharacterStat(DailyChallenges::DailyChallengeType::Accuracy, stats);
+    EXPECT_EQ(rows[0]->options()->RequirementHave, accuracy);
+    EXPECT_EQ(Screen()->gearSelector->accuracyText->text(), std::to_string(accuracy));
+    EXPECT_FALSE(Screen()->gearSelector->ballSelector->nameLabel->text().empty());
 
     // Closing through an intent's CloseAll leaves no row and no tutorial listener behind.
     Menu()->CloseAllExcept(std::vector<UIPanel>{UIPanel::TopBar});
