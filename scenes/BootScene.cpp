@@ -46,6 +46,7 @@
 #include "online/AzureSdkEndpoints.h"
 #include "online/SpriteDownloader.h"
 #include "online/session/AzureOnlineManager.h"
+#include "scenes/DailyChallengeTemplates.h"
 #include "scenes/EconomyDetailsTemplates.h"
 #include "scenes/EventMenuTemplates.h"
 #include "scenes/LeagueCarouselTemplates.h"
@@ -159,6 +160,7 @@ GameObject* BuildCoreManagers() {
     AddManager<InventoryManager>(core, "InventoryManager");
     AddManager<MessagesManager>(core, "MessagesManager");
     AddManager<DailyChallengesManager>(core, "DailyChallengesManager");
+    AddDailyChallengesAssetsManager(core);
     AddManager<NotificationDotsManager>(core, "NotificationDotsManager");
     AddManager<RateUsManager>(core, "RateUsManager");
     // The screens' template sets; the shipped ones are empty until the screens bring their designs.

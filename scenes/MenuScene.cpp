@@ -24,6 +24,7 @@
 #include "scenes/CharacterMenuTemplates.h"
 #include "scenes/CharacterStage.h"
 #include "scenes/CompetitionTemplates.h"
+#include "scenes/DailyChallengeTemplates.h"
 #include "scenes/DebugPanelTemplates.h"
 #include "scenes/EconomyDetailsTemplates.h"
 #include "scenes/EconomyTemplates.h"
@@ -117,6 +118,7 @@ MainMenuUIContainer* BuildMenuScene() {
     RegisterMissionTemplates();
     RegisterTournamentTemplates();
     RegisterEventMenuTemplates();
+    RegisterDailyChallengeTemplates();
     BuildMenuStage();
 
     GameObject* canvas = build::ScreenCanvas("MenuUI");
@@ -141,6 +143,7 @@ MainMenuUIContainer* BuildMenuScene() {
     BuildCompetitionPanels(*container, panels->transform());
     BuildMissionPanels(*container, panels->transform());
     BuildEventMenuPanel(*container, panels->transform());
+    BuildDailyChallengePanels(*container, panels->transform());
     MinigameUiTemplates::BuildMinigameLoadingPanel(*container, panels->transform());
     BuildLoadingMatchPanel(*container, panels->transform());
     if (GameObject* overlay = engine::Templates::Instantiate(kContainerOverlayTemplate, panels->transform()))
@@ -151,6 +154,7 @@ MainMenuUIContainer* BuildMenuScene() {
     container->dummyRewardedAdPopup = PanelFrom(kDummyRewardedAdPopupTemplate, panels->transform());
     BuildCompetitionPopups(*container, panels->transform());
     BuildTournamentPopups(*container, panels->transform());
+    BuildDailyChallengePopups(*container, panels->transform());
     BuildShopPopups(*container, panels->transform());
     BuildEconomyDetailsPopups(*container, panels->transform());
     BuildDebugPanel(*container, panels->transform());

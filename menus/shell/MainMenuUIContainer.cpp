@@ -14,6 +14,7 @@
 #include "frame/ui/PopupQueueManager.h"
 #include "menus/shell/DebugUIPanel.h"
 #include "menus/shell/MainMenuCameraController.h"
+#include "meta/progress/DailyChallengesManager.h"
 
 MainMenuUIContainer* MainMenuUIContainer::Menu() {
     return dynamic_cast<MainMenuUIContainer*>(BaseUIContainer::instance());
@@ -235,10 +236,14 @@ void MainMenuUIContainer::ShowIntentTarget() {
 }
 
 void MainMenuUIContainer::ShowDailyChallengeSingle(std::optional<std::string> challengeId) {
+    if (!IsPanelSupported(UIPanel::EventMenu)) {
+        // Without the events screen the challenge's own screen opens on it directly.
+        DailyChallengesManager* daily = DailyChallengesManager::instance();
+        if (daily && challengeId) daily->SetCurrentChallengeById(*challengeId);
+        ShowPanel(UIPanel::DailyChallengeSingle);
+        return;
+    }
     auto options = std::make_shared<EventMenuOptions>();
     options->challengeId = std::move(challengeId);
-    if (!IsPanelSupported(UIPanel::EventMenu))
-        engine::Log::Info(
-            "MainMenuUIContainer: the daily challenge intent finds no events screen in this menu");
     ShowPanel(UIPanel::EventMenu, options);
 }

@@ -7,7 +7,8 @@
 // - start-minigame starts a play of a configured challenge's tier (InvalidPayload for unknown ones) while the
 //   challenge's window is open and no other play runs (GameLogicError), for players whose highest career
 //   points reach dailyChallengeRequiredCareerRating (CareerScoreNotHighEnough). Each payment has its limit in
-//   the window (free, rewarded ad, gems: PurchaseCapReached), and a gem play costs the tier's gems
+//   the window (free, rewarded ad, gems: PurchaseCapReached), except that a free play is open again once
+//   every payment is used while the wins stay below the three limits' sum; a gem play costs the tier's gems
 //   (NotEnoughCurrency). A new window starts the challenge's counts afresh;
 // - end-minigame ends the running play (GameLogicError without one); a win gives the tier's reward bundle.
 #include <algorithm>
@@ -113,7 +114,14 @@ ApiReply StartMinigame(Turn& turn, StartMinigameRequest& body) {
             break;
     }
     if (!count) return Refuse(CustomResultCode::InvalidPayload, "Unknown payment");
-    if (*count >= limit)
+    // With every payment used and wins still below their sum, the challenge screen offers a free play again.
+    const bool paymentsUsed = plays.FreeCount >= tier->freePlayLimit &&
+                              plays.RewardedAdCount >= tier->rewardedAdPlayLimit &&
+                              plays.GemCount >= tier->gemsPlayLimit;
+    const std::int64_t winLimit =
+        std::int64_t{tier->freePlayLimit} + tier->rewardedAdPlayLimit + tier->gemsPlayLimit;
+    const bool freeAgain = body.PaymentType == PaymentType::Free && paymentsUsed && plays.WinCount < winLimit;
+    if (*count >= limit && !freeAgain)
         return Refuse(CustomResultCode::PurchaseCapReached, "No plays of that kind are left");
     if (body.PaymentType == PaymentType::Gems &&
         !Wallet::Spend(game.inventoryProfile, CurrencyValue{Wallet::Gems, tier->gemsPlayCost}))

@@ -9,18 +9,23 @@
 #include "EconomyTestSupport.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/boot/SceneTransitionManager.h"
 #include "frame/ui/MainMenuTriggeredBundlePopup.h"
 #include "frame/ui/UIPanel.h"
 #include "match/Initialiser.h"
 #include "match/model/MinigameGameModeData.h"
 #include "match/shot/InputManager.h"
+#include "menus/competition/DailyChallengeSingleUIPanel.h"
+#include "menus/competition/DailyChallengesSlot.h"
+#include "menus/competition/NotEnoughStatsUIPanel.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "meta/progress/DailyChallengesManager.h"
 #include "minigames/KickControllerMinigameBase.h"
 #include "minigames/MinigamePanelOptions.h"
 #include "minigames/ui/MinigameTargetsUIContainer.h"
 #include "minigames/ui/MinigamesEndGameUIPanel.h"
+#include "minigames/ui/MinigamesLoadingGameUIPanel.h"
 
 namespace economy_test {
 namespace {
@@ -65,27 +70,43 @@ protected:
         }));
     }
 
-    // What the daily-challenge screen does on a free play: the tier's model, then the loading screen.
+    static DailyChallengeSingleUIPanel* ChallengeScreen() {
+        MainMenuUIContainer* menu = MainMenuUIContainer::Menu();
+        return menu ? menu->GetPanel<DailyChallengeSingleUIPanel>(UIPanel::DailyChallengeSingle) : nullptr;
+    }
+    // A tap at the middle of the object on screen, through the hit test.
+    void Tap(engine::GameObject* go) {
+        ASSERT_NE(go, nullptr);
+        auto* rect = engine::RectTransform::Ensure(go);
+        rect->ForceUpdateRectTransforms();
+        const auto corners = rect->GetWorldCorners();
+        engine::testing::InputScript input(harness);
+        input.Tap({(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f});
+        Frames(30);
+    }
+
+    // The challenge's screen, then a tap on its first tier's free play: the loading screen opens with the
+    // tier's model.
     std::shared_ptr<MinigameGameModeData> OpenLoadingScreen(const ChallengeCase& c) {
         EXPECT_TRUE(Daily()->SetCurrentChallengeById(c.challengeId));
-        const auto& tier = Daily()->CurrentChallenge->model->Tiers.front();
-        std::shared_ptr<MinigameGameModeData> model;
-        if (c.mode == GameModeType::Minigame_Targets)
-            model = std::make_shared<MinigameTargetsData>(tier.tier);
-        if (c.mode == GameModeType::Minigame_Power)
-            model = std::make_shared<MinigamePowerShotData>(tier.tier);
-        if (c.mode == GameModeType::Minigame_GoalSize)
-            model = std::make_shared<MinigameCurveShotData>(tier.tier);
-        model->totalAllowedShotCount = tier.allowedShots;
-        model->targetScore = tier.targetScore;
-        auto options = std::make_shared<MinigamesLoadingGameUiPanelOptions>();
-        options->gameModeData = model;
-        options->Tier = tier.tier;
-        options->PlayMode = ChallengePlayMode::Play;
-        options->RequirementNeed = 10;
-        options->RequirementHave = 50;
-        MainMenuUIContainer::Menu()->ShowPanel(UIPanel::DailyChallengesLoadingGame, options);
-        return model;
+        MainMenuUIContainer* menu = MainMenuUIContainer::Menu();
+        menu->ShowPanel(UIPanel::DailyChallengeSingle);
+        Frames(30);
+        engine::Transform* rows = ChallengeScreen()->listContainer.Get();
+        EXPECT_GT(rows->childCount(), 0);
+        if (rows->childCount() == 0) return nullptr;
+        auto* row = rows->GetChild(0)->gameObject()->GetComponent<DailyChallengesSlot>();
+        EXPECT_EQ(row->options()->PlayMode, ChallengePlayMode::Play);
+        // The loadout's accuracy may fall short of the tier's: the warning's yes plays anyway.
+        Tap(row->playButtonFree->gameObject());
+        if (auto* warning = menu->GetPanel<NotEnoughStatsUIPanel>(UIPanel::NotEnoughStatsPopup);
+            warning && menu->IsOpen(UIPanel::NotEnoughStatsPopup))
+            warning->OnYesButtonClick();
+        auto* loading = menu->GetPanel<MinigamesLoadingGameUIPanel>(UIPanel::DailyChallengesLoadingGame);
+        EXPECT_TRUE(RunUntil([loading] { return loading && loading->options; }));
+        return loading && loading->options
+                   ? std::dynamic_pointer_cast<MinigameGameModeData>(loading->options->gameModeData)
+                   : nullptr;
     }
 
     static KickControllerMinigameBase* Controller() {
@@ -137,6 +158,7 @@ protected:
     // Menu -> loading screen -> minigame scene -> a won end screen -> continue -> menu.
     void PlayAndWin(const ChallengeCase& c) {
         const std::shared_ptr<MinigameGameModeData> model = OpenLoadingScreen(c);
+        ASSERT_NE(model, nullptr);
         ASSERT_TRUE(RunUntil([&] { return Controller() && Controller()->minigameModel == model; }))
             << "the minigame scene never got the model";
         EXPECT_EQ(CachedGame().dailyChallengesProfile.LastChallengeId, c.challengeId)
@@ -166,10 +188,13 @@ TEST_P(DailyChallengeRun, RunsFromTheLoadingScreenBackToTheChallenge) {
     ASSERT_TRUE(RunUntil([&] {
         return AtMenu() && SceneTransitionManager::instance()->TargetIntent() == nullptr;
     })) << "the menu consumes the intent";
-    // What the challenge screen does when it opens: the reward flies in once.
-    ASSERT_EQ(Daily()->PendingRewards.size(), 1u);
-    Daily()->ShowPendingCurrencyRewards();
-    EXPECT_TRUE(Daily()->PendingRewards.empty());
+    // The intent opens the challenge's screen, which flies the reward in once.
+    ASSERT_TRUE(RunUntil([] {
+        return MainMenuUIContainer::Menu()->IsOpen(UIPanel::DailyChallengeSingle) && ChallengeScreen() &&
+               ChallengeScreen()->challenge();
+    }));
+    EXPECT_EQ(ChallengeScreen()->challenge()->model->id, c.challengeId);
+    ASSERT_TRUE(RunUntil([] { return Daily()->PendingRewards.empty(); }));
     ExpectWalletsAgree();
 }
 

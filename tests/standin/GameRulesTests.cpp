@@ -428,7 +428,33 @@ TEST_P(RefusalTest, IsAFailureWithItsCodeAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Rules, RefusalTest, ::testing::ValuesIn(Refusals()),
                          [](const ::testing::TestParamInfo<RefusalRow>& info) { return info.param.name; });
 
+using DailyChallenges::PaymentType;
 using GameRulesTest = CatalogueTest;
+
+// Tier 1 of the accuracy challenge allows 1 free, 2 ad and 3 gem plays; all six lost, a free play is open
+// again (the wins are still below six), the other payments stay used up.
+TEST_F(GameRulesTest, AFreePlayIsOpenAgainOnceEveryPaymentIsUsedWithWinsLeft) {
+    Edit([](GameProfile& g) { g.arenaProfile.maxCareerPoints = 60; });
+    const auto start = [this](PaymentType payment) {
+        StartMinigameRequest request;
+        request.ChallengeId = "DC_Accuracy";
+        request.GameType = GameModeType::Minigame_Targets;
+        request.Tier = MinigameTier::Tier1;
+        request.PaymentType = payment;
+        return SendRecord("/game/start-minigame", request);
+    };
+    for (PaymentType payment : {PaymentType::Free, PaymentType::RewardedAd, PaymentType::RewardedAd,
+                                PaymentType::Gems, PaymentType::Gems, PaymentType::Gems}) {
+        ASSERT_EQ(start(payment).status, 200);
+        ASSERT_EQ(SendRecord("/game/end-minigame", EndMinigameRequest{}).status, 200);
+    }
+    const engine::HttpResponse again = start(PaymentType::Free);
+    EXPECT_EQ(again.status, 200) << again.body;
+    ASSERT_EQ(SendRecord("/game/end-minigame", EndMinigameRequest{}).status, 200);
+    const engine::HttpResponse ad = start(PaymentType::RewardedAd);
+    EXPECT_EQ(ad.status, 409);
+    EXPECT_EQ(ResultCodeOf(ad), 5003);
+}
 
 TEST_F(GameRulesTest, ARetriedPurchaseIsGrantedOnce) {
     ShopItemGenericRequest request;
