@@ -207,6 +207,23 @@ void BuildMainScreen(GameObject& root) {
     };
     panel->ballTile = gearTile("BallTile", LoadoutPanelGearTile::GearType::Ball, 230.0f);
     panel->shoesTile = gearTile("ShoesTile", LoadoutPanelGearTile::GearType::Shoe, 10.0f);
+    // Skin and celebration: fixed pictures beside the title; no screen of theirs exists yet.
+    const auto screenTile = [&](const std::string& name, const std::string& caption, float x) {
+        GameObject* go = Node(name, l, {200.0f, 70.0f}, {x, 390.0f});
+        AddLabel(go->transform(), "Caption", caption, {190.0f, 60.0f}, {}, 28.0f);
+        return go;
+    };
+    GameObject* skin = screenTile("SkinTile", "SKIN", -390.0f);
+    auto* skinTile = skin->AddComponent<LoadoutPanelSkinTile>();
+    skinTile->skinImage = Tap(skin, Bound<LoadoutPanelScreenTile, &LoadoutPanelScreenTile::OnClick>(skinTile))
+                              ->GetComponent<engine::Image>();
+    panel->skinTile = skinTile;
+    GameObject* celebration = screenTile("CelebrationTile", "CELEBRATION", 390.0f);
+    auto* celebrationTile = celebration->AddComponent<LoadoutPanelCelebrationTile>();
+    celebrationTile->celebrationImage =
+        Tap(celebration, Bound<LoadoutPanelScreenTile, &LoadoutPanelScreenTile::OnClick>(celebrationTile))
+            ->GetComponent<engine::Image>();
+    panel->celebrationTile = celebrationTile;
     panel->loadoutGearFtue = GearFtueHighlights(*loadout, panel->ballTile.Get(), panel->shoesTile.Get());
 
     GameObject* stats = Node("Stats", l, {900.0f, 320.0f}, {0.0f, -250.0f});

@@ -17,7 +17,13 @@ void CharacterMenuCharacterPortraitCarouselSprites::StartLoading(bool unlocked, 
         load(characterBG, references ? references->portraitBgRef : bgRef);
         load(characterPortrait, references ? references->portraitImageRef : characterRef);
         if (waitRoutine_) StopRoutine(waitRoutine_);
-        waitRoutine_ = StartRoutine(HideDefaultBackgroundOnceLoaded());
+        const AssetReferenceSpriteLoader* background = characterBG.Get();
+        if (background == nullptr || !background->IsLoading()) {
+            // Already there (or nothing to wait for): no frame with the placeholder.
+            if (engine::GameObject* placeholder = defaultBG.Get()) placeholder->SetActive(false);
+        } else {
+            waitRoutine_ = StartRoutine(HideDefaultBackgroundOnceLoaded());
+        }
     }
     if (!carouselMode)
         if (AssetReferenceSpriteLoader* background = characterBG.Get())
@@ -34,7 +40,11 @@ engine::Routine CharacterMenuCharacterPortraitCarouselSprites::HideDefaultBackgr
 }
 
 bool CharacterMenuCharacterPortraitCarouselSprites::IsLoaded() const {
+    // A loader shows its spinner from its creation until asked for a sprite; the one of the hidden look
+    // (locked or unlocked) is never asked and would keep the art from ever counting as loaded.
     for (const auto* loader : {&characterBG, &characterPortrait, &characterLockedPortrait})
-        if (const AssetReferenceSpriteLoader* l = loader->Get(); l && l->IsLoading()) return false;
+        if (const AssetReferenceSpriteLoader* l = loader->Get();
+            l && l->IsLoading() && l->gameObject()->activeInHierarchy())
+            return false;
     return true;
 }

@@ -28,7 +28,7 @@ public:
 
     // Outside the carousel (the arena unlocks) the background is drawn at twice the size.
     void StartLoading(bool unlocked, bool carouselMode);
-    // None of the loaders that exist is still loading.
+    // None of the loaders of the shown look is still loading.
     bool IsLoaded() const;
 
 private:

@@ -279,6 +279,21 @@ TEST_F(CharacterMenuTest, ThePlayerButtonOpensTheLoadoutWithItsTotalStats) {
     EXPECT_EQ(Main()->shoesTile.Get()->gearSave->gearId, "Item_Gear_Shoe_Starter");
 }
 
+TEST_F(CharacterMenuTest, TheSkinAndCelebrationTilesAskForScreensTheMenuDoesNotHoldAndNothingChanges) {
+    ReachTheMenu();
+    Menu()->ShowPanel(UIPanel::CharacterMenu_Main);
+    ASSERT_TRUE(RunUntil([] { return Menu()->IsOpen(UIPanel::CharacterMenu_Main); }, 300));
+    Frames(10);
+    ASSERT_NE(Main()->skinTile.Get(), nullptr);
+    ASSERT_NE(Main()->celebrationTile.Get(), nullptr);
+    const auto before = Menu()->GetActivePanels();
+    Main()->skinTile.Get()->OnClick();
+    Main()->celebrationTile.Get()->OnClick();
+    Frames(10);
+    EXPECT_EQ(Menu()->GetActivePanels(), before);
+    EXPECT_TRUE(Menu()->IsOpen(UIPanel::CharacterMenu_Main));
+}
+
 TEST_F(CharacterMenuTest, TheHomeScreensPlayerButtonLeavesOnlyTheBarsBehindTheLoadout) {
     ReachTheMenu();
     ASSERT_TRUE(Menu()->IsOpen(UIPanel::MainMenuBagsPanel));
