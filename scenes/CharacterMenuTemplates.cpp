@@ -28,6 +28,8 @@
 #include "menus/economy/CharacterMenuMainScreenStats.h"
 #include "menus/economy/CharacterMenuMainScreenStatsRow.h"
 #include "menus/economy/CharacterMenuMainScreenUIPanel.h"
+#include "menus/economy/CharacterMenuPortraitCarousel.h"
+#include "menus/economy/CharacterMenuPortraitCarouselItem.h"
 #include "menus/economy/EquipGearFtue.h"
 #include "menus/economy/GenericItemAndStatsUI.h"
 #include "menus/economy/LoadoutGearFtue.h"
@@ -35,8 +37,11 @@
 #include "menus/economy/LoadoutPanelGearTile.h"
 #include "menus/economy/SelectGearFtue.h"
 #include "menus/economy/SwipeController.h"
+#include "menus/shell/NotificationDotsManager.h"
+#include "scenes/CharacterPortraitTemplates.h"
 #include "scenes/EconomyWidgets.h"
 #include "scenes/SceneBuildHelpers.h"
+#include "scenes/ShellTemplates.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -202,6 +207,23 @@ void BuildMainScreen(GameObject& root) {
     };
     panel->ballTile = gearTile("BallTile", LoadoutPanelGearTile::GearType::Ball, 230.0f);
     panel->shoesTile = gearTile("ShoesTile", LoadoutPanelGearTile::GearType::Shoe, 10.0f);
+    // Skin and celebration: fixed pictures beside the title; no screen of theirs exists yet.
+    const auto screenTile = [&](const std::string& name, const std::string& caption, float x) {
+        GameObject* go = Node(name, l, {200.0f, 70.0f}, {x, 390.0f});
+        AddLabel(go->transform(), "Caption", caption, {190.0f, 60.0f}, {}, 28.0f);
+        return go;
+    };
+    GameObject* skin = screenTile("SkinTile", "SKIN", -390.0f);
+    auto* skinTile = skin->AddComponent<LoadoutPanelSkinTile>();
+    skinTile->skinImage = Tap(skin, Bound<LoadoutPanelScreenTile, &LoadoutPanelScreenTile::OnClick>(skinTile))
+                              ->GetComponent<engine::Image>();
+    panel->skinTile = skinTile;
+    GameObject* celebration = screenTile("CelebrationTile", "CELEBRATION", 390.0f);
+    auto* celebrationTile = celebration->AddComponent<LoadoutPanelCelebrationTile>();
+    celebrationTile->celebrationImage =
+        Tap(celebration, Bound<LoadoutPanelScreenTile, &LoadoutPanelScreenTile::OnClick>(celebrationTile))
+            ->GetComponent<engine::Image>();
+    panel->celebrationTile = celebrationTile;
     panel->loadoutGearFtue = GearFtueHighlights(*loadout, panel->ballTile.Get(), panel->shoesTile.Get());
 
     GameObject* stats = Node("Stats", l, {900.0f, 320.0f}, {0.0f, -250.0f});
@@ -266,6 +288,75 @@ void BuildPreviewCard(GameObject& root) {
                             &CharacterMenuCharacterPreviewCarouselItem::EquipCharacter>(card));
 }
 
+// A horizontal scroll view whose content lays its children out in a row and grows with them.
+struct HorizontalScroller {
+    GameObject* view = nullptr;
+    engine::ScrollRect* scroll = nullptr;
+    GameObject* viewport = nullptr;
+    RectTransform* content = nullptr;
+};
+
+HorizontalScroller Scroller(const std::string& name, engine::Transform* parent, Vector2 size,
+                            Vector2 position, float contentHeight, float spacing) {
+    HorizontalScroller made;
+    made.view = Node(name, parent, size, position);
+    made.scroll = made.view->AddComponent<engine::ScrollRect>();
+    made.scroll->SetHorizontal(true);
+    made.scroll->SetVertical(false);
+    made.viewport = Stretched("Viewport", made.view->transform());
+    made.viewport->AddComponent<engine::RectMask2D>();
+    AddImage(made.viewport, {0.0f, 0.0f, 0.0f, 0.01f});
+    GameObject* content = Node("Content", made.viewport->transform(), {size.x, contentHeight});
+    made.content = RectTransform::Ensure(content);
+    made.content->SetAnchorMin({0.0f, 0.5f});
+    made.content->SetAnchorMax({0.0f, 0.5f});
+    made.content->SetPivot({0.0f, 0.5f});
+    auto* layout = content->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->SetSpacing(spacing);
+    layout->SetChildControlWidth(true);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildControlHeight(false);
+    content->AddComponent<engine::ContentSizeFitter>()->SetHorizontalFit(
+        engine::ContentSizeFitter::FitMode::PreferredSize);
+    made.scroll->SetViewport(RectTransform::Ensure(made.viewport));
+    made.scroll->SetContent(made.content);
+    return made;
+}
+
+void BuildPortraitTile(GameObject& root) {
+    RectTransform::Ensure(&root)->SetSizeDelta({140.0f, 140.0f});
+    auto* element = root.AddComponent<engine::LayoutElement>();
+    element->SetMinWidth(140.0f);
+    element->SetPreferredWidth(140.0f);
+    auto* tile = root.AddComponent<CharacterMenuPortraitCarouselItem>();
+    tile->button = Tap(
+        &root, Bound<CharacterMenuPortraitCarouselItem, &CharacterMenuPortraitCarouselItem::OnClick>(tile));
+    GameObject* shown = Stretched("Default", root.transform());
+    tile->defaultContainer = shown;
+    tile->portraitContainer = Stretched("Portrait", shown->transform())->transform();
+    GameObject* soon = Panel("ComingSoon", root.transform(), {140.0f, 140.0f}, {}, kScreen);
+    AddLabel(soon->transform(), "Caption", "SOON", {130.0f, 60.0f}, {}, 30.0f);
+    soon->SetActive(false);
+    tile->comingSoonContainer = soon;
+    // Cleared when the cards settle on this character.
+    tile->notificationDotUI = AddNotificationDot(
+        root.transform(), NotificationTrigger::NewCharacter | NotificationTrigger::CharacterUpgrade);
+    if (NotificationDotUI* dot = tile->notificationDotUI.Get()) dot->resetTriggerOnClick = true;
+}
+
+// The strip of portraits above the cards, which follows them while it is wider than its view.
+CharacterMenuPortraitCarousel* PortraitStrip(engine::Transform* parent) {
+    const HorizontalScroller view =
+        Scroller("Portraits", parent, {700.0f, 170.0f}, {170.0f, 760.0f}, 150.0f, 20.0f);
+    auto* strip = view.view->AddComponent<CharacterMenuPortraitCarousel>();
+    strip->container = view.content->transform();
+    strip->itemPrefab = kCharacterPortraitTileTemplate;
+    strip->scrollRect = view.scroll;
+    strip->viewportRectTransform = RectTransform::Ensure(view.viewport);
+    strip->contentRectTransform = view.content;
+    return strip;
+}
+
 void BuildCharacterPanel(GameObject& root) {
     root.SetName("CharacterMenuCharacter");
     RectTransform::Ensure(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -279,37 +370,19 @@ void BuildCharacterPanel(GameObject& root) {
     panel->container = screen;
     engine::Transform* s = screen->transform();
 
-    GameObject* view = Node("Carousel", s, {1080.0f, 1340.0f}, {0.0f, -40.0f});
-    auto* scroll = view->AddComponent<engine::ScrollRect>();
-    scroll->SetHorizontal(true);
-    scroll->SetVertical(false);
-    GameObject* viewport = Stretched("Viewport", view->transform());
-    viewport->AddComponent<engine::RectMask2D>();
-    AddImage(viewport, {0.0f, 0.0f, 0.0f, 0.01f});
-    GameObject* content = Node("Content", viewport->transform(), {1080.0f, 1300.0f});
-    RectTransform* contentRect = RectTransform::Ensure(content);
-    contentRect->SetAnchorMin({0.0f, 0.5f});
-    contentRect->SetAnchorMax({0.0f, 0.5f});
-    contentRect->SetPivot({0.0f, 0.5f});
-    auto* layout = content->AddComponent<engine::HorizontalLayoutGroup>();
-    layout->SetSpacing(40.0f);
-    layout->SetChildControlWidth(true);
-    layout->SetChildForceExpandWidth(false);
-    layout->SetChildControlHeight(false);
-    content->AddComponent<engine::ContentSizeFitter>()->SetHorizontalFit(
-        engine::ContentSizeFitter::FitMode::PreferredSize);
-    scroll->SetViewport(RectTransform::Ensure(viewport));
-    scroll->SetContent(contentRect);
-
-    auto* carousel = view->AddComponent<CharacterMenuCharacterPreviewCarousel>();
-    carousel->scrollRect = scroll;
-    carousel->itemContainer = content->transform();
+    const HorizontalScroller cards =
+        Scroller("Carousel", s, {1080.0f, 1340.0f}, {0.0f, -40.0f}, 1300.0f, 40.0f);
+    auto* carousel = cards.view->AddComponent<CharacterMenuCharacterPreviewCarousel>();
+    carousel->scrollRect = cards.scroll;
+    carousel->itemContainer = cards.content->transform();
     carousel->itemPrefab = kCharacterPreviewCardTemplate;
     carousel->itemWidth = 860.0f;
     carousel->spacing = 40.0f;
     panel->characterCarousel = carousel;
 
     carousel->popups = ShortageBubbles(s, -350.0f);
+
+    panel->portraitCarousel = PortraitStrip(s);
 
     CaptionButton(s, "Back", "BACK", {260.0f, 110.0f}, {-380.0f, 850.0f}, kEquip,
                   Bound<BaseUIPanel, &BaseUIPanel::OnCloseButtonClick>(panel));
@@ -467,6 +540,8 @@ void RegisterCharacterMenuTemplates() {
     engine::Templates::Register(kCharacterMenuMainTemplate, BuildMainScreen);
     engine::Templates::Register(kCharacterMenuCharacterTemplate, BuildCharacterPanel);
     engine::Templates::Register(kCharacterPreviewCardTemplate, BuildPreviewCard);
+    engine::Templates::Register(kCharacterPortraitTileTemplate, BuildPortraitTile);
+    RegisterCharacterPortraitTemplates();
 }
 
 }  // namespace scenes

@@ -7,6 +7,7 @@ namespace scenes {
 inline constexpr const char* kCharacterMenuMainTemplate = "menu/CharacterMenuMain";
 inline constexpr const char* kCharacterMenuCharacterTemplate = "menu/CharacterMenuCharacter";
 inline constexpr const char* kCharacterPreviewCardTemplate = "menu/CharacterPreviewCard";
+inline constexpr const char* kCharacterPortraitTileTemplate = "menu/CharacterPortraitTile";
 inline constexpr const char* kGearListTemplate = "menu/CharacterMenuGear";
 inline constexpr const char* kGearItemTemplate = "menu/CharacterMenuGearItem";
 inline constexpr const char* kGearPopupTemplate = "menu/CharacterMenuGearPopup";

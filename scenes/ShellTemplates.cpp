@@ -405,8 +405,8 @@ void BuildTutorialLayer(engine::Transform* panels) {
 
 const Color kDotColors[] = {{0.2f, 0.75f, 0.35f, 1.0f}, {1.0f, 0.8f, 0.15f, 1.0f}, {0.9f, 0.2f, 0.2f, 1.0f}};
 
-void AddDot(engine::Transform* button, NotificationTrigger triggers, bool showCount = false) {
-    if (!button) return;
+NotificationDotUI* AddDot(engine::Transform* button, NotificationTrigger triggers, bool showCount = false) {
+    if (!button) return nullptr;
     const Vector2 size = Rect(button->gameObject())->sizeDelta();
     // The widget stays enabled (it listens); only its bubble hides.
     GameObject* holder = Node("Dot", button, {54.0f, 54.0f}, {size.x / 2.0f - 20.0f, size.y / 2.0f - 20.0f});
@@ -426,6 +426,7 @@ void AddDot(engine::Transform* button, NotificationTrigger triggers, bool showCo
     dot->triggers = triggers;
     dot->showCount = showCount;
     dot->LoadDots();
+    return dot;
 }
 
 void BuildHomeDots(MainMenuUIContainer& container) {
@@ -447,6 +448,11 @@ void BuildHomeDots(MainMenuUIContainer& container) {
 }
 
 }  // namespace
+
+NotificationDotUI* AddNotificationDot(engine::Transform* button, NotificationTrigger triggers,
+                                      bool showCount) {
+    return AddDot(button, triggers, showCount);
+}
 
 void RegisterShellTemplates() {
     engine::Templates::Register(kChangeNamePopup, BuildChangeNamePopup);

@@ -34,7 +34,28 @@ void CareerUIPanelArenaUnlockItem::LoadCharacter(const CharacterSave& save, cons
     const std::string portrait = registry ? registry->GetCharacterPortraitUIPrefab(model.charId) : "";
     if (!portrait.empty() && engine::Templates::IsRegistered(portrait))
         if (engine::GameObject* go = engine::Templates::Instantiate(portrait, characterContainer.Get()))
-            charUI = go;
+            charUI = go->GetComponent<CharacterMenuCharacterPortraitCarouselSprites>();
+    if (gameObject()->activeInHierarchy()) OnEnable();
+}
+
+void CareerUIPanelArenaUnlockItem::OnEnable() {
+    CharacterMenuCharacterPortraitCarouselSprites* portrait = charUI.Get();
+    if (portrait == nullptr || portraitStarted_) return;
+    portraitStarted_ = true;
+    StartRoutine(LoadPortrait());
+}
+
+engine::Routine CareerUIPanelArenaUnlockItem::LoadPortrait() {
+    // The portrait's loaders wake with the item; they take a sprite from the next frame on.
+    co_await engine::NextFrame{};
+    if (CharacterMenuCharacterPortraitCarouselSprites* portrait = charUI.Get())
+        portrait->StartLoading(true, true);
+}
+
+bool CareerUIPanelArenaUnlockItem::IsLoaded() const {
+    if (!isCharacter) return true;
+    const CharacterMenuCharacterPortraitCarouselSprites* portrait = charUI.Get();
+    return portrait != nullptr && portrait->IsLoaded();
 }
 
 void CareerUIPanelArenaUnlockItem::LoadGear(const GearSave& save, const GearModel& model) {

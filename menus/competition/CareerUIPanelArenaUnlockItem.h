@@ -4,9 +4,11 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Label.h"
 #include "frame/ui/rewards/RarityFrameContainer.h"
+#include "menus/economy/CharacterMenuCharacterPortraitCarouselSprites.h"
 #include "online/models/CharacterRecords.h"
 
 // One character or gear item of an arena's unlocks column (small in the grid, large in the list): its
@@ -26,13 +28,21 @@ public:
     engine::Ref<engine::Transform> characterContainer;
 
     // Runtime.
-    engine::Ref<engine::GameObject> charUI;
+    engine::Ref<CharacterMenuCharacterPortraitCarouselSprites> charUI;
     bool isCharacter = false;
     engine::Event<> OnClickEvent;
 
     void LoadCharacter(const CharacterSave& save, const CharacterModel& model);
     void LoadGear(const GearSave& save, const GearModel& model);
     void OnClick() { OnClickEvent.Raise(); }
-    // A gear item always; a character item once its portrait is there (never without one).
-    bool IsLoaded() const { return !isCharacter || static_cast<bool>(charUI); }
+    // A gear item always; a character item once its portrait's pictures are there (never without one).
+    bool IsLoaded() const;
+
+protected:
+    // A kept portrait loads its pictures the first time the item shows.
+    void OnEnable() override;
+
+private:
+    engine::Routine LoadPortrait();
+    bool portraitStarted_ = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "menus/economy/CharacterMenuPortraitCarousel.h"
 
 std::optional<float> CharacterMenuCharacterPreviewCarousel::SnapTarget(float p, std::size_t n) {
     if (n < 2) return std::nullopt;
@@ -85,6 +86,9 @@ void CharacterMenuCharacterPreviewCarousel::LoadCharacters(const std::vector<std
         items.emplace_back(card);
         if (!selectedId.empty() && list[i] == selectedId) selectedCarouselId = carouselId;
     }
+    // A character the dots mark as newly unlocked wins over the equipped one.
+    if (const auto fresh = CharacterMenuPortraitCarousel::NewlyUnlockedIndex(list))
+        selectedCarouselId = "carousel_index_" + std::to_string(*fresh);
     padding("RightPadding");
     if (engine::ScrollRect* scroll = scrollRect.Get()) scroll->StopMovement();
     if (!selectedCarouselId.empty()) ScrollTo(selectedCarouselId, false);

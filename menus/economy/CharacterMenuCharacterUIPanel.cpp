@@ -52,6 +52,11 @@ void CharacterMenuCharacterUIPanel::Init(UIPanelOptionsPtr /*options*/) {
         carousel->OnSnappedToItem.Register<&CharacterMenuCharacterUIPanel::OnPreviewSnappedToItem>(this);
         subscribed_ = true;
     }
+    if (CharacterMenuPortraitCarousel* strip = portraitCarousel.Get()) {
+        strip->ClearItems();
+        strip->OnItemSelected.Register<&CharacterMenuCharacterUIPanel::OnPortraitClicked>(this);
+        subscribed_ = true;
+    }
     if (BaseUIContainer* container = BaseUIContainer::instance()) container->ClosePanel(UIPanel::BottomBar);
 }
 
@@ -63,12 +68,19 @@ void CharacterMenuCharacterUIPanel::InAnimationFinished() {
     const GameplayManagerHost* host = GameplayManagerHost::instance();
     const LoadoutManager* loadouts = host ? host->LoadoutManager() : nullptr;
     const auto loadout = loadouts ? loadouts->CurrentLoadout() : nullptr;
-    carousel->LoadCharacters(GetSortedCharacters(*config), loadout ? loadout->characterId : std::string());
+    const std::vector<std::string> list = GetSortedCharacters(*config);
+    const std::string selected = loadout ? loadout->characterId : std::string();
+    if (CharacterMenuPortraitCarousel* strip = portraitCarousel.Get()) strip->LoadCharacters(list, selected);
+    carousel->LoadCharacters(list, selected);
+    scrollPortraits = true;
 }
 
 void CharacterMenuCharacterUIPanel::Reset() {
+    scrollPortraits = false;
+    lastCarouselPosition_ = -1.0f;
     Unsubscribe();
     if (CharacterMenuCharacterPreviewCarousel* carousel = characterCarousel.Get()) carousel->ClearItems();
+    if (CharacterMenuPortraitCarousel* strip = portraitCarousel.Get()) strip->ClearItems();
     if (CharacterSelectionController* selection = CharacterSelectionController::instance())
         selection->ReplaceCharacter(selection->CurrentSelectedCharacter());
 }
@@ -83,6 +95,8 @@ void CharacterMenuCharacterUIPanel::Unsubscribe() {
         carousel->OnItemSelected.Unregister<&CharacterMenuCharacterUIPanel::OnCharacterEquipped>(this);
         carousel->OnSnappedToItem.Unregister<&CharacterMenuCharacterUIPanel::OnPreviewSnappedToItem>(this);
     }
+    if (CharacterMenuPortraitCarousel* strip = portraitCarousel.Get())
+        strip->OnItemSelected.Unregister<&CharacterMenuCharacterUIPanel::OnPortraitClicked>(this);
     subscribed_ = false;
 }
 
@@ -93,7 +107,31 @@ void CharacterMenuCharacterUIPanel::OnCharacterEquipped(CharacterMenuCharacterPr
         loadouts->SelectCharacter(card->characterId);  // not awaited: the loadout event follows
 }
 
-void CharacterMenuCharacterUIPanel::OnPreviewSnappedToItem(
-    CharacterMenuCharacterPreviewCarouselItem* /*card*/) {
-    // The portrait strip would mark the character's new dot as seen here.
+void CharacterMenuCharacterUIPanel::OnPreviewSnappedToItem(CharacterMenuCharacterPreviewCarouselItem* card) {
+    if (card == nullptr || card->characterId.empty()) return;
+    if (CharacterMenuPortraitCarousel* strip = portraitCarousel.Get())
+        strip->OnSnappedToItem(card->characterId);
+}
+
+void CharacterMenuCharacterUIPanel::OnPortraitClicked(CharacterMenuPortraitCarouselItem* tile) {
+    if (tile == nullptr) return;
+    if (CharacterMenuCharacterPreviewCarousel* carousel = characterCarousel.Get())
+        carousel->ScrollTo(tile->carouselId, true);
+}
+
+void CharacterMenuCharacterUIPanel::OnCharacterCarouselValueChanged(engine::Vector2 position) {
+    const CharacterMenuCharacterPreviewCarousel* carousel = characterCarousel.Get();
+    CharacterMenuPortraitCarousel* strip = portraitCarousel.Get();
+    if (!scrollPortraits || carousel == nullptr || strip == nullptr) return;
+    if (carousel->ItemsLoaded && strip->ItemsLoaded) strip->TryToCenterScrollPositionX(position.x);
+}
+
+void CharacterMenuCharacterUIPanel::Update() {
+    const CharacterMenuCharacterPreviewCarousel* carousel = characterCarousel.Get();
+    const engine::ScrollRect* scroll = carousel ? carousel->scrollRect.Get() : nullptr;
+    if (scroll == nullptr) return;
+    const engine::Vector2 position = scroll->normalizedPosition();
+    if (position.x == lastCarouselPosition_) return;
+    lastCarouselPosition_ = position.x;
+    OnCharacterCarouselValueChanged(position);
 }

@@ -6,8 +6,10 @@
 #include "frame/ui/BaseUIPanel.h"
 #include "menus/economy/CharacterMenuMainScreenStats.h"
 #include "menus/economy/LoadoutGearFtue.h"
+#include "menus/economy/LoadoutPanelCelebrationTile.h"
 #include "menus/economy/LoadoutPanelCharacterTile.h"
 #include "menus/economy/LoadoutPanelGearTile.h"
+#include "menus/economy/LoadoutPanelSkinTile.h"
 
 class GameplayManager;
 
@@ -21,6 +23,8 @@ public:
     engine::Ref<LoadoutGearFtue> loadoutGearFtue;              // may be absent
     engine::Ref<LoadoutPanelGearTile> ballTile;
     engine::Ref<LoadoutPanelGearTile> shoesTile;
+    engine::Ref<LoadoutPanelSkinTile> skinTile;
+    engine::Ref<LoadoutPanelCelebrationTile> celebrationTile;
     engine::Ref<CharacterMenuMainScreenStats> stats;
 
     void InAnimationFinished() override;

@@ -17,6 +17,9 @@
 #include "online/AzureSdk.h"
 #include "online/IOnlineSession.h"
 #include "online/ProfileHelpers/ArenaProfileExtensions.h"
+#include "online/ProfileHelpers/CharacterSaveExtensions.h"
+#include "online/ProfileHelpers/GearSaveExtensions.h"
+#include "online/ProfileHelpers/InventoryProfileExtensions.h"
 #include "online/models/GameConfigRecords.h"
 #include "online/models/MissionRecords.h"
 
@@ -260,18 +263,92 @@ void NotificationDotsManager::OnProfileUpdated() {
     const auto game = online ? online->GameProfile() : nullptr;
     const auto config = online ? online->GameConfig() : nullptr;
     if (!game || !config) return;
-    const Online::Server::Models::ArenaProfile& current = game->arenaProfile;
+    const Online::Server::Models::GameProfile& current = *game;
     if (!gameProfileCache) {
         gameProfileCache = current;
-        CheckCareerRewards(nullptr, current, *config);
+        CheckGearUpgrades(current, *config);
+        CheckCharacterUpgrades(current, *config);
+        CheckCareerRewards(nullptr, current.arenaProfile, *config);
     } else {
-        CheckCareerProgress(*gameProfileCache, current, *config);
-        CheckCareerRewards(&*gameProfileCache, current, *config);
+        const Online::Server::Models::GameProfile& cached = *gameProfileCache;
+        CheckNewGear(cached, current, *config);
+        CheckNewCharacters(cached, current, *config);
+        CheckGearUpgrades(current, *config);
+        CheckCharacterUpgrades(current, *config);
+        CheckCareerProgress(cached.arenaProfile, current.arenaProfile, *config);
+        CheckCareerRewards(&cached.arenaProfile, current.arenaProfile, *config);
         Save();
         gameProfileCache = current;
         RaiseChangedEvent();
     }
     if (Tournaments()) OnTournamentEventStateUpdated();
+}
+
+namespace {
+
+// The shards of an item's own currency were 0 and are now above 0 while the item stayed at level 1.
+template <class Saves>
+bool BecameNew(const std::string& id, const std::string& currencyId, const Saves& cachedSaves,
+               const Online::Server::Models::GameProfile& cached,
+               const Online::Server::Models::GameProfile& current) {
+    const auto save = cachedSaves.find(id);
+    if (save == cachedSaves.end()) return false;
+    return InventoryProfileExtensions::GetHeldAmount(&cached.inventoryProfile, currencyId) == 0 &&
+           InventoryProfileExtensions::GetHeldAmount(&current.inventoryProfile, currencyId) > 0 &&
+           save->second.level == 1;
+}
+
+T GearTrigger(Online::Server::Models::GearType type, T ball, T shoe) {
+    return type == Online::Server::Models::GearType::Ball ? ball : shoe;
+}
+
+}  // namespace
+
+void NotificationDotsManager::CheckNewGear(const Online::Server::Models::GameProfile& cached,
+                                           const Online::Server::Models::GameProfile& current,
+                                           const Online::Server::Models::PublicGameConfig& config) {
+    if (!config.gearConfig) return;
+    for (const auto& [key, model] : config.gearConfig->gearModelsDict)
+        if (BecameNew(model.gearId, model.currencyId, cached.gearProfile.gearDict, cached, current))
+            AddDot(GearTrigger(model.type, T::NewFootball, T::NewShoe), model.gearId);
+}
+
+void NotificationDotsManager::CheckNewCharacters(const Online::Server::Models::GameProfile& cached,
+                                                 const Online::Server::Models::GameProfile& current,
+                                                 const Online::Server::Models::PublicGameConfig& config) {
+    if (!config.charactersConfig) return;
+    for (const auto& [key, model] : config.charactersConfig->characterModelsDict)
+        if (model.activeInBuild && BecameNew(model.charId, model.currencyId,
+                                             cached.charactersProfile.charactersDict, cached, current))
+            AddDot(T::NewCharacter, model.charId);
+}
+
+void NotificationDotsManager::CheckGearUpgrades(const Online::Server::Models::GameProfile& current,
+                                                const Online::Server::Models::PublicGameConfig& config) {
+    for (const auto& [key, save] : current.gearProfile.gearDict) {
+        const Online::Server::Models::GearModel* model = GearSaveExtensions::GetGearModel(&save, &config);
+        if (!model) continue;
+        const T trigger = GearTrigger(model->type, T::FootbalUpgrade, T::ShoeUpgrade);
+        const auto cost = GearSaveExtensions::GetNextUpgradeCost(&save, &config);
+        if (cost && InventoryProfileExtensions::CanAffordToSpendCurrencies(&current.inventoryProfile, &*cost))
+            AddDot(trigger, save.gearId);
+        else
+            RemoveDot(trigger, save.gearId);
+    }
+}
+
+void NotificationDotsManager::CheckCharacterUpgrades(const Online::Server::Models::GameProfile& current,
+                                                     const Online::Server::Models::PublicGameConfig& config) {
+    for (const auto& [key, save] : current.charactersProfile.charactersDict) {
+        const Online::Server::Models::CharacterModel* model =
+            CharacterSaveExtensions::GetCharacterModel(&save, &config);
+        if (!model || !model->activeInBuild) continue;
+        const auto cost = CharacterSaveExtensions::GetCharacterUpgradeCost(&save, &config);
+        if (cost && InventoryProfileExtensions::CanAffordToSpendCurrencies(&current.inventoryProfile, &*cost))
+            AddDot(T::CharacterUpgrade, save.charId);
+        else
+            RemoveDot(T::CharacterUpgrade, save.charId);
+    }
 }
 
 void NotificationDotsManager::CheckCareerProgress(const Online::Server::Models::ArenaProfile& cached,

@@ -82,7 +82,8 @@ public:
     static std::optional<std::map<NotificationTrigger, Ids>> Parse(const std::string& text);
     static const char* Name(NotificationTrigger trigger);
 
-    // The profile feed: career level rises and claimable career rewards, against the profile seen last.
+    // The profile feed: new and upgradable gear and characters, career level rises and claimable career
+    // rewards, against the profile seen last.
     void OnProfileUpdated();
     void OnTournamentEventStateUpdated();
     void OnShopRefreshed();
@@ -103,6 +104,16 @@ private:
     void Drop(NotificationTrigger trigger) { triggerIds.erase(trigger); }
     void Unsubscribe();
 
+    void CheckNewGear(const Online::Server::Models::GameProfile& cached,
+                      const Online::Server::Models::GameProfile& current,
+                      const Online::Server::Models::PublicGameConfig& config);
+    void CheckNewCharacters(const Online::Server::Models::GameProfile& cached,
+                            const Online::Server::Models::GameProfile& current,
+                            const Online::Server::Models::PublicGameConfig& config);
+    void CheckGearUpgrades(const Online::Server::Models::GameProfile& current,
+                           const Online::Server::Models::PublicGameConfig& config);
+    void CheckCharacterUpgrades(const Online::Server::Models::GameProfile& current,
+                                const Online::Server::Models::PublicGameConfig& config);
     void CheckCareerProgress(const Online::Server::Models::ArenaProfile& cached,
                              const Online::Server::Models::ArenaProfile& current,
                              const Online::Server::Models::PublicGameConfig& config);
@@ -111,7 +122,7 @@ private:
                             const Online::Server::Models::PublicGameConfig& config);
 
     bool subscribedShop_ = false;
-    // The arena part of the profile seen last (a copy: the managers change the cached profile in place).
-    std::optional<Online::Server::Models::ArenaProfile> gameProfileCache;
+    // The profile seen last (a copy: the managers change the cached profile in place).
+    std::optional<Online::Server::Models::GameProfile> gameProfileCache;
     std::weak_ptr<AzureSdk> profileSource_;
 };

@@ -215,6 +215,25 @@ TEST_F(CareerE2E, BuildsEveryArenaTopDownWithItsSlots) {
     EXPECT_FALSE(Slot("Career_1_Reward_30")->canClaim);
 }
 
+TEST_F(CareerE2E, CharacterUnlocksShowTheirPortraitArtAndCountAsLoadedOnceItIsThere) {
+    OpenLadder();
+    std::vector<CareerUIPanelArenaUnlockItem*> characters;
+    for (const auto& column : Ladder()->arenaUnlocks)
+        for (const auto* items : {&column->smallItems, &column->largeItems})
+            for (const auto& item : *items)
+                if (item && item->isCharacter) characters.push_back(item.Get());
+    ASSERT_FALSE(characters.empty()) << "the fixture's arenas unlock characters";
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return std::all_of(characters.begin(), characters.end(), [](auto* i) { return i->IsLoaded(); });
+        },
+        120));
+    for (CareerUIPanelArenaUnlockItem* item : characters) {
+        ASSERT_NE(item->charUI.Get(), nullptr) << "every shipped character has portrait art";
+        EXPECT_TRUE(item->charUI.Get()->defaultContainer.Get()->activeSelf()) << "shown as unlocked";
+    }
+}
+
 TEST_F(CareerE2E, ScrollTargetsStayInTheStrip) {
     OpenLadder();
     CareerUIPanel* ladder = Ladder();

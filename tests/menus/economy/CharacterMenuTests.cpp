@@ -20,6 +20,7 @@
 #include "menus/economy/CharacterMenuGearPopupUIPanel.h"
 #include "menus/economy/CharacterMenuGearUIPanel.h"
 #include "menus/economy/CharacterMenuMainScreenUIPanel.h"
+#include "menus/economy/CharacterMenuPortraitCarousel.h"
 #include "menus/economy/EquipGearFtue.h"
 #include "menus/economy/GenericItemAndStatsUI.h"
 #include "menus/economy/LoadoutGearFtue.h"
@@ -27,6 +28,7 @@
 #include "menus/economy/SwipeController.h"
 #include "menus/shell/MainMenuCharacterScreenButton.h"
 #include "menus/shell/MainMenuUIContainer.h"
+#include "menus/shell/NotificationDotsManager.h"
 #include "meta/EconomyTestSupport.h"
 #include "meta/progress/FTUEManager.h"
 #include "meta/progress/LoadoutManager.h"
@@ -220,6 +222,13 @@ protected:
         return Menu()->GetPanel<CharacterMenuCharacterUIPanel>(UIPanel::CharacterMenu_Character);
     }
     static Carousel* Cards() { return Characters()->characterCarousel.Get(); }
+    static CharacterMenuPortraitCarousel* Strip() { return Characters()->portraitCarousel.Get(); }
+    static CharacterMenuPortraitCarouselItem* TileOf(const std::string& id) {
+        for (auto& item : Strip()->items)
+            if (item.Get() && item.Get()->myCharacter && item.Get()->myCharacter->charId == id)
+                return item.Get();
+        return nullptr;
+    }
     static Card* CardOf(const std::string& id) {
         for (auto& item : Cards()->items)
             if (item.Get() && item.Get()->characterId == id) return item.Get();
@@ -268,6 +277,21 @@ TEST_F(CharacterMenuTest, ThePlayerButtonOpensTheLoadoutWithItsTotalStats) {
     EXPECT_EQ(Main()->characterTile.Get()->characterSave->charId, "Male_Human");
     EXPECT_EQ(Main()->ballTile.Get()->gearSave->gearId, "Item_Gear_Ball_Starter");
     EXPECT_EQ(Main()->shoesTile.Get()->gearSave->gearId, "Item_Gear_Shoe_Starter");
+}
+
+TEST_F(CharacterMenuTest, TheSkinAndCelebrationTilesAskForScreensTheMenuDoesNotHoldAndNothingChanges) {
+    ReachTheMenu();
+    Menu()->ShowPanel(UIPanel::CharacterMenu_Main);
+    ASSERT_TRUE(RunUntil([] { return Menu()->IsOpen(UIPanel::CharacterMenu_Main); }, 300));
+    Frames(10);
+    ASSERT_NE(Main()->skinTile.Get(), nullptr);
+    ASSERT_NE(Main()->celebrationTile.Get(), nullptr);
+    const auto before = Menu()->GetActivePanels();
+    Main()->skinTile.Get()->OnClick();
+    Main()->celebrationTile.Get()->OnClick();
+    Frames(10);
+    EXPECT_EQ(Menu()->GetActivePanels(), before);
+    EXPECT_TRUE(Menu()->IsOpen(UIPanel::CharacterMenu_Main));
 }
 
 TEST_F(CharacterMenuTest, TheHomeScreensPlayerButtonLeavesOnlyTheBarsBehindTheLoadout) {
@@ -414,6 +438,60 @@ TEST_F(CharacterMenuTest, ShowingTheCharacterPanelTwiceLeavesOneListenerPerCarou
     ASSERT_TRUE(RunUntil([] { return Cards()->ItemsLoaded; }, 300));
     EXPECT_EQ(Cards()->OnItemSelected.ListenerCount(), 1u);
     EXPECT_EQ(Cards()->OnSnappedToItem.ListenerCount(), 1u);
+    EXPECT_EQ(Strip()->OnItemSelected.ListenerCount(), 1u);
+}
+
+// ---- The portrait strip ----
+
+TEST_F(CharacterMenuTest, TheStripShowsThePortraitsOfTheCardsAndAComingSoonSlotWithoutADot) {
+    ReachTheMenu();
+    OpenCharacters();
+    ASSERT_TRUE(RunUntil([] { return Strip()->ItemsLoaded; }, 60));
+    ASSERT_EQ(Strip()->items.size(), Cards()->items.size());
+    for (std::size_t i = 0; i < Cards()->items.size(); ++i) {
+        const CharacterMenuPortraitCarouselItem* tile = Strip()->items[i].Get();
+        const std::string& id = Cards()->items[i].Get()->characterId;
+        EXPECT_EQ(tile->myCharacter ? tile->myCharacter->charId : std::string(), id);
+        EXPECT_EQ(tile->carouselId, Cards()->items[i].Get()->carouselId) << "one index names one character";
+        EXPECT_EQ(tile->comingSoonContainer.Get()->activeSelf(), id.empty());
+        EXPECT_EQ(tile->sprites.Get() != nullptr, !id.empty()) << "art for every character: " << id;
+    }
+    const CharacterMenuPortraitCarouselItem* soon = Strip()->items.back().Get();
+    EXPECT_EQ(soon->notificationDotUI.Get()->triggers, NotificationTrigger::None);
+    EXPECT_FALSE(soon->notificationDotUI.Get()->bubbleContainer.Get()->activeSelf());
+    // Female_Human is locked (level 1, no shards), Male_Human is not.
+    EXPECT_TRUE(TileOf("Female_Human")->sprites.Get()->lockedContainer.Get()->activeSelf());
+    EXPECT_FALSE(TileOf("Female_Human")->sprites.Get()->defaultContainer.Get()->activeSelf());
+    EXPECT_TRUE(TileOf("Male_Human")->sprites.Get()->defaultContainer.Get()->activeSelf());
+    EXPECT_TRUE(TileOf("Male_Human")->sprites.Get()->IsLoaded());
+}
+
+TEST_F(CharacterMenuTest, ANewCharacterOpensBothCarouselsOnItAndItsDotClearsOnceSettled) {
+    ReachTheMenu();
+    NotificationDotsManager* dots = NotificationDotsManager::instance();
+    ASSERT_NE(dots, nullptr);
+    dots->AddDot(NotificationTrigger::NewCharacter, "Fox_Hybrid");
+    dots->RaiseChangedEvent();
+    OpenCharacters();
+    ASSERT_TRUE(RunUntil([] { return Strip()->ItemsLoaded; }, 60));
+    Frames(5);
+    const float fox = 2.0f / 3.0f;  // index 2 of four cards
+    EXPECT_NEAR(Cards()->scrollRect.Get()->horizontalNormalizedPosition(), fox, 1e-3f)
+        << "the new character wins over the equipped Male_Human";
+    DotColor color = DotColor::Green;
+    EXPECT_EQ(dots->GetTriggerCount(NotificationTrigger::NewCharacter, "Fox_Hybrid", color), 0)
+        << "seen once the strip settled on it";
+    EXPECT_FALSE(TileOf("Fox_Hybrid")->notificationDotUI.Get()->bubbleContainer.Get()->activeSelf());
+}
+
+TEST_F(CharacterMenuTest, TappingAPortraitScrollsTheCardsToItsCharacter) {
+    ReachTheMenu();
+    OpenCharacters();
+    ASSERT_TRUE(RunUntil([] { return Strip()->ItemsLoaded; }, 60));
+    TileOf("Female_Human")->OnClick();
+    Frames(30);
+    EXPECT_NEAR(Cards()->scrollRect.Get()->horizontalNormalizedPosition(), 1.0f / 3.0f, 1e-3f);
+    EXPECT_EQ(Strip()->selected.Get(), TileOf("Female_Human"));
 }
 
 // A third ball of the lowest rarity order that the player does not own yet.

@@ -13,6 +13,7 @@
 #include "menus/shell/NotificationDotUI.h"
 #include "menus/shell/NotificationDotsManager.h"
 #include "online/ProfileHelpers/ArenaProfileExtensions.h"
+#include "standin/PlayerData.h"
 
 namespace menu_test {
 namespace {
@@ -204,6 +205,81 @@ TEST_F(NotificationDotsTest, TwoCareerLevelRisesCountTwoAndReachedRewardsAreClai
     EXPECT_EQ(dots->GetTriggerCount(T::NewCareerReward, "", color), claimable);
     dots->OnProfileUpdated();
     EXPECT_EQ(dots->GetTriggerCount(T::NewCareerReward, "", color), claimable) << "no second entry";
+}
+
+// ---- The profile feed against the stand-in: shards granted there, the profile fetched again ----
+
+struct ShardsCase {
+    const char* name;
+    std::map<std::string, int> held;  // currencies set at the stand-in
+    Store expected;                   // the gear and character triggers afterwards
+};
+
+std::ostream& operator<<(std::ostream& out, const ShardsCase& c) {
+    return out << c.name;
+}
+
+class ProfileFeedTest : public NotificationDotsTest, public ::testing::WithParamInterface<ShardsCase> {
+protected:
+    Store GearAndCharacterTriggers() const {
+        Store found;
+        for (T t : {T::NewShoe, T::NewFootball, T::NewCharacter, T::ShoeUpgrade, T::FootbalUpgrade,
+                    T::CharacterUpgrade})
+            if (dots->triggerIds.contains(t)) found[t] = dots->triggerIds.at(t);
+        return found;
+    }
+    void HoldAtTheStandin(const std::map<std::string, int>& held) {
+        EditStandinPlayer([&](standin::PlayerData& player) {
+            for (const auto& [currency, amount] : held)
+                player.game().inventoryProfile.currenciesDict[currency] = {currency, amount};
+        });
+        const auto fetch = AzureOnlineManager::instance()->SDK()->GetProfile();
+        ASSERT_TRUE(RunUntil([&] { return fetch.IsCompleted(); }));
+        ASSERT_TRUE(fetch.Result().IsValidReponse());
+    }
+};
+
+TEST_P(ProfileFeedTest, NewShardsAndAffordableUpgradesRaiseTheirBubbles) {
+    const ShardsCase& c = GetParam();
+    Ready();
+    ASSERT_TRUE(GearAndCharacterTriggers().empty()) << "nothing new or affordable in the fixture";
+    events = 0;
+    HoldAtTheStandin(c.held);
+    EXPECT_EQ(GearAndCharacterTriggers(), c.expected);
+    EXPECT_GE(events, 1);
+}
+
+// The returning fixture: Female_Human at level 1 without shards, Ball_Comet at level 1 with 3 shards,
+// 1250 gold; a common level 2 costs 10 shards and 100 gold, a rare one 20 and 200. Shoe_Striker has no save.
+INSTANTIATE_TEST_SUITE_P(
+    Feed, ProfileFeedTest,
+    ::testing::Values(
+        ShardsCase{"NewCharacterShardsAffordAnUpgrade",
+                   {{"Currency_Shard_Female_Human", 10}},
+                   {{T::NewCharacter, {"Female_Human"}}, {T::CharacterUpgrade, {"Female_Human"}}}},
+        ShardsCase{"NewCharacterShardsTooFewToUpgrade",
+                   {{"Currency_Shard_Female_Human", 5}},
+                   {{T::NewCharacter, {"Female_Human"}}}},
+        ShardsCase{"NewCharacterShardsWithoutTheGold",
+                   {{"Currency_Shard_Female_Human", 10}, {"Currency_Gold", 99}},
+                   {{T::NewCharacter, {"Female_Human"}}}},
+        ShardsCase{"MoreShardsOfAHeldBallAffordItsUpgradeButAreNotNew",
+                   {{"Currency_Shard_Ball_Comet", 20}},
+                   {{T::FootbalUpgrade, {"Ball_Comet"}}}},
+        ShardsCase{"ShardsOfGearWithoutASaveRaiseNothing", {{"Currency_Shard_Shoe_Striker", 10}}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileFeedTest, AnUpgradeBubbleGoesWhenItIsNoLongerAffordableAndANewOneStaysUntilCleared) {
+    Ready();
+    HoldAtTheStandin({{"Currency_Shard_Female_Human", 10}});
+    ASSERT_TRUE(dots->triggerIds.contains(T::CharacterUpgrade));
+    HoldAtTheStandin({{"Currency_Gold", 50}});
+    EXPECT_EQ(dots->triggerIds.at(T::CharacterUpgrade), NotificationDotsManager::Ids{})
+        << "the manager takes its own upgrade bubbles back";
+    DotColor color = DotColor::Green;
+    EXPECT_EQ(dots->GetTriggerCount(T::NewCharacter | T::CharacterUpgrade, "Female_Human", color), 1);
+    EXPECT_EQ(color, DotColor::Yellow);
+    EXPECT_EQ(dots->GetFirstNewUnlockedCharacter(), "Female_Human");
 }
 
 TEST_F(NotificationDotsTest, TheHomeScreensBubblesFollowTheStore) {
