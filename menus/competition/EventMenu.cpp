@@ -227,8 +227,13 @@ void EventMenu::ShowDailyChallengesButton() {
     const std::optional<std::string> challengeId =
         eventMenuOptions ? eventMenuOptions->challengeId : std::optional<std::string>{};
     if (challengeId) {
-        // The daily-challenges screen (built apart) takes the id to open; here the row opens it.
+        // The row opens the daily sub-menu; its challenge list is not built, so the challenge's own screen
+        // opens on the id at once.
         row->OnClick();
+        if (DailyChallengesManager* daily = DailyChallengesManager::instance())
+            daily->SetCurrentChallengeById(*challengeId);
+        if (MainMenuUIContainer* menu = MainMenuUIContainer::Menu())
+            menu->ShowPanel(UIPanel::DailyChallengeSingle);
         return;
     }
     if (Completed(FtueStep::StepDailyChallengeShow) && !Completed(FtueStep::StepDailyChallengeEventMenu) &&
