@@ -39,6 +39,7 @@
 #include "meta/economy/PurchaseManager.h"
 #include "meta/hub/GameplayManagerHost.h"
 #include "meta/progress/BattlePassAssetManager.h"
+#include "scenes/BattlePassTemplates.h"
 #include "meta/progress/DailyChallengesManager.h"
 #include "meta/progress/FTUEManager.h"
 #include "meta/progress/MessagesManager.h"
@@ -232,6 +233,7 @@ void BuildBoot(engine::Scene) {
     ConfigureContentCatalogue();
     RegisterModelTemplates(engine::AssetCatalogue::Current());
     RegisterOfferTemplates(engine::AssetCatalogue::Current());
+    RegisterBattlePassTemplates(engine::AssetCatalogue::Current());
 
     build::MainCamera();
     // Outside the container: the factory lives for the whole run, so a reboot's curtain stays on screen.

@@ -31,6 +31,7 @@
 #include "scenes/MenuTemplates.h"
 #include "scenes/MinigameUiTemplates.h"
 #include "scenes/MissionTemplates.h"
+#include "scenes/BattlePassTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/ShellTemplates.h"
 #include "scenes/ShopTemplates.h"
@@ -136,6 +137,7 @@ MainMenuUIContainer* BuildMenuScene() {
     container->characterMenuGearPanel = PanelFrom(kGearListTemplate, panels->transform());
     BuildCompetitionPanels(*container, panels->transform());
     BuildMissionPanels(*container, panels->transform());
+    BuildBattlePassPanels(*container, panels->transform());
     MinigameUiTemplates::BuildMinigameLoadingPanel(*container, panels->transform());
     BuildLoadingMatchPanel(*container, panels->transform());
     if (GameObject* overlay = engine::Templates::Instantiate(kContainerOverlayTemplate, panels->transform()))
