@@ -12,7 +12,9 @@
 #include "frame/ui/PopupFactory.h"
 #include "frame/ui/SimpleTemporaryPopupBehaviour.h"
 #include "frame/ui/rewards/BagRewardsPopupOptions.h"
+#include "menus/competition/BattlePassFtueListener.h"
 #include "menus/competition/BattlePassMenu.h"
+#include "menus/competition/BattlePassNotification.h"
 #include "menus/competition/BattlePassPopupOptions.h"
 #include "menus/shell/MenuTestSupport.h"
 #include "meta/EconomyTestSupport.h"
@@ -24,6 +26,7 @@ namespace {
 
 using engine::DateTime;
 using engine::DateTimeKind;
+using engine::GameObject;
 using Missions::MissionRewardFilterEnum;
 using Online::Server::Models::MissionInstance;
 using Online::Server::Models::MissionModel;
@@ -131,6 +134,65 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"OnClaimed", true, 150, true, State::Claimed},
                       CellCase{"OffClaimedStillClaimed", false, 150, true, State::Claimed}),
     [](const auto& info) { return info.param.name; });
+
+// ---- Badges and the tutorial chain ----
+
+struct BadgeCase {
+    std::string name;
+    bool isNew;
+    std::int32_t xp;  // of the claimed task; rewards at 100 (free) and 200 (premium)
+    std::vector<std::int32_t> claimed;
+    BattlePassNotification::Badge badge;
+};
+
+void PrintTo(const BadgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BadgeTest : public ::testing::TestWithParam<BadgeCase> {};
+
+TEST_P(BadgeTest, ShowsOneBadgeByPriority) {
+    const BadgeCase& c = GetParam();
+    MissionInstance mission;
+    mission.isNew = c.isNew;
+    mission.model = std::make_shared<MissionModel>();
+    mission.save = std::make_shared<MissionSave>();
+    TaskModel task;
+    task.number = 1;
+    task.rewardXp = c.xp;
+    mission.model->taskDictionary.insert_or_assign(1, task);
+    mission.save->taskSaveList.push_back(TaskSave{1, 1, true});
+    mission.save->claimedRewardList = c.claimed;
+    mission.activeFilters = {MissionRewardFilterEnum::Filter_None,
+                             MissionRewardFilterEnum::Filter_Battle_Pass};
+    mission.model->rewardLists[MissionRewardFilterEnum::Filter_None] = {
+        MissionRewardModel{1, 100, "Bundle_Reward_Gold_Small", MissionRewardFilterEnum::Filter_None}};
+    mission.model->rewardLists[MissionRewardFilterEnum::Filter_Battle_Pass] = {
+        MissionRewardModel{2, 200, "Bundle_Reward_Gems_Small", MissionRewardFilterEnum::Filter_Battle_Pass}};
+    EXPECT_EQ(BattlePassNotification::BadgeOf(&mission), c.badge);
+}
+
+using B = BattlePassNotification::Badge;
+INSTANTIATE_TEST_SUITE_P(
+    Passes, BadgeTest,
+    ::testing::Values(BadgeCase{"NewEvenWithRewardsWaiting", true, 200, {}, B::EnterEvent},
+                      BadgeCase{"RewardsWaiting", false, 200, {1}, B::ClaimReward},
+                      BadgeCase{"EverythingClaimed", false, 200, {1, 2}, B::Finished},
+                      BadgeCase{"UnderwayNothingWaiting", false, 150, {1}, B::None}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(BattlePassBadge, NoRunningPassShowsNothing) {
+    EXPECT_EQ(BattlePassNotification::BadgeOf(nullptr), B::None);
+}
+
+TEST(BattlePassTutorial, ChainsTheStepsAndSkipsTheTicketStep) {
+    using S = FTUEManager::FtueStep;
+    EXPECT_EQ(BattlePassFtueListener::NextStep(S::StepBattlePassEventMenu), S::StepBattlePassDetails);
+    EXPECT_EQ(BattlePassFtueListener::NextStep(S::StepBattlePassDetails), S::StepBattlePassProgress);
+    EXPECT_EQ(BattlePassFtueListener::NextStep(S::StepBattlePassProgress), S::StepBattlePassClaimReward);
+    EXPECT_EQ(BattlePassFtueListener::NextStep(S::StepBattlePassTicket), std::nullopt);
+    EXPECT_EQ(BattlePassFtueListener::NextStep(S::StepBattlePassClaimReward), std::nullopt);
+}
 
 // ---- The screen against the stand-in ----
 
@@ -263,6 +325,27 @@ TEST_F(BattlePassScreenTest, AClaimGoesOutOnceAndTheCellTurnsClaimed) {
     EXPECT_EQ(Row(250), rowBefore) << "same tiers: the rows stay";
     EXPECT_EQ(Cell(250, kFree)->state, State::Claimed);
     EXPECT_TRUE(AllSimplePopups().empty());
+}
+
+TEST_F(BattlePassScreenTest, TheBadgeRecountsWhenThePassIsShownAgain) {
+    Boot();
+    GameObject* button = GameObject::Create("PassButton");
+    auto* badge = button->AddComponent<BattlePassNotification>();
+    badge->claimReward = GameObject::Create("Claim", button->transform());
+    badge->nRewards = GameObject::Create("Count", button->transform())->AddComponent<engine::Label>();
+    badge->enterEvent = GameObject::Create("New", button->transform());
+    badge->finished = GameObject::Create("Finished", button->transform());
+    badge->Refresh();
+    // Free 250, premium 100 and 250.
+    EXPECT_TRUE(badge->claimReward.Get()->activeSelf());
+    EXPECT_EQ(badge->nRewards.Get()->text(), "3");
+    EXPECT_FALSE(badge->enterEvent.Get()->activeSelf());
+    EXPECT_FALSE(badge->finished.Get()->activeSelf());
+    OpenPass();
+    Cell(250, kFree)->OnClaimClick();
+    ASSERT_TRUE(RunUntil([] { return !Screen()->IsClaiming(); }));
+    Settled();
+    EXPECT_EQ(badge->nRewards.Get()->text(), "2");
 }
 
 TEST_F(BattlePassScreenTest, ARefusedClaimShowsTheErrorPopupAndSendsNothing) {
