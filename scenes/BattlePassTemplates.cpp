@@ -15,7 +15,10 @@
 #include "frame/ui/rewards/RankingRewardDetailsUI.h"
 #include "menus/competition/BattlePassDetailsBehaviour.h"
 #include "menus/competition/BattlePassMenu.h"
+#include "menus/competition/BattlePassPurchaseContents.h"
+#include "menus/competition/BattlePassPurchasePopupBehaviour.h"
 #include "menus/competition/BattlePassRewardUiBehaviour.h"
+#include "menus/competition/BattlePassRulesPopupBehaviour.h"
 #include "menus/competition/BattlePassTrackReward.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "scenes/SceneBuildHelpers.h"
@@ -206,11 +209,67 @@ void BuildBattlePassMenu(GameObject& root) {
     menu->detailsContainer = screen->transform();
 }
 
+// A framework popup whose contents are the pass's own template, spawned under `container`.
+template <class Popup>
+void BuildPassPopup(GameObject& root, const char* name, UIPanel id) {
+    root.SetName(name);
+    Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    auto* popup = root.AddComponent<Popup>();
+    popup->myPanelType = id;
+    popup->isMainScreenPanel = false;
+    popup->overlayOptions.showUIContainerOverlay = true;
+    GameObject* body = Node("Container", root.transform(), {900.0f, 1100.0f}, {});
+    auto* animation = body->AddComponent<UIPanelAnimation>();
+    animation->settings.animationType = UIPanelAnimation::AnimationType::Fade;
+    popup->animations.emplace_back(animation);
+    popup->container = body;
+}
+
+void BuildPurchaseContents(GameObject& root) {
+    root.SetName("GoalsPremium");
+    Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    AddImage(&root, kScreen, "ui/panel")->SetRaycastTarget(true);
+    auto* contents = root.AddComponent<BattlePassPurchaseContents>();
+    engine::Transform* r = root.transform();
+    AddLabel(r, "Title", "GOALS PASS PREMIUM", {800.0f, 90.0f}, {0.0f, 430.0f}, 56.0f)->SetColor(kPremium);
+    AddLabel(r, "Text", "Unlock the premium track's rewards", {800.0f, 200.0f}, {0.0f, 150.0f}, 40.0f);
+    engine::Label* ends = AddLabel(r, "EndsIn", "", {800.0f, 60.0f}, {0.0f, 320.0f}, 36.0f);
+    ends->gameObject()->SetActive(false);
+    contents->endsInText = ends;
+    AddButton(r, "BuyButton", "BUY", {400.0f, 110.0f}, {0.0f, -250.0f}, kPremium,
+              Bound<BattlePassPurchaseContents, &BattlePassPurchaseContents::OnClick>(contents));
+    AddButton(r, "CloseButton", "X", {100.0f, 100.0f}, {380.0f, 480.0f}, kCell,
+              Bound<BattlePassPurchaseContents, &BattlePassPurchaseContents::OnClose>(contents));
+}
+
+void BuildRules(GameObject& root) {
+    root.SetName("GoalsRules");
+    Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    AddImage(&root, kScreen, "ui/panel")->SetRaycastTarget(true);
+    engine::Transform* r = root.transform();
+    // The first button is the way back.
+    AddButton(r, "BackButton", "OK", {400.0f, 110.0f}, {0.0f, -420.0f}, kClaim, nullptr);
+    AddLabel(r, "Title", "HOW IT WORKS", {800.0f, 90.0f}, {0.0f, 430.0f}, 56.0f);
+    AddLabel(r, "Text",
+             "Claim task XP to climb the tiers. Every tier holds a free reward, and a premium one once the "
+             "premium track is unlocked.",
+             {800.0f, 600.0f}, {0.0f, 50.0f}, 38.0f);
+}
+
 }  // namespace
 
 void BuildBattlePassPanels(MainMenuUIContainer& container, engine::Transform* panels) {
     engine::Templates::Register(kBattlePassMenuTemplate, BuildBattlePassMenu);
     container.battlePassMenu = build::PanelFrom(kBattlePassMenuTemplate, panels);
+    engine::Templates::Register(kBattlePassRulesTemplate, [](GameObject& r) {
+        BuildPassPopup<BattlePassRulesPopupBehaviour>(r, "BattlePassRules", UIPanel::BattlePassRules);
+    });
+    engine::Templates::Register(kBattlePassPurchaseTemplate, [](GameObject& r) {
+        BuildPassPopup<BattlePassPurchasePopupBehaviour>(r, "BattlePassPurchase",
+                                                         UIPanel::BattlePassPurchase);
+    });
+    container.battlePassRulesPopup = build::PanelFrom(kBattlePassRulesTemplate, panels);
+    container.battlePassPurchaseDetailsPopup = build::PanelFrom(kBattlePassPurchaseTemplate, panels);
 }
 
 void RegisterBattlePassTemplates(engine::AssetCatalogue& catalogue) {
@@ -218,6 +277,10 @@ void RegisterBattlePassTemplates(engine::AssetCatalogue& catalogue) {
     engine::Templates::Register(kBattlePassGoalsRewardTemplate, BuildRewardRow);
     catalogue.RegisterTemplate(kBattlePassGoalsDetailsTemplate, kBattlePassGoalsDetailsTemplate);
     catalogue.RegisterTemplate(kBattlePassGoalsRewardTemplate, kBattlePassGoalsRewardTemplate);
+    engine::Templates::Register(kBattlePassGoalsPurchaseTemplate, BuildPurchaseContents);
+    engine::Templates::Register(kBattlePassGoalsRulesTemplate, BuildRules);
+    catalogue.RegisterTemplate(kBattlePassGoalsPurchaseTemplate, kBattlePassGoalsPurchaseTemplate);
+    catalogue.RegisterTemplate(kBattlePassGoalsRulesTemplate, kBattlePassGoalsRulesTemplate);
 }
 
 }  // namespace scenes

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -16,8 +17,13 @@
 #include "menus/competition/BattlePassMenu.h"
 #include "menus/competition/BattlePassNotification.h"
 #include "menus/competition/BattlePassPopupOptions.h"
+#include "menus/competition/BattlePassPurchaseContents.h"
+#include "menus/competition/BattlePassPurchasePopupBehaviour.h"
+#include "menus/competition/BattlePassRulesPopupBehaviour.h"
 #include "menus/shell/MenuTestSupport.h"
 #include "meta/EconomyTestSupport.h"
+#include "meta/economy/PurchaseManager.h"
+#include "meta/economy/ShopManager.h"
 #include "meta/progress/BattlePassAssetManager.h"
 #include "meta/progress/MissionManager.h"
 
@@ -381,6 +387,112 @@ TEST_F(BattlePassScreenTest, WithoutARunningPassTheScreenSaysSoAndCloses) {
     EXPECT_EQ(Screen()->currentDetails.Get(), nullptr);
     EXPECT_EQ(PopupTexts(),
               std::vector<std::string>{LocalizationManager::Text("STRING_EVENT_NO_LONGER_AVAILABLE")});
+}
+
+// The pass without premium, and gems for it when `gems` is set.
+void WithoutPremium(nlohmann::json& game, int gems) {
+    for (nlohmann::json& mission : game["mp"]["aml"])
+        if (mission["m"]["mid"] == "Mission_BattlePass_Goals_S1")
+            mission["af"] = nlohmann::json::array({"Filter_None"});
+    if (gems > 0) game["i"]["c_d"]["Currency_Gems"]["v"] = gems;
+}
+
+class BattlePassPurchaseTest : public BattlePassScreenTest {
+public:
+    void BootAndOpen(int gems) {
+        EditFixture([gems](nlohmann::json& game) { WithoutPremium(game, gems); });
+        Boot();
+        server->SetRequestObserver([this](const standin::ApiRequest& request) {
+            if (request.fullPath.ends_with("/game/purchase-shop-item-with-ingame-item")) ++purchases;
+        });
+        OpenPass();
+        ASSERT_NE(Details(), nullptr);
+        ASSERT_TRUE(Details()->activatePremium.Get()->activeSelf());
+        ASSERT_FALSE(Details()->premiumPurchased.Get()->activeSelf());
+        Tap(Details()->activatePremium.Get()->transform()->Find("BuyButton")->gameObject());
+        Settled();
+        ASSERT_TRUE(Menu()->IsOpen(UIPanel::BattlePassPurchase));
+    }
+    static BattlePassPurchaseContents* Contents() {
+        return Menu()
+            ->GetPanel<BattlePassPurchasePopupBehaviour>(UIPanel::BattlePassPurchase)
+            ->contentsInstance.Get();
+    }
+    static bool StandinHasPremium(const standin::PlayerData& player) {
+        for (const auto& mission : player.game().missionsProfile.activeMissionsList)
+            if (mission.model && mission.model->id == "Mission_BattlePass_Goals_S1")
+                return std::find(mission.activeFilters.begin(), mission.activeFilters.end(), kPremium) !=
+                       mission.activeFilters.end();
+        return false;
+    }
+
+    std::atomic<int> purchases{0};
+};
+
+TEST_F(BattlePassPurchaseTest, BuyingPremiumOpensTheTrackOnceAndClosesThePopup) {
+    BootAndOpen(500);
+    auto analytics = RecordAnalytics();
+    ASSERT_NE(Contents(), nullptr);
+    ASSERT_NE(Contents()->premiumShopItem, nullptr);
+    EXPECT_EQ(Contents()->premiumShopItem->id, "ShopItem_BattlePass_Goals_Premium");
+    EXPECT_TRUE(Contents()->endsInText.Get()->gameObject()->activeSelf());
+    Tap(Contents()->transform()->Find("BuyButton")->gameObject());
+    ASSERT_TRUE(RunUntil([] { return Contents() == nullptr || !Contents()->WaitingForPurchase(); }));
+    Settled(60);
+    EXPECT_EQ(purchases.load(), 1);
+    EXPECT_EQ(SpinnerRequests(), 0);
+    EXPECT_FALSE(Menu()->IsOpen(UIPanel::BattlePassPurchase));
+    EXPECT_EQ(analytics->Count("buy_mission_battlepass_goals_s1"), 1);
+    EXPECT_TRUE(StandinHasPremium(StandinPlayer()));
+    // The missions were fetched again: the pass shows premium and its premium cells open.
+    ASSERT_NE(Details(), nullptr);
+    EXPECT_TRUE(Details()->premiumPurchased.Get()->activeSelf());
+    EXPECT_FALSE(Details()->activatePremium.Get()->activeSelf());
+    EXPECT_EQ(Cell(100, kPremium)->state, State::Unlocked_Enough_CanClaim);
+}
+
+TEST_F(BattlePassPurchaseTest, ARefusedBuyLeavesThePopupToALaterUnrelatedPurchase) {
+    BootAndOpen(0);  // 85 gems against 300
+    auto analytics = RecordAnalytics();
+    Tap(Contents()->transform()->Find("BuyButton")->gameObject());
+    Settled();
+    EXPECT_EQ(purchases.load(), 0);
+    EXPECT_TRUE(Contents()->WaitingForPurchase()) << "no outcome for a missing-currency start";
+    Menu()->CloseAll();
+    Settled();
+    EXPECT_EQ(Menu()
+                  ->GetPanel<BattlePassPurchasePopupBehaviour>(UIPanel::BattlePassPurchase)
+                  ->contentsInstance.Get(),
+              nullptr);
+    Settled();
+    // Some other purchase later: nothing of the pass reacts.
+    const auto shop = Host()->ShopManager()->GetShopDataCache();
+    std::shared_ptr<Online::Server::Models::BaseShopItemModel> freeGems;
+    for (const auto& [section, items] : shop->categories)
+        for (const auto& item : items)
+            if (item->id == "ShopItem_Free_Gems") freeGems = item;
+    ASSERT_NE(freeGems, nullptr);
+    PurchaseManager::instance()->StartPurchase(freeGems);
+    ASSERT_TRUE(RunUntil([] { return PurchaseManager::instance()->CurrentPurchasingItem() == nullptr; }));
+    Settled();
+    EXPECT_EQ(analytics->Count("buy_mission_battlepass_goals_s1"), 0);
+    EXPECT_EQ(SpinnerRequests(), 0);
+    EXPECT_FALSE(StandinHasPremium(StandinPlayer()));
+}
+
+TEST_F(BattlePassScreenTest, TheRulesPopupClosesFromItsOwnButton) {
+    Boot();
+    OpenPass();
+    Tap(Find("Panels/BattlePassMenu/Container/BattlePassGoals/RulesButton"));
+    Settled();
+    ASSERT_TRUE(Menu()->IsOpen(UIPanel::BattlePassRules));
+    auto* rules = Menu()->GetPanel<BattlePassRulesPopupBehaviour>(UIPanel::BattlePassRules);
+    ASSERT_NE(rules->backButton.Get(), nullptr);
+    Tap(rules->backButton.Get()->gameObject());
+    Settled();
+    EXPECT_FALSE(Menu()->IsOpen(UIPanel::BattlePassRules));
+    EXPECT_EQ(rules->newContents.Get(), nullptr);
+    EXPECT_TRUE(Menu()->IsOpen(UIPanel::BattlePassMenu));
 }
 
 }  // namespace
