@@ -53,6 +53,13 @@ float BattlePassDetailsBehaviour::ScrollTarget(int c, int rows) {
     return 1.0f - (static_cast<float>(c) - 1.5f) / static_cast<float>(rows - 3);
 }
 
+std::string BattlePassDetailsBehaviour::EndsInText(std::int64_t secondsLeft) {
+    std::string text = LocalizationManager::Text("STRING_GENERIC_ENDS_IN");
+    if (auto at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, "<color=#FFFC92>" + TimerUtility::FormatSeconds(secondsLeft, true) + "</color>");
+    return text;
+}
+
 void BattlePassDetailsBehaviour::Init(BattlePassMenu* menu, const std::string& id, bool justEntered) {
     battlePassMenu = menu;
     missionId = id;
@@ -185,11 +192,7 @@ engine::Routine BattlePassDetailsBehaviour::EndsIn() {
             co_return;
         }
         label->gameObject()->SetActive(true);
-        std::string text = LocalizationManager::Text("STRING_GENERIC_ENDS_IN");
-        if (auto at = text.find("{0}"); at != std::string::npos)
-            text.replace(at, 3,
-                         "<color=#FFFC92>" + TimerUtility::FormatSeconds(end - now, true) + "</color>");
-        label->SetText(text);
+        label->SetText(EndsInText(end - now));
         co_await engine::WaitSeconds{1.0f};
     }
 }

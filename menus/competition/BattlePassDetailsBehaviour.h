@@ -64,6 +64,8 @@ public:
     static CurrentTask FindCurrentTask(const MissionInstance& mission);
     // The vertical scroll position (1 top, 0 bottom) that brings row c into view.
     static float ScrollTarget(int c, int rows);
+    // The countdown label's text for that many seconds left, shared with the premium offer.
+    static std::string EndsInText(std::int64_t secondsLeft);
 
 protected:
     void OnEnable() override;

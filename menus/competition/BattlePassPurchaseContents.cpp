@@ -8,6 +8,7 @@
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/spine/TimerUtility.h"
 #include "frame/tracking/ITrackingSink.h"
+#include "menus/competition/BattlePassDetailsBehaviour.h"
 #include "menus/competition/BattlePassPurchasePopupBehaviour.h"
 #include "menus/competition/MissionDetailsBehaviour.h"
 #include "meta/economy/LocalPurchaseFinished.h"
@@ -50,11 +51,7 @@ engine::Routine BattlePassPurchaseContents::EndsIn() {
             co_return;
         }
         label->gameObject()->SetActive(true);
-        std::string text = LocalizationManager::Text("STRING_GENERIC_ENDS_IN");
-        if (auto at = text.find("{0}"); at != std::string::npos)
-            text.replace(at, 3,
-                         "<color=#FFFC92>" + TimerUtility::FormatSeconds(end - now, true) + "</color>");
-        label->SetText(text);
+        label->SetText(BattlePassDetailsBehaviour::EndsInText(end - now));
         co_await engine::WaitSeconds{1.0f};
     }
 }
