@@ -46,6 +46,7 @@
 #include "online/AzureSdkEndpoints.h"
 #include "online/SpriteDownloader.h"
 #include "online/session/AzureOnlineManager.h"
+#include "scenes/BattlePassTemplates.h"
 #include "scenes/DailyChallengeTemplates.h"
 #include "scenes/EconomyDetailsTemplates.h"
 #include "scenes/EventMenuTemplates.h"
@@ -236,6 +237,7 @@ void BuildBoot(engine::Scene) {
     RegisterModelTemplates(engine::AssetCatalogue::Current());
     RegisterOfferTemplates(engine::AssetCatalogue::Current());
     RegisterEventRowTemplates(engine::AssetCatalogue::Current());
+    RegisterBattlePassTemplates(engine::AssetCatalogue::Current());
 
     build::MainCamera();
     // Outside the container: the factory lives for the whole run, so a reboot's curtain stays on screen.

@@ -21,6 +21,7 @@
 #include "menus/shell/MainMenuLastGameResultPanel.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "menus/shell/NotifyEnterMainMenu.h"
+#include "scenes/BattlePassTemplates.h"
 #include "scenes/CharacterMenuTemplates.h"
 #include "scenes/CharacterStage.h"
 #include "scenes/CompetitionTemplates.h"
@@ -144,6 +145,7 @@ MainMenuUIContainer* BuildMenuScene() {
     BuildMissionPanels(*container, panels->transform());
     BuildEventMenuPanel(*container, panels->transform());
     BuildDailyChallengePanels(*container, panels->transform());
+    BuildBattlePassPanels(*container, panels->transform());
     MinigameUiTemplates::BuildMinigameLoadingPanel(*container, panels->transform());
     BuildLoadingMatchPanel(*container, panels->transform());
     if (GameObject* overlay = engine::Templates::Instantiate(kContainerOverlayTemplate, panels->transform()))

@@ -86,6 +86,8 @@ BaseUIPanel* MainMenuUIContainer::GetPanel(UIPanel panel) {
             return leagueCarouselScreen.Get();
         case UIPanel::MissionMenu:
             return missionMenu.Get();
+        case UIPanel::BattlePassMenu:
+            return battlePassMenu.Get();
         case UIPanel::BattlePassRules:
             return battlePassRulesPopup.Get();
         case UIPanel::BattlePassPurchase:

@@ -12,10 +12,14 @@
 // - an ad item needs numberOfAdsCost ads: each ad purchase moves its progress on, the last one grants;
 // - coins-gems-conversion prices coins in gems as ceil(coins x coinValue / gemValue), and the conversion
 //   purchase pays that many gems for the coins (1 to 10,000,000 coins, else InvalidPayload);
-// - real-money items are bought through the platform's store, never through these routes.
+// - real-money items are bought through the platform's store, never through these routes;
+// - a battle pass's premium bundle ("PremiumTrackEvents" items) opens the premium track of the running passes
+//   that name it as their premium bundle.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
+#include "online/models/MissionRecords.h"
 #include "online/models/RequestRecords.h"
 #include "online/models/ShopRecords.h"
 #include "standin/Server.h"
@@ -156,6 +160,21 @@ std::optional<ApiReply> Check(Turn& turn, const GetShopResult& shop, const ShopE
     return std::nullopt;
 }
 
+// A battle pass's premium bundle opens the premium track of every running pass that sells it.
+void OpenPremiumTracks(Turn& turn, const std::string& bundleId) {
+    using Missions::MissionRewardFilterEnum;
+    for (MissionInstance& mission : turn.player.game().missionsProfile.activeMissionsList) {
+        if (!mission.model || mission.model->premiumBundleId != bundleId) continue;
+        if (Missions::MissionGroupExtensions::GetSuperGroup(mission.model->group) !=
+            Missions::MissionSuperGroup::SuperGroup_BattlePass)
+            continue;
+        auto& filters = mission.activeFilters;
+        if (std::find(filters.begin(), filters.end(), MissionRewardFilterEnum::Filter_Battle_Pass) ==
+            filters.end())
+            filters.push_back(MissionRewardFilterEnum::Filter_Battle_Pass);
+    }
+}
+
 // The checks, then the price (`pay` may refuse), then the grant.
 ApiReply Purchase(Turn& turn, const std::string& shopItemId, PurchaseType type,
                   const std::function<std::optional<ApiReply>(const ShopEntry&)>& pay) {
@@ -165,6 +184,7 @@ ApiReply Purchase(Turn& turn, const std::string& shopItemId, PurchaseType type,
     if (std::optional<ApiReply> refused = pay(entry)) return *refused;
     auto rewards = std::make_shared<CurrencyRewards>();
     Rewards::Append(*rewards, *turn.rewards.Grant(turn.player.game(), entry.item->bundleId));
+    OpenPremiumTracks(turn, entry.item->bundleId);
     ShopProfile& profile = turn.player.game().shopProfile;
     ++SaveOf(turn, *shop, entry).purchaseCount;
     ++profile.purchaseCount;

@@ -78,7 +78,7 @@ TEST_F(ShopTest, SectionsAndItemsAreSortedAndEqualKeysKeepTheServersOrder) {
     std::vector<std::string> sections;
     for (const auto& section : Data().shopSectionModeslList) sections.push_back(section.sectionId);
     EXPECT_EQ(sections, (std::vector<std::string>{"Section_Featured", "Section_Daily_Shards", "Section_Gems",
-                                                  "Section_Gold", "Section_Hidden"}));
+                                                  "Section_Gold", "Section_Hidden", "PremiumTrackEvents"}));
     EXPECT_EQ(Ids("Section_Gold"),
               (std::vector<std::string>{"ShopItem_Free_Gems", "ShopItem_Gold_1000", "ShopItem_Gold_Ad"}));
     EXPECT_EQ(Ids("Section_Daily_Shards"),

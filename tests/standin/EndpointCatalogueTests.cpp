@@ -779,7 +779,7 @@ std::vector<EndpointRow> Rows() {
     rows.push_back({"GetShop", "POST", "/game/get-shop", nullptr, Posting("/game/get-shop", GetShopRequest{}),
                     Reads<GetShopResult>(), [](CatalogueTest&, const std::string& body) {
                         const auto shop = Parsed<GetShopResult>(body);
-                        EXPECT_EQ(shop.permanentShopItems.size(), 5u);
+                        EXPECT_EQ(shop.permanentShopItems.size(), 6u) << "five and the pass's premium track";
                         EXPECT_TRUE(shop.scheduledShopItems.empty()) << "the weekend offer starts in June";
                         ASSERT_EQ(shop.triggeredShopItems.size(), 1u);
                         EXPECT_EQ(shop.recurrentShopItems.size(), 2u);

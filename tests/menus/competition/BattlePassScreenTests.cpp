@@ -1,0 +1,499 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/text/DateTime.h"
+#include "frame/localization/LocalizationManager.h"
+#include "frame/ui/PopupFactory.h"
+#include "frame/ui/SimpleTemporaryPopupBehaviour.h"
+#include "frame/ui/rewards/BagRewardsPopupOptions.h"
+#include "menus/competition/BattlePassFtueListener.h"
+#include "menus/competition/BattlePassMenu.h"
+#include "menus/competition/BattlePassNotification.h"
+#include "menus/competition/BattlePassPopupOptions.h"
+#include "menus/competition/BattlePassPurchaseContents.h"
+#include "menus/competition/BattlePassPurchasePopupBehaviour.h"
+#include "menus/competition/BattlePassRulesPopupBehaviour.h"
+#include "menus/shell/MenuTestSupport.h"
+#include "meta/EconomyTestSupport.h"
+#include "meta/economy/PurchaseManager.h"
+#include "meta/economy/ShopManager.h"
+#include "meta/progress/BattlePassAssetManager.h"
+#include "meta/progress/MissionManager.h"
+
+namespace battle_pass_screen_test {
+namespace {
+
+using engine::DateTime;
+using engine::DateTimeKind;
+using engine::GameObject;
+using Missions::MissionRewardFilterEnum;
+using Online::Server::Models::MissionInstance;
+using Online::Server::Models::MissionModel;
+using Online::Server::Models::MissionRewardModel;
+using Online::Server::Models::MissionSave;
+using Online::Server::Models::TaskModel;
+using Online::Server::Models::TaskSave;
+using State = BattlePassTrackReward::BattlePassRewardState;
+
+// ---- Where the player stands ----
+
+struct PositionCase {
+    std::string name;
+    std::vector<std::int32_t> progress;  // of tasks 0, 1, 2 with targets 100, 200, 300
+    std::int32_t current;
+    std::int32_t shownProgress;
+    std::int32_t shownTarget;
+    bool allDone;
+};
+
+void PrintTo(const PositionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CurrentTaskTest : public ::testing::TestWithParam<PositionCase> {};
+
+TEST_P(CurrentTaskTest, FindsTheTaskThePlayerIsOn) {
+    const PositionCase& c = GetParam();
+    MissionInstance mission;
+    mission.model = std::make_shared<MissionModel>();
+    mission.save = std::make_shared<MissionSave>();
+    // Inserted out of order: the search goes by task number.
+    for (std::int32_t number : {2, 0, 1}) {
+        TaskModel task;
+        task.number = number;
+        task.value1 = 100 * (number + 1);
+        mission.model->taskDictionary.insert_or_assign(number, task);
+        mission.save->taskSaveList.push_back(TaskSave{number, c.progress[number], false});
+    }
+    const auto found = BattlePassDetailsBehaviour::FindCurrentTask(mission);
+    EXPECT_EQ(found.current, c.current);
+    EXPECT_EQ(found.progress, c.shownProgress);
+    EXPECT_EQ(found.target, c.shownTarget);
+    EXPECT_EQ(found.allDone, c.allDone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tasks, CurrentTaskTest,
+    ::testing::Values(PositionCase{"SecondTaskUnderway", {100, 150, 150}, 1, 150, 200, false},
+                      PositionCase{"SecondExactlyCompleteMovesOn", {100, 200, 200}, 2, 200, 300, false},
+                      PositionCase{"NothingStartedStaysOnTheFirst", {0, 0, 0}, 0, 0, 100, false},
+                      PositionCase{"AllComplete", {100, 200, 300}, 2, 300, 300, true}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(BattlePassScroll, TargetsThePlayersRow) {
+    EXPECT_FLOAT_EQ(BattlePassDetailsBehaviour::ScrollTarget(5, 10), 0.5f);
+    EXPECT_FLOAT_EQ(BattlePassDetailsBehaviour::ScrollTarget(1, 10), 1.0f);
+    EXPECT_FLOAT_EQ(BattlePassDetailsBehaviour::ScrollTarget(9, 10), 0.0f);
+    EXPECT_FLOAT_EQ(BattlePassDetailsBehaviour::ScrollTarget(2, 3), 0.0f) << "a short pass has no middle";
+}
+
+// ---- Cell states ----
+
+struct CellCase {
+    std::string name;
+    bool trackActive;
+    std::int32_t claimedXp;  // XP of the claimed task
+    bool rewardClaimed;
+    State state;
+};
+
+void PrintTo(const CellCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CellStateTest : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(CellStateTest, FollowsTrackXpAndClaims) {
+    const CellCase& c = GetParam();
+    MissionInstance mission;
+    mission.model = std::make_shared<MissionModel>();
+    mission.save = std::make_shared<MissionSave>();
+    TaskModel task;
+    task.number = 1;
+    task.rewardXp = c.claimedXp;
+    mission.model->taskDictionary.insert_or_assign(1, task);
+    mission.save->taskSaveList.push_back(TaskSave{1, 1, true});
+    if (c.rewardClaimed) mission.save->claimedRewardList.push_back(7);
+    mission.activeFilters = {MissionRewardFilterEnum::Filter_None};
+    if (c.trackActive) mission.activeFilters.push_back(MissionRewardFilterEnum::Filter_Battle_Pass);
+    MissionRewardModel reward;
+    reward.id = 7;
+    reward.requiredXp = 100;
+    reward.filter = MissionRewardFilterEnum::Filter_Battle_Pass;
+    EXPECT_EQ(BattlePassTrackReward::StateOf(mission, MissionRewardFilterEnum::Filter_Battle_Pass, reward),
+              c.state);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CellStateTest,
+    ::testing::Values(CellCase{"OffBelow", false, 99, false, State::Locked_NotEnough},
+                      CellCase{"OffReached", false, 100, false, State::Locked_Enough},
+                      CellCase{"OnBelow", true, 99, false, State::Unlocked_NotEnough},
+                      CellCase{"OnReached", true, 100, false, State::Unlocked_Enough_CanClaim},
+                      CellCase{"OnClaimed", true, 150, true, State::Claimed},
+                      CellCase{"OffClaimedStillClaimed", false, 150, true, State::Claimed}),
+    [](const auto& info) { return info.param.name; });
+
+// ---- Badges and the tutorial chain ----
+
+struct BadgeCase {
+    std::string name;
+    bool isNew;
+    std::int32_t xp;  // of the claimed task; rewards at 100 (free) and 200 (premium)
+    std::vector<std::int32_t> claimed;
+    BattlePassNotification::Badge badge;
+};
+
+void PrintTo(const BadgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BadgeTest : public ::testing::TestWithParam<BadgeCase> {};
+
+TEST_P(BadgeTest, ShowsOneBadgeByPriority) {
+    const BadgeCase& c = GetParam();
+    MissionInstance mission;
+    mission.isNew = c.isNew;
+    mission.model = std::make_shared<MissionModel>();
+    mission.save = std::make_shared<MissionSave>();
+    TaskModel task;
+    task.number = 1;
+    task.rewardXp = c.xp;
+    mission.model->taskDictionary.insert_or_assign(1, task);
+    mission.save->taskSaveList.push_back(TaskSave{1, 1, true});
+    mission.save->claimedRewardList = c.claimed;
+    mission.activeFilters = {MissionRewardFilterEnum::Filter_None,
+                             MissionRewardFilterEnum::Filter_Battle_Pass};
+    mission.model->rewardLists[MissionRewardFilterEnum::Filter_None] = {
+        MissionRewardModel{1, 100, "Bundle_Reward_Gold_Small", MissionRewardFilterEnum::Filter_None}};
+    mission.model->rewardLists[MissionRewardFilterEnum::Filter_Battle_Pass] = {
+        MissionRewardModel{2, 200, "Bundle_Reward_Gems_Small", MissionRewardFilterEnum::Filter_Battle_Pass}};
+    EXPECT_EQ(BattlePassNotification::BadgeOf(&mission), c.badge);
+}
+
+using B = BattlePassNotification::Badge;
+INSTANTIATE_TEST_SUITE_P(
+    Passes, BadgeTest,
+    ::testing::Values(BadgeCase{"NewEvenWithRewardsWaiting", true, 200, {}, B::EnterEvent},
+                      BadgeCase{"RewardsWaiting", false, 200, {1}, B::ClaimReward},
+                      BadgeCase{"EverythingClaimed", false, 200, {1, 2}, B::Finished},
+                      BadgeCase{"UnderwayNothingWaiting", false, 150, {1}, B::None}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(BattlePassBadge, NoRunningPassShowsNothing) {
+    EXPECT_EQ(BattlePassNotification::BadgeOf(nullptr), B::None);
+}
+
+TEST(BattlePassTutorial, ChainsTheStepsAndSkipsTheTicketStep) {
+    using S = FTUEManager::FtueStep;
+    EXPECT_EQ(BattlePassFtueListener::NextStep(S::StepBattlePassEventMenu), S::StepBattlePassDetails);
+    EXPECT_EQ(BattlePassFtueListener::NextStep(S::StepBattlePassDetails), S::StepBattlePassProgress);
+    EXPECT_EQ(BattlePassFtueListener::NextStep(S::StepBattlePassProgress), S::StepBattlePassClaimReward);
+    EXPECT_EQ(BattlePassFtueListener::NextStep(S::StepBattlePassTicket), std::nullopt);
+    EXPECT_EQ(BattlePassFtueListener::NextStep(S::StepBattlePassClaimReward), std::nullopt);
+}
+
+// ---- The screen against the stand-in ----
+
+using economy_test::RecordingReveal;
+
+// The returning player's goals pass: tasks 1 and 2 claimed (250 XP), premium bought; free rewards at 100
+// (claimed), 250 and 450, premium ones at the same tiers.
+class BattlePassScreenTest : public menu_test::MenuE2E {
+public:
+    void TearDown() override {
+        if (server) server->SetRequestObserver(nullptr);
+        MenuE2E::TearDown();
+    }
+
+    void Boot() {
+        DriveClock(DateTime(2025, 2, 26, 12, 0, 0, DateTimeKind::Utc));
+        ReachHome();
+        ASSERT_TRUE(RunUntil([] { return Missions() && Missions()->IsLoaded; }));
+        ASSERT_TRUE(RunUntil([] { return BattlePassAssetManager::instance()->assetsLoaded; }));
+        Settled();
+        server->SetRequestObserver([this](const standin::ApiRequest& request) {
+            if (request.fullPath.ends_with("/game/claim-mission-reward")) ++rewardClaims;
+        });
+    }
+    void OpenPass() {
+        Menu()->ShowPanel(UIPanel::BattlePassMenu, std::make_shared<BattlePassPopupOptions>());
+        Settled();
+    }
+
+    static MissionManager* Missions() { return Host() ? Host()->MissionManager() : nullptr; }
+    static BattlePassMenu* Screen() { return Menu()->GetPanel<BattlePassMenu>(UIPanel::BattlePassMenu); }
+    static BattlePassDetailsBehaviour* Details() { return Screen()->currentDetails.Get(); }
+    static BattlePassRewardUiBehaviour* Row(std::int32_t xp) {
+        auto found = Details()->rewardDictionaryByXp.find(xp);
+        return found == Details()->rewardDictionaryByXp.end() ? nullptr : found->second.Get();
+    }
+    static BattlePassTrackReward* Cell(std::int32_t xp, MissionRewardFilterEnum track) {
+        BattlePassRewardUiBehaviour* row = Row(xp);
+        return row ? row->GetTrackReward(track) : nullptr;
+    }
+    static std::vector<std::string> TemporaryTexts() {
+        std::vector<std::string> texts;
+        for (auto* popup : PopupFactory::instance()
+                               ->canvas->gameObject()
+                               ->GetComponentsInChildren<SimpleTemporaryPopupBehaviour>())
+            texts.push_back(popup->messageText ? popup->messageText->text() : std::string());
+        return texts;
+    }
+
+    static std::vector<std::string> PopupTexts() {
+        std::vector<std::string> texts;
+        for (SimplePopupBehaviour* popup : AllSimplePopups())
+            texts.push_back(popup->description ? popup->description->text() : std::string());
+        return texts;
+    }
+
+    RecordingReveal reveal;
+    std::atomic<int> rewardClaims{0};
+};
+
+constexpr auto kFree = MissionRewardFilterEnum::Filter_None;
+constexpr auto kPremium = MissionRewardFilterEnum::Filter_Battle_Pass;
+
+TEST_F(BattlePassScreenTest, ShowsProgressRowsAndCellStates) {
+    Boot();
+    OpenPass();
+    ASSERT_TRUE(Menu()->IsOpen(UIPanel::BattlePassMenu));
+    ASSERT_NE(Details(), nullptr);
+    EXPECT_FALSE(Menu()->IsOpen(UIPanel::BottomBar));
+    // Task 1 is underway at 10 of 25.
+    EXPECT_EQ(Details()->progressText.Get()->text(), "10 / 25");
+    EXPECT_FLOAT_EQ(Details()->progressBar.Get()->fillAmount(), 0.4f);
+    EXPECT_EQ(Details()->nextIndexText.Get()->text(), "2");
+    EXPECT_EQ(Details()->prevIndexText.Get()->text(), "1");
+    EXPECT_FALSE(Details()->prevBall.Get()->activeSelf());
+    // Premium is on.
+    EXPECT_FALSE(Details()->activatePremium.Get()->activeSelf());
+    EXPECT_TRUE(Details()->premiumPurchased.Get()->activeSelf());
+    EXPECT_TRUE(Details()->endsInText.Get()->gameObject()->activeSelf());
+
+    ASSERT_EQ(Details()->rewardDictionaryByXp.size(), 3u);
+    EXPECT_EQ(Row(100)->indexText.Get()->text(), "");
+    EXPECT_TRUE(Row(100)->ball.Get()->activeSelf());
+    EXPECT_EQ(Row(450)->indexText.Get()->text(), "2");
+    EXPECT_TRUE(Row(450)->lastLine.Get()->activeSelf()) << "the player's position is the third row";
+    EXPECT_FALSE(Row(250)->lastLine.Get()->activeSelf());
+
+    EXPECT_EQ(Cell(100, kFree)->state, State::Claimed);
+    EXPECT_EQ(Cell(250, kFree)->state, State::Unlocked_Enough_CanClaim);
+    EXPECT_EQ(Cell(450, kFree)->state, State::Unlocked_NotEnough);
+    EXPECT_EQ(Cell(100, kPremium)->state, State::Unlocked_Enough_CanClaim);
+    EXPECT_TRUE(Cell(250, kFree)->EnoughToClaimContainers[0].Get()->activeSelf());
+    EXPECT_FALSE(Cell(250, kFree)->ClaimedContainers[0].Get()->activeSelf());
+    EXPECT_TRUE(Cell(450, kFree)->blockedBackground.Get()->activeSelf());
+    EXPECT_FALSE(Cell(450, kFree)->lockedContainer.Get()->activeSelf());
+
+    // A claimed cell only says so.
+    Cell(100, kFree)->OnClaimClick();
+    Cell(100, kFree)->OnClaimClick();
+    Frame();
+    EXPECT_EQ(rewardClaims.load(), 0);
+    ASSERT_FALSE(TemporaryTexts().empty());
+    EXPECT_EQ(TemporaryTexts().back(), LocalizationManager::Text("STRING_BATTLEPASS_REWARD_CLAIMED"));
+
+    Tap(Find("Panels/BattlePassMenu/Container/BattlePassGoals/CloseButton"));
+    Settled();
+    EXPECT_FALSE(Menu()->IsOpen(UIPanel::BattlePassMenu));
+    EXPECT_EQ(Screen()->currentDetails.Get(), nullptr);
+    EXPECT_TRUE(Menu()->IsOpen(UIPanel::BottomBar));
+}
+
+TEST_F(BattlePassScreenTest, AClaimGoesOutOnceAndTheCellTurnsClaimed) {
+    Boot();
+    auto analytics = RecordAnalytics();
+    OpenPass();
+    BattlePassTrackReward* cell = Cell(250, kFree);
+    ASSERT_NE(cell, nullptr);
+    BattlePassRewardUiBehaviour* rowBefore = Row(250);
+    // Two taps in one frame, before any answer: one claim.
+    cell->OnClaimClick();
+    cell->OnClaimClick();
+    EXPECT_EQ(analytics->Count("claim_mission_battlepass_goals_s1"), 0) << "sent once the server granted it";
+    ASSERT_TRUE(RunUntil([] { return !Screen()->IsClaiming(); }));
+    Settled();
+    EXPECT_EQ(rewardClaims.load(), 1);
+    EXPECT_EQ(SpinnerRequests(), 0);
+    ASSERT_EQ(reveal.shown.size(), 1u);
+    EXPECT_EQ(reveal.shown[0]->provenience, BundleProvenience::Mission);
+    EXPECT_EQ(analytics->Count("claim_mission_battlepass_goals_s1"), 1);
+    EXPECT_EQ(Row(250), rowBefore) << "same tiers: the rows stay";
+    EXPECT_EQ(Cell(250, kFree)->state, State::Claimed);
+    EXPECT_TRUE(AllSimplePopups().empty());
+}
+
+TEST_F(BattlePassScreenTest, TheBadgeRecountsWhenThePassIsShownAgain) {
+    Boot();
+    GameObject* button = GameObject::Create("PassButton");
+    auto* badge = button->AddComponent<BattlePassNotification>();
+    badge->claimReward = GameObject::Create("Claim", button->transform());
+    badge->nRewards = GameObject::Create("Count", button->transform())->AddComponent<engine::Label>();
+    badge->enterEvent = GameObject::Create("New", button->transform());
+    badge->finished = GameObject::Create("Finished", button->transform());
+    badge->Refresh();
+    // Free 250, premium 100 and 250.
+    EXPECT_TRUE(badge->claimReward.Get()->activeSelf());
+    EXPECT_EQ(badge->nRewards.Get()->text(), "3");
+    EXPECT_FALSE(badge->enterEvent.Get()->activeSelf());
+    EXPECT_FALSE(badge->finished.Get()->activeSelf());
+    OpenPass();
+    Cell(250, kFree)->OnClaimClick();
+    ASSERT_TRUE(RunUntil([] { return !Screen()->IsClaiming(); }));
+    Settled();
+    EXPECT_EQ(badge->nRewards.Get()->text(), "2");
+}
+
+TEST_F(BattlePassScreenTest, ARefusedClaimShowsTheErrorPopupAndSendsNothing) {
+    Boot();
+    auto analytics = RecordAnalytics();
+    OpenPass();
+    // The server has it claimed already; the screen does not know yet.
+    EditStandinPlayer([](standin::PlayerData& player) {
+        for (auto& mission : player.game().missionsProfile.activeMissionsList)
+            if (mission.model && mission.model->id == "Mission_BattlePass_Goals_S1")
+                mission.save->claimedRewardList.push_back(2);
+    });
+    Cell(250, kFree)->OnClaimClick();
+    ASSERT_TRUE(RunUntil([] { return !Screen()->IsClaiming(); }));
+    Settled();
+    EXPECT_EQ(rewardClaims.load(), 1);
+    EXPECT_EQ(SpinnerRequests(), 0);
+    EXPECT_TRUE(reveal.shown.empty());
+    EXPECT_EQ(analytics->Count("claim_mission_battlepass_goals_s1"), 0);
+    EXPECT_EQ(AllSimplePopups().size(), 1u);
+    EXPECT_EQ(Cell(250, kFree)->state, State::Unlocked_Enough_CanClaim);
+}
+
+TEST_F(BattlePassScreenTest, WithoutARunningPassTheScreenSaysSoAndCloses) {
+    EditFixture([](nlohmann::json& game) {
+        nlohmann::json& missions = game["mp"]["aml"];
+        for (auto it = missions.begin(); it != missions.end();)
+            it = (*it)["m"]["mid"] == "Mission_BattlePass_Goals_S1" ? missions.erase(it) : it + 1;
+    });
+    Boot();
+    OpenPass();
+    EXPECT_FALSE(Menu()->IsOpen(UIPanel::BattlePassMenu));
+    EXPECT_EQ(Screen()->currentDetails.Get(), nullptr);
+    EXPECT_EQ(PopupTexts(),
+              std::vector<std::string>{LocalizationManager::Text("STRING_EVENT_NO_LONGER_AVAILABLE")});
+}
+
+// The pass without premium, and gems for it when `gems` is set.
+void WithoutPremium(nlohmann::json& game, int gems) {
+    for (nlohmann::json& mission : game["mp"]["aml"])
+        if (mission["m"]["mid"] == "Mission_BattlePass_Goals_S1")
+            mission["af"] = nlohmann::json::array({"Filter_None"});
+    if (gems > 0) game["i"]["c_d"]["Currency_Gems"]["v"] = gems;
+}
+
+class BattlePassPurchaseTest : public BattlePassScreenTest {
+public:
+    void BootAndOpen(int gems) {
+        EditFixture([gems](nlohmann::json& game) { WithoutPremium(game, gems); });
+        Boot();
+        server->SetRequestObserver([this](const standin::ApiRequest& request) {
+            if (request.fullPath.ends_with("/game/purchase-shop-item-with-ingame-item")) ++purchases;
+        });
+        OpenPass();
+        ASSERT_NE(Details(), nullptr);
+        ASSERT_TRUE(Details()->activatePremium.Get()->activeSelf());
+        ASSERT_FALSE(Details()->premiumPurchased.Get()->activeSelf());
+        Tap(Details()->activatePremium.Get()->transform()->Find("BuyButton")->gameObject());
+        Settled();
+        ASSERT_TRUE(Menu()->IsOpen(UIPanel::BattlePassPurchase));
+    }
+    static BattlePassPurchaseContents* Contents() {
+        return Menu()
+            ->GetPanel<BattlePassPurchasePopupBehaviour>(UIPanel::BattlePassPurchase)
+            ->contentsInstance.Get();
+    }
+    static bool StandinHasPremium(const standin::PlayerData& player) {
+        for (const auto& mission : player.game().missionsProfile.activeMissionsList)
+            if (mission.model && mission.model->id == "Mission_BattlePass_Goals_S1")
+                return std::find(mission.activeFilters.begin(), mission.activeFilters.end(), kPremium) !=
+                       mission.activeFilters.end();
+        return false;
+    }
+
+    std::atomic<int> purchases{0};
+};
+
+TEST_F(BattlePassPurchaseTest, BuyingPremiumOpensTheTrackOnceAndClosesThePopup) {
+    BootAndOpen(500);
+    auto analytics = RecordAnalytics();
+    ASSERT_NE(Contents(), nullptr);
+    ASSERT_NE(Contents()->premiumShopItem, nullptr);
+    EXPECT_EQ(Contents()->premiumShopItem->id, "ShopItem_BattlePass_Goals_Premium");
+    EXPECT_TRUE(Contents()->endsInText.Get()->gameObject()->activeSelf());
+    Tap(Contents()->transform()->Find("BuyButton")->gameObject());
+    ASSERT_TRUE(RunUntil([] { return Contents() == nullptr || !Contents()->WaitingForPurchase(); }));
+    Settled(60);
+    EXPECT_EQ(purchases.load(), 1);
+    EXPECT_EQ(SpinnerRequests(), 0);
+    EXPECT_FALSE(Menu()->IsOpen(UIPanel::BattlePassPurchase));
+    EXPECT_EQ(analytics->Count("buy_mission_battlepass_goals_s1"), 1);
+    EXPECT_TRUE(StandinHasPremium(StandinPlayer()));
+    // The missions were fetched again: the pass shows premium and its premium cells open.
+    ASSERT_NE(Details(), nullptr);
+    EXPECT_TRUE(Details()->premiumPurchased.Get()->activeSelf());
+    EXPECT_FALSE(Details()->activatePremium.Get()->activeSelf());
+    EXPECT_EQ(Cell(100, kPremium)->state, State::Unlocked_Enough_CanClaim);
+}
+
+TEST_F(BattlePassPurchaseTest, ARefusedBuyLeavesThePopupToALaterUnrelatedPurchase) {
+    BootAndOpen(0);  // 85 gems against 300
+    auto analytics = RecordAnalytics();
+    Tap(Contents()->transform()->Find("BuyButton")->gameObject());
+    Settled();
+    EXPECT_EQ(purchases.load(), 0);
+    EXPECT_TRUE(Contents()->WaitingForPurchase()) << "no outcome for a missing-currency start";
+    Menu()->CloseAll();
+    Settled();
+    EXPECT_EQ(Menu()
+                  ->GetPanel<BattlePassPurchasePopupBehaviour>(UIPanel::BattlePassPurchase)
+                  ->contentsInstance.Get(),
+              nullptr);
+    Settled();
+    // Some other purchase later: nothing of the pass reacts.
+    const auto shop = Host()->ShopManager()->GetShopDataCache();
+    std::shared_ptr<Online::Server::Models::BaseShopItemModel> freeGems;
+    for (const auto& [section, items] : shop->categories)
+        for (const auto& item : items)
+            if (item->id == "ShopItem_Free_Gems") freeGems = item;
+    ASSERT_NE(freeGems, nullptr);
+    PurchaseManager::instance()->StartPurchase(freeGems);
+    ASSERT_TRUE(RunUntil([] { return PurchaseManager::instance()->CurrentPurchasingItem() == nullptr; }));
+    Settled();
+    EXPECT_EQ(analytics->Count("buy_mission_battlepass_goals_s1"), 0);
+    EXPECT_EQ(SpinnerRequests(), 0);
+    EXPECT_FALSE(StandinHasPremium(StandinPlayer()));
+}
+
+TEST_F(BattlePassScreenTest, TheRulesPopupClosesFromItsOwnButton) {
+    Boot();
+    OpenPass();
+    Tap(Find("Panels/BattlePassMenu/Container/BattlePassGoals/RulesButton"));
+    Settled();
+    ASSERT_TRUE(Menu()->IsOpen(UIPanel::BattlePassRules));
+    auto* rules = Menu()->GetPanel<BattlePassRulesPopupBehaviour>(UIPanel::BattlePassRules);
+    ASSERT_NE(rules->backButton.Get(), nullptr);
+    Tap(rules->backButton.Get()->gameObject());
+    Settled();
+    EXPECT_FALSE(Menu()->IsOpen(UIPanel::BattlePassRules));
+    EXPECT_EQ(rules->newContents.Get(), nullptr);
+    EXPECT_TRUE(Menu()->IsOpen(UIPanel::BattlePassMenu));
+}
+
+}  // namespace
+}  // namespace battle_pass_screen_test
