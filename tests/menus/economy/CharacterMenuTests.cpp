@@ -664,7 +664,10 @@ TEST_F(GearMenuTest, TheGearTutorialWalksFromTheLoadoutThroughTheListToTheEquip)
     const auto& done = StandinPlayer().game().ftueProfile.completedSteps;
     EXPECT_NE(std::find(done.begin(), done.end(), Step::StepGearEquip), done.end())
         << "step 38 at the stand-in";
-    EXPECT_FALSE(tutorial->CheckShowGearFtue());
+    // Read again: the manager seen at the start may have gone with a reboot meanwhile.
+    FTUEManager* after = FTUEManager::instance();
+    ASSERT_NE(after, nullptr);
+    EXPECT_FALSE(after->CheckShowGearFtue());
 }
 
 TEST_F(GearMenuTest, GearWithoutASaveListsLockedWithLevelOneStatsAndEquipOff) {
