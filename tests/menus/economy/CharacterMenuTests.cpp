@@ -661,7 +661,7 @@ TEST_F(GearMenuTest, TheGearTutorialWalksFromTheLoadoutThroughTheListToTheEquip)
     ASSERT_TRUE(RunUntil([] { return !Menu()->IsOpen(UIPanel::CharacterMenu_Gear_Popup); }, 600));
     Frames(30);
     EXPECT_EQ(Host()->LoadoutManager()->CurrentLoadout()->ballId, "Ball_Comet");
-    const auto& done = StandinPlayer().game().ftueProfile.completedSteps;
+    const auto done = StandinPlayer().game().ftueProfile.completedSteps;  // a copy: the player is a temporary
     EXPECT_NE(std::find(done.begin(), done.end(), Step::StepGearEquip), done.end())
         << "step 38 at the stand-in";
     // Read again: the manager seen at the start may have gone with a reboot meanwhile.
