@@ -263,7 +263,7 @@ void BuildListRow(GameObject& root, const char* titleId, Color mark) {
         auto* text = name->gameObject()->AddComponent<LocalizedText>();
         text->textId = titleId;
     }
-    GameObject* icon = Node("TypeMark", root.transform(), {150.0f, 150.0f}, {-390.0f, 0.0f});
+    GameObject* icon = Node("TypeMark", root.transform(), {120.0f, 120.0f}, {380.0f, 0.0f});
     AddImage(icon, mark, "ui/circle")->SetRaycastTarget(false);
 }
 

@@ -77,7 +77,8 @@ void GearSelectorButton::ShowPortrait(const engine::OrderedMap<std::string, Char
             if (GearSelectorButton* summary = self.Get()) summary->OnItemClick();
         },
         characterId);
-    tile->LoadCharacterPortrait(false);
+    // The tile's own look: the art fits it (the large view doubles the background).
+    tile->LoadCharacter(true);
 }
 
 void GearSelectorButton::OnItemClick() {
