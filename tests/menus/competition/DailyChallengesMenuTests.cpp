@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -38,6 +39,7 @@ struct ListCase {
     std::optional<std::string> challengeId;  // opened through the daily-challenge intent
     std::vector<std::string> list;           // the shown children in order: separators and challenge ids
     std::optional<std::string> opened;       // the challenge of the single-challenge screen, when open
+    std::int64_t rating = 100;               // the daily challenges need 60
 };
 
 void PrintTo(const ListCase& c, std::ostream* os) {
@@ -56,7 +58,7 @@ public:
 
     void Boot(const ListCase& c) {
         DriveClock(c.at);
-        EditFixture([](nlohmann::json& game) { game["ap"]["mcp"] = 100; });
+        EditFixture([rating = c.rating](nlohmann::json& game) { game["ap"]["mcp"] = rating; });
         if (c.twoCurvesOnPowersWindow)
             EditConfig([](nlohmann::json& config) {
                 nlohmann::json& challenges = config["dc"]["dc"];
@@ -117,7 +119,8 @@ TEST_P(DailyChallengesListTest, RunningThenOneUpcomingRowPerTypeAndTheIdToOpen) 
     if (!c.challengeId) Events()->dailyChallengesButton->OnClick();
     Settled();
 
-    ASSERT_TRUE(List()->isOpen) << "the daily row opens the list";
+    const bool rated = c.rating >= 60;
+    EXPECT_EQ(List()->isOpen, rated) << "the daily row opens the list, with the rating";
     EXPECT_EQ(Shown(), c.list);
     std::size_t rows = 0;
     for (const std::string& shown : c.list) rows += shown != kActive && shown != kUpcoming;
@@ -137,6 +140,8 @@ TEST_P(DailyChallengesListTest, RunningThenOneUpcomingRowPerTypeAndTheIdToOpen) 
         EXPECT_EQ(List()->challengeButtons[i]->ftue->activeSelf(), pointer && i == 0);
     }
 
+    if (!rated) return;
+
     // Built again from nothing: the same list, and nothing opened twice.
     Menu()->ClosePanel(UIPanel::DailyChallengeSingle);
     Settled();
@@ -150,20 +155,22 @@ TEST_P(DailyChallengesListTest, RunningThenOneUpcomingRowPerTypeAndTheIdToOpen) 
 const std::vector<std::string> kAllRunning{kActive, "DC_Accuracy", "DC_Power", "DC_Curve"};
 const std::vector<std::string> kAccuracyOnly{kActive, "DC_Accuracy", kUpcoming, "DC_Curve", "DC_Power"};
 
-INSTANTIATE_TEST_SUITE_P(Lists, DailyChallengesListTest,
-                         ::testing::Values(ListCase{"AllThreeRunningNoUpcomingSection", WednesdayAt(12, 1),
-                                                    false, std::nullopt, kAllRunning, std::nullopt},
-                                           ListCase{"AccuracyRunningTwoCurvesAndPowerUpcoming",
-                                                    WednesdayAt(15, 0), true, std::nullopt, kAccuracyOnly,
-                                                    std::nullopt},
-                                           ListCase{"AKnownIdOpensItsChallenge", WednesdayAt(12, 1), false,
-                                                    "DC_Power", kAllRunning, "DC_Power"},
-                                           ListCase{"AnUnknownIdOpensOnlyTheList", WednesdayAt(12, 1), false,
-                                                    "DC_Nope", kAllRunning, std::nullopt},
-                                           // The second curve challenge has no row: its type already has one.
-                                           ListCase{"AnIdWithoutARowOpensOnlyTheList", WednesdayAt(15, 0),
-                                                    true, "DC_Curve_B", kAccuracyOnly, std::nullopt}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Lists, DailyChallengesListTest,
+    ::testing::Values(
+        ListCase{"AllThreeRunningNoUpcomingSection", WednesdayAt(12, 1), false, std::nullopt, kAllRunning,
+                 std::nullopt},
+        ListCase{"AccuracyRunningTwoCurvesAndPowerUpcoming", WednesdayAt(15, 0), true, std::nullopt,
+                 kAccuracyOnly, std::nullopt},
+        ListCase{"AKnownIdOpensItsChallenge", WednesdayAt(12, 1), false, "DC_Power", kAllRunning, "DC_Power"},
+        ListCase{"AnUnknownIdOpensOnlyTheList", WednesdayAt(12, 1), false, "DC_Nope", kAllRunning,
+                 std::nullopt},
+        // The second curve challenge has no row: its type already has one.
+        ListCase{"AnIdWithoutARowOpensOnlyTheList", WednesdayAt(15, 0), true, "DC_Curve_B", kAccuracyOnly,
+                 std::nullopt},
+        // Below the rating the list gets the id but neither it nor the challenge opens.
+        ListCase{"BelowTheRatingTheIdWaits", WednesdayAt(12, 1), false, "DC_Power", {}, std::nullopt, 59}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace daily_challenges_menu_test
