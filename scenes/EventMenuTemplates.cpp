@@ -11,12 +11,14 @@
 #include "frame/localization/LocalizationManager.h"
 #include "frame/ui/UIPanelAnimation.h"
 #include "menus/competition/ActiveTournamentContainer.h"
+#include "menus/competition/DailyChallengesMenu.h"
 #include "menus/competition/EventMenu.h"
 #include "menus/competition/EventSubMenuButton.h"
 #include "menus/competition/TournamentFtueListener.h"
 #include "menus/competition/TournamentMenu.h"
 #include "menus/competition/TournamentWidget.h"
 #include "menus/shell/MainMenuUIContainer.h"
+#include "scenes/DailyChallengeTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/TournamentTemplates.h"
 
@@ -198,7 +200,9 @@ void BuildEventMenu(GameObject& root) {
 
     panel->tournamentSubMenu = BuildTournamentMenu(s);
     panel->battlePassSubMenu = SubMenu<EventSubMenu>(s, "BattlePassMenu", "BATTLE PASS");
-    panel->dailyChallengesSubMenu = SubMenu<EventSubMenu>(s, "DailyChallengesMenu", "DAILY CHALLENGES");
+    auto* daily = SubMenu<DailyChallengesMenu>(s, "DailyChallengesMenu", "DAILY CHALLENGES");
+    BuildDailyChallengesList(*daily);
+    panel->dailyChallengesSubMenu = daily;
 }
 
 void BuildPassRow(GameObject& root, MissionGroup group) {
@@ -218,6 +222,14 @@ void BuildLockedPassRow(GameObject& root) {
 }
 
 }  // namespace
+
+EventSubMenuButton* BuildEventRow(GameObject& root, const std::string& title) {
+    return BuildRow(root, title);
+}
+
+GameObject* BuildEventSeparator(engine::Transform* list, const char* name, const char* caption) {
+    return Separator(list, name, caption);
+}
 
 void RegisterEventMenuTemplates() {
     engine::Templates::Register(kEventMenuTemplate, BuildEventMenu);
