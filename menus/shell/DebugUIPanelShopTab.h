@@ -4,18 +4,13 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Transform.h"
-#include "menus/shell/DebugUIPanelTab.h"
+#include "menus/shell/DebugUIPanelListTab.h"
 
 namespace DebugUI {
 
 // The shop tab: after a shop refresh, each category's key, then one row per item with its buy button.
-class DebugUIPanelShopTab : public DebugUIPanelTab {
+class DebugUIPanelShopTab : public DebugUIPanelListTab {
 public:
-    // Scene data.
-    engine::Ref<engine::Transform> rowContainer;
-    std::string rowPrefab;
-
     void LoadInfo() override;
 
 protected:
