@@ -5,7 +5,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
-#include "engine/ui/VerticalLayoutGroup.h"
 #include "menus/shell/DebugUIPPanelGeneralTab.h"
 #include "menus/shell/DebugUIPanel.h"
 #include "menus/shell/DebugUIPanelArenaTab.h"
@@ -62,16 +61,11 @@ std::function<void()> By(Tab* tab, void (Tab::*method)(float), float n) {
     };
 }
 
+// The rows scroll: a shop or a bag list can be longer than the card.
 engine::Transform* List(GameObject* body) {
-    GameObject* list = Node("Rows", body->transform(), {1000.0f, 1300.0f}, {0.0f, -80.0f});
-    auto* layout = list->AddComponent<engine::VerticalLayoutGroup>();
-    layout->SetSpacing(6.0f);
-    layout->SetChildAlignment(engine::TextAnchor::UpperCenter);
-    layout->SetChildControlWidth(false);
-    layout->SetChildControlHeight(false);
-    layout->SetChildForceExpandWidth(false);
-    layout->SetChildForceExpandHeight(false);
-    return list->transform();
+    GameObject* view = Node("Rows", body->transform(), {1000.0f, 1200.0f}, {0.0f, -30.0f});
+    return build::VerticalScrollList(view, "Content", 6.0f, Color{0.0f, 0.0f, 0.0f, 0.01f})
+        .content->transform();
 }
 
 engine::Button* RowButton(GameObject& root, const std::string& name, float width, float x,
@@ -86,11 +80,11 @@ engine::Button* RowButton(GameObject& root, const std::string& name, float width
 // One button at the right, or two (unlock and upgrade) with a narrower text.
 void BuildRow(GameObject& root, bool twoButtons) {
     root.SetName("Row");
-    Rect(&root)->SetSizeDelta({1000.0f, 64.0f});
+    Rect(&root)->SetSizeDelta({1000.0f, twoButtons ? 64.0f : 90.0f});
     auto* row = root.AddComponent<DebugUIPanelRow>();
     const float textWidth = twoButtons ? 600.0f : 720.0f;
-    row->label = AddLabel(root.transform(), "Text", "", {textWidth, 60.0f},
-                          {-500.0f + textWidth / 2.0f, 0.0f}, twoButtons ? 24.0f : 30.0f);
+    row->label = AddLabel(root.transform(), "Text", "", {textWidth, twoButtons ? 60.0f : 88.0f},
+                          {-500.0f + textWidth / 2.0f, 0.0f}, 24.0f);
     row->label.Get()->SetAlignment(engine::Label::Alignment::Left);
     if (twoButtons) {
         row->button = RowButton(root, "Button", 180.0f, 200.0f, row->buttonLabel);

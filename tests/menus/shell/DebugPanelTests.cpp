@@ -7,6 +7,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/ui/RichText.h"
 #include "frame/performance/PerfProfileManager.h"
+#include "frame/spine/TimerUtility.h"
 #include "frame/ui/widgets/SimpleFPSCounter.h"
 #include "match/shot/GameplayCheats.h"
 #include "menus/shell/DebugUIPPanelGeneralTab.h"
@@ -80,6 +81,46 @@ TEST(DebugDummyBoards, EveryControlBuildsItsBoardWithThePlayerAtTheirRank) {
             }
         }
         EXPECT_EQ(players, 1) << "the player stands on the board once";
+    }
+}
+
+TEST(DebugShopRow, EndsAndPurchasesFollowTheItemKind) {
+    using namespace Online::Server::Models;
+    ShopTriggeredItemModel triggered;
+    triggered.purchaseCap = 5;
+    ShopScheduledItemModel scheduled;
+    scheduled.purchaseCap = 1;
+    scheduled.endsInSeconds = 500;
+    ShopRecurrentItemModel recurrent;
+    recurrent.purchaseCap = 3;
+    ShopPermanentItemModel permanent;
+    const auto saved = [](std::int64_t endsIn, bool activated, std::int32_t bought) {
+        ShopItemSave save;
+        save.endsInSeconds = endsIn;
+        save.purchaseCount = bought;
+        if (activated) save.activationDate = TimerUtility::ConvertToDateTime(1740571200);
+        return std::optional<ShopItemSave>(save);
+    };
+    const struct {
+        const char* name;
+        const BaseShopItemModel* item;
+        std::optional<ShopItemSave> save;
+        const char* endsIn;
+        const char* purchased;
+    } kCases[] = {
+        {"triggered, activated", &triggered, saved(90, true, 2), "Ends in 01m 30s", "Purchased 2/5"},
+        {"triggered, a second left", &triggered, saved(1, true, 0), "Ends in 01s", "Purchased 0/5"},
+        {"triggered, run out", &triggered, saved(0, true, 0), "Ends in --", "Purchased 0/5"},
+        {"triggered, not activated", &triggered, saved(90, false, 1), "Ends in --", "Purchased 1/5"},
+        {"triggered, no save", &triggered, std::nullopt, "Ends in --", "Purchased 0/5"},
+        {"scheduled", &scheduled, std::nullopt, "Ends in 500", "Purchased 0/1"},
+        {"recurrent", &recurrent, saved(0, false, 3), "Ends in 100", "Purchased 3/3"},
+        {"permanent", &permanent, saved(0, false, 4), "Ends in --", "Purchased -/-"},
+    };
+    for (const auto& c : kCases) {
+        const ShopItemSave* save = c.save ? &*c.save : nullptr;
+        EXPECT_EQ(DebugUIPanelShopTab::ExpiresInText(*c.item, save), c.endsIn) << c.name;
+        EXPECT_EQ(DebugUIPanelShopTab::PurchaseCountText(*c.item, save), c.purchased) << c.name;
     }
 }
 
