@@ -42,15 +42,8 @@ std::string DebugUIPPanelGeneralTab::SpeedText(float speed) {
 
 void DebugUIPPanelGeneralTab::LoadInfo() {
     ShowCheats();
-    if (loading_.IsRunning()) StopRoutine(loading_);
-    pending_ = !isActiveAndEnabled();
-    if (!pending_) loading_ = StartRoutine(ShowWhenOnline());
-}
-
-void DebugUIPPanelGeneralTab::OnEnable() {
-    if (!pending_) return;
-    pending_ = false;
-    loading_ = StartRoutine(ShowWhenOnline());
+    engine::Ref<DebugUIPPanelGeneralTab> self(this);
+    StartWhenShown([self] { return self.Get()->ShowWhenOnline(); });
 }
 
 engine::Routine DebugUIPPanelGeneralTab::ShowWhenOnline() {

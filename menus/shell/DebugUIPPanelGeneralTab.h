@@ -42,16 +42,10 @@ public:
     // A speed as a whole number, halves to the even neighbour.
     static std::string SpeedText(float speed);
 
-protected:
-    // The body is switched on after LoadInfo: a wait for the session owner starts then.
-    void OnEnable() override;
-
 private:
     engine::Routine ShowWhenOnline();
     void ShowIds();
     void ShowCheats();
-    bool pending_ = false;
-    engine::RoutineHandle loading_;
 };
 
 }  // namespace DebugUI

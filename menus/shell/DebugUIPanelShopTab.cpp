@@ -60,15 +60,8 @@ std::string DebugUIPanelShopTab::PurchaseCountText(const BaseShopItemModel& item
 
 void DebugUIPanelShopTab::LoadInfo() {
     DebugUIPanelRow::Clear(rowContainer.Get());
-    if (loading_.IsRunning()) StopRoutine(loading_);
-    pending_ = !isActiveAndEnabled();
-    if (!pending_) loading_ = StartRoutine(RefreshAndList());
-}
-
-void DebugUIPanelShopTab::OnEnable() {
-    if (!pending_) return;
-    pending_ = false;
-    loading_ = StartRoutine(RefreshAndList());
+    engine::Ref<DebugUIPanelShopTab> self(this);
+    StartWhenShown([self] { return self.Get()->RefreshAndList(); });
 }
 
 engine::Routine DebugUIPanelShopTab::RefreshAndList() {

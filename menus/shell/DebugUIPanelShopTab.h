@@ -22,15 +22,9 @@ public:
     static std::string PurchaseCountText(const Online::Server::Models::BaseShopItemModel& item,
                                          const Online::Server::Models::ShopItemSave* save);
 
-protected:
-    // The tab's body is switched on after LoadInfo: the refresh starts then.
-    void OnEnable() override;
-
 private:
-    bool pending_ = false;
     engine::Routine RefreshAndList();
     void List();
-    engine::RoutineHandle loading_;
 };
 
 }  // namespace DebugUI
