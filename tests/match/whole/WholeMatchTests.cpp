@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <type_traits>
+
+#include "app/ScriptedPlayer.h"
+#include "engine/audio/AudioLog.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/math/Random.h"
+#include "engine/tween/Tweens.h"
+#include "frame/boot/SceneTransitionManager.h"
+#include "frame/localization/LocalizationManager.h"
+#include "frame/spine/GlobalCallbacks.h"
+#include "match/Initialiser.h"
+#include "match/MatchMetaLinks.h"
+#include "match/freekicks/KickControllerFreeKicks.h"
+#include "match/model/GameplayCallbacks.h"
+#include "match/model/MatchRandom.h"
+#include "match/model/ShotResultData.h"
+#include "match/presentation/CharacterSelectionController.h"
+#include "match/ui/EndGameMatchResult.h"
+#include "match/ui/EndGamePlayerDetails.h"
+#include "match/ui/EndGameUIPanel.h"
+#include "match/ui/GameplayUIContainer.h"
+#include "match/ui/InGamePlayerTurnIndicator.h"
+#include "match/ui/InGameTopBarPlayerScores.h"
+#include "match/ui/InGameUIPanel.h"
+#include "match/ui/LoadingMatchPlayerStats.h"
+#include "match/ui/LoadingMatchPlayerStatsItem.h"
+#include "match/ui/LoadingMatchUIPanel.h"
+#include "match/ui/PauseGameUIPanel.h"
+#include "menus/shell/MenuTestSupport.h"
+#include "meta/hub/LeaderboardManager.h"
+#include "online/models/MatchRecords.h"
+#include "support/MenuMatchStart.h"
+
+namespace whole_match_test {
+namespace {
+
+using GameModeType = Online::Server::Models::GameModeType;
+using Status = GameplayManagerHost::FindMatchStatus;
+
+constexpr const char* kWinClip = "sfx_ui_end_game_win";
+constexpr const char* kLoseClip = "sfx_ui_end_game_lose";
+constexpr const char* kAltSkin = "opponent_alt_skin";
+
+std::string Text(const engine::Ref<engine::Label>& label) {
+    return label.Get() ? label.Get()->text() : "<none>";
+}
+bool ActiveInScene(const engine::GameObject* go) {
+    return go != nullptr && go->activeInHierarchy();
+}
+template <class T>
+bool ActiveInScene(const engine::Ref<T>& component) {
+    const T* c = component.Get();
+    if constexpr (std::is_same_v<T, engine::GameObject>)
+        return ActiveInScene(c);
+    else
+        return c != nullptr && c->gameObject()->activeInHierarchy();
+}
+
+// The name of the character model standing under a root, searched depth first; empty when none.
+std::string ModelUnder(const engine::GameObject* root) {
+    if (root == nullptr) return "";
+    for (const engine::Transform* child : root->transform()->children()) {
+        const std::string& name = child->gameObject()->name();
+        if (name.find("models/characters/") != std::string::npos) return name;
+        std::string below = ModelUnder(child->gameObject());
+        if (!below.empty()) return below;
+    }
+    return "";
+}
+// The model on the versus' or end screen's right side (the opponent's).
+std::string OpponentModelOnScreen() {
+    const CharacterSelectionController* characters = CharacterSelectionController::instance();
+    return characters ? ModelUnder(characters->matchRightCharacterRoot.Get()) : "";
+}
+
+GameplayUIContainer* GameUi() {
+    return dynamic_cast<GameplayUIContainer*>(BaseUIContainer::instance());
+}
+
+// The whole game against the stand-in, matches started from its shipped menu as the league card starts
+// them, the local side played by the scripted player.
+class WholeMatch : public menu_test::MenuE2E {
+public:
+    void SetUp() override {
+        withPlainScreens = false;
+        MenuE2E::SetUp();
+    }
+    void TearDown() override {
+        if (scripted) engine::Destroy(scripted->gameObject());
+        GameplayCallbacks::OnShotResult.Unregister(
+            DelegateCallback<const ShotResultData&>::Keyed(this, [](const ShotResultData&) {}));
+        MatchRandom::SetSeedSource(nullptr);
+        MenuE2E::TearDown();
+    }
+
+    struct Player {
+        std::uint32_t seed = 1;
+        std::optional<float> savePhase = ScriptedPlayer::GoodSavePhase;
+        bool playLocalTurns = true;
+    };
+
+    // At the home screen with the match's seed and the scripted player in place.
+    void Prepare(const Player& player) {
+        ReachHome();
+        MatchRandom::SetSeedSource(std::make_shared<engine::RandomSource>(player.seed));
+        engine::GameObject* go = engine::GameObject::Create("ScriptedPlayer");
+        go->SetActive(false);
+        auto* script = go->AddComponent<ScriptedPlayer>();
+        script->seed = player.seed * 2654435761u + 17u;
+        script->savePhase = player.savePhase;
+        script->playLocalTurns = player.playLocalTurns;
+        go->SetActive(true);
+        engine::DontDestroyOnLoad(go);
+        scripted = engine::Ref<ScriptedPlayer>(script);
+        GameplayCallbacks::OnShotResult.Register(DelegateCallback<const ShotResultData&>::Keyed(
+            this, [this](const ShotResultData&) { ++shotsSeen; }));
+    }
+
+    static std::string LocalCharacter() {
+        const auto loadout = MatchMetaLinks::Current().CurrentLoadout();
+        return loadout ? loadout->characterId : "";
+    }
+
+    static LoadingMatchUIPanel* Versus() {
+        return Menu() ? Menu()->GetPanel<LoadingMatchUIPanel>(UIPanel::LoadingMatchMenu) : nullptr;
+    }
+    // The game scene in, the menu scene gone.
+    static bool InGameScene() {
+        return Loaded("Game") && !Loaded(scenes::kMenuScene) && Initialiser::instance() != nullptr;
+    }
+
+    // Requests the stand-in got on a game API path.
+    int Posts(const std::string& path) const {
+        int count = 0;
+        for (const standin::LoggedRequest& request : server->Requests())
+            count += request.path == "/api/v1" + path ? 1 : 0;
+        return count;
+    }
+
+    engine::Ref<ScriptedPlayer> scripted;
+    int shotsSeen = 0;
+};
+
+// ---- League matches played whole ----
+
+enum class Course { LocalWins, LocalWinsEarly, LocalLoses, SuddenDeath };
+
+struct LeagueRow {
+    std::string name;
+    WholeMatch::Player player;
+    bool sameCharacter;  // the stand-in's next bot plays the local player's character
+    Course course;
+};
+
+void PrintTo(const LeagueRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class LeagueWholeMatch : public WholeMatch, public ::testing::WithParamInterface<LeagueRow> {};
+
+TEST_P(LeagueWholeMatch, TheVersusThePitchAndTheEndScreenFollowTheMatch) {
+    const LeagueRow& row = GetParam();
+    Prepare(row.player);
+    const std::string local = LocalCharacter();
+    ASSERT_FALSE(local.empty());
+    server->FixNextBot(row.sameCharacter ? local : (local == "Female_Human" ? "Male_Human" : "Female_Human"));
+    const std::int64_t careerBefore = IOnlineSession::Instance()->GameProfile()->arenaProfile.careerPoints;
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    const int frameStart = engine::Time::frameCount();
+    const std::shared_ptr<FreeKicksGameModeData> match =
+        test_support::StartMatchFromMenu(GameModeType::FreeKicks, std::string("League_1"));
+    ASSERT_NE(match, nullptr);
+    const engine::Ref<LoadingMatchUIPanel> versus(Versus());
+    ASSERT_TRUE(versus);
+
+    // The versus: the spinner and the local player while the opponent is a question mark.
+    ASSERT_TRUE(RunUntil([&] { return versus && ActiveInScene(versus->questionMark); }, 300));
+    EXPECT_TRUE(engine::Tweens::IsTweening(versus->spinner->transform())) << "the spinner turns";
+    EXPECT_EQ(Text(versus->playerStats->playerName),
+              IOnlineSession::Instance()->GameProfile()->playerProfile.name);
+    EXPECT_FALSE(ActiveInScene(versus->playerStats->opponentName));
+
+    // Then the opponent with his stats' bands, "LOADING_ARENA", and the game scene 3.5 s later.
+    const std::string loadingArena = LocalizationManager::Text("LOADING_ARENA");
+    ASSERT_TRUE(RunUntil([&] { return versus && Text(versus->loadingText) == loadingArena; }, 1200));
+    const double versusShown = engine::Time::timeAsDouble();
+    Settled(20);
+    ASSERT_NE(match->Opponent(), nullptr);
+    EXPECT_EQ(Text(versus->playerStats->opponentName), match->Opponent()->name);
+    ASSERT_FALSE(versus->playerStats->opponentStats.empty());
+    for (const auto& item : versus->playerStats->opponentStats) {
+        const std::int32_t value = match->Opponent()->GetStatValue(item->myStat);
+        EXPECT_EQ(item->targetValue, value);
+        const int band = LoadingMatchPlayerStatsItem::Band(value);
+        EXPECT_EQ(item->step1Bg->activeSelf(), band == 1) << value;
+        EXPECT_EQ(item->step2Bg->activeSelf(), band == 2) << value;
+        EXPECT_EQ(item->step3Bg->activeSelf(), band == 3) << value;
+    }
+    EXPECT_EQ(OpponentModelOnScreen().find(kAltSkin) != std::string::npos, row.sameCharacter)
+        << OpponentModelOnScreen();
+    ASSERT_TRUE(RunUntil([&] { return InGameScene(); }, 600));
+    // The text changes after its fade-out of 0.2 s; the look at the versus counts from the fade's start.
+    EXPECT_NEAR(engine::Time::timeAsDouble() - versusShown, LoadingMatchUIPanel::readOpponentStatsDelay - 0.2,
+                0.05);
+    EXPECT_EQ(Host()->findMatchEndpointResultStatus(), Status::NotStarted);
+
+    // The pitch: the opponent wears the other skin exactly when both play one character.
+    ASSERT_TRUE(RunUntil([&] { return GameUi() && GameUi()->topBar && GameUi()->topBar->isShowing; }, 1200));
+    const KickControllerFreeKicks* kick =
+        dynamic_cast<KickControllerFreeKicks*>(Initialiser::instance()->activeKickController.Get());
+    ASSERT_NE(kick, nullptr);
+    ASSERT_NE(kick->botInstance, nullptr);
+    EXPECT_EQ(kick->botInstance->skinId == kAltSkin, row.sameCharacter);
+
+    // The HUD after each shot: the top bar's scores follow the match; in sudden death the round reads
+    // "TURN_EXTRA_ROUND" and the shoot-out marks show.
+    InGameUIPanel* hud = GameUi()->topBar.Get();
+    int checkedShots = 0;
+    int hudBehind = 0;
+    std::set<std::string> roundTexts;
+    bool shootoutMarksShown = false;
+    int waitingSince = -1;
+    const bool ended = RunUntil(
+        [&] {
+            if (match->IsGameFinished()) return true;
+            if (hud == nullptr || !Initialiser::instance()) return false;
+            roundTexts.insert(Text(hud->turnIndicator->roundNumberLabel));
+            if (match->IsInShootOuts() && ActiveInScene(hud->localPlayerScore->shootoutIndicatorContainer))
+                shootoutMarksShown = true;
+            if (checkedShots < shotsSeen && waitingSince < 0) waitingSince = engine::Time::frameCount();
+            if (waitingSince >= 0) {
+                const bool shown =
+                    Text(hud->localPlayerScore->playerScore) == std::to_string(match->LocalPlayerScore()) &&
+                    Text(hud->opponentScore->playerScore) == std::to_string(match->OpponentScore());
+                if (shown || engine::Time::frameCount() - waitingSince > 120) {
+                    hudBehind += shown ? 0 : 1;
+                    checkedShots = shotsSeen;
+                    waitingSince = -1;
+                }
+            }
+            return false;
+        },
+        60 * 60 * 20);
+    ASSERT_TRUE(ended);
+    EXPECT_GT(checkedShots, 0);
+    EXPECT_EQ(hudBehind, 0) << "the top bar shows the score after every shot";
+
+    // The course the seed gives, first.
+    const bool localWins = EndGameScreenPanel::IsLocalVictory(*match);
+    switch (row.course) {
+        case Course::LocalWins:
+            ASSERT_TRUE(localWins);
+            break;
+        case Course::LocalWinsEarly:
+            ASSERT_TRUE(localWins);
+            ASSERT_LT(match->CurrentRound(), 5) << "decided before the fifth round";
+            break;
+        case Course::LocalLoses:
+            ASSERT_FALSE(localWins);
+            ASSERT_EQ(scripted->dragsStarted, 0) << "every local turn timed out";
+            break;
+        case Course::SuddenDeath:
+            ASSERT_GT(match->ShootoutRoundCount(), 0)
+                << "level after five rounds: " << match->LocalPlayerScore() << "-" << match->OpponentScore()
+                << " round " << match->CurrentRound();
+            break;
+    }
+    if (row.course == Course::SuddenDeath) {
+        EXPECT_TRUE(shootoutMarksShown);
+        EXPECT_TRUE(roundTexts.count(LocalizationManager::Text("TURN_EXTRA_ROUND"))) << "sudden death named";
+    }
+
+    // The end screen: framing, score (the sudden-death goals with the rest), the stand-in's career points and
+    // rewards, the end sound, then continue.
+    engine::AudioLog::Current().Clear();
+    auto* end = dynamic_cast<EndGameUIPanel*>(GameUi()->GetPanel(UIPanel::EndGame));
+    ASSERT_NE(end, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return end->isShowing && ActiveInScene(end->continueButton.Get()); }, 1200));
+    Settled(30);
+    const auto result = Host()->LeaderboardManager()->lastMatchResult();
+    ASSERT_NE(result, nullptr) << "the stand-in took the result";
+    EXPECT_EQ(Text(end->youWinText),
+              LocalizationManager::Text(localWins ? "ENDGAME_YOU_WIN" : "ENDGAME_YOU_LOSE"));
+    EXPECT_EQ(end->leftPlayer->winBackground->activeSelf(), localWins);
+    EXPECT_EQ(end->rightPlayer->winBackground->activeSelf(), !localWins);
+    EXPECT_EQ(Text(end->endGameMatchResult->leftPlayerScore), std::to_string(match->LocalPlayerScore()));
+    EXPECT_EQ(Text(end->endGameMatchResult->rightPlayerScore), std::to_string(match->OpponentScore()));
+    ASSERT_NE(result->careerPoints, 0);
+    EXPECT_EQ(result->careerPoints > 0, localWins);
+    EXPECT_EQ(Text(end->careerPointsText), (localWins ? "+" : "") + std::to_string(result->careerPoints));
+    EXPECT_EQ(IOnlineSession::Instance()->GameProfile()->arenaProfile.careerPoints,
+              careerBefore + result->careerPoints);
+    int slots = 0;
+    for (const auto& slot : end->extraCurrencyRewards) slots += slot->gameObject()->activeSelf() ? 1 : 0;
+    EXPECT_EQ(slots, static_cast<int>(std::min<std::size_t>(result->winCurrencies.size(), 3)));
+    EXPECT_EQ(end->receivedBag->gameObject()->activeSelf(), localWins) << "a won match brings a bag";
+    EXPECT_EQ(engine::AudioLog::Current().CountClip(localWins ? kWinClip : kLoseClip), 1u);
+    EXPECT_EQ(engine::AudioLog::Current().CountClip(localWins ? kLoseClip : kWinClip), 0u);
+    EXPECT_EQ(OpponentModelOnScreen().find(kAltSkin) != std::string::npos, row.sameCharacter)
+        << OpponentModelOnScreen();
+    EXPECT_EQ(Posts("/game/match-finished"), 1);
+    EXPECT_EQ(Posts("/game/forfeit-match"), 0);
+
+    end->BackToMainMenu();
+    end->BackToMainMenu();
+    const engine::Ref<EndGameUIPanel> endRef(end);
+    ASSERT_TRUE(RunUntil([&] { return !endRef && Menu() && !Menu()->IsShowingStartingPanels(); }, 1200));
+    EXPECT_EQ(SceneTransitionManager::instance()->TargetIntent(), nullptr);
+    const auto wall =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart);
+    std::printf("[whole match] %s: %d frames, %lld ms wall, score %d-%d\n", row.name.c_str(),
+                engine::Time::frameCount() - frameStart, static_cast<long long>(wall.count()),
+                match->LocalPlayerScore(), match->OpponentScore());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, LeagueWholeMatch,
+    ::testing::Values(
+        LeagueRow{"win_early_end", {6, ScriptedPlayer::GoodSavePhase, true}, false, Course::LocalWinsEarly},
+        LeagueRow{"loss_by_time_outs", {5, std::nullopt, false}, false, Course::LocalLoses},
+        LeagueRow{"level_after_five_sudden_death", {2, 0.6f, true}, false, Course::SuddenDeath},
+        LeagueRow{"same_character", {11, 0.6f, true}, true, Course::LocalWins}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace whole_match_test
