@@ -16,10 +16,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
+#include "engine/platform/Device.h"
 #include "engine/tween/Tweens.h"
+#include "frame/boot/RebootManager.h"
 #include "frame/boot/SceneTransitionManager.h"
 #include "frame/localization/LocalizationManager.h"
 #include "frame/spine/GlobalCallbacks.h"
+#include "frame/ui/SimplePopupBehaviour.h"
 #include "match/Initialiser.h"
 #include "match/MatchMetaLinks.h"
 #include "match/freekicks/KickControllerFreeKicks.h"
@@ -39,6 +42,7 @@
 #include "match/ui/LoadingMatchUIPanel.h"
 #include "match/ui/PauseGameUIPanel.h"
 #include "menus/shell/MenuTestSupport.h"
+#include "meta/competition/TournamentManager.h"
 #include "meta/hub/LeaderboardManager.h"
 #include "online/models/MatchRecords.h"
 #include "support/MenuMatchStart.h"
@@ -333,6 +337,228 @@ INSTANTIATE_TEST_SUITE_P(
         LeagueRow{"loss_by_time_outs", {5, std::nullopt, false}, false, Course::LocalLoses},
         LeagueRow{"level_after_five_sudden_death", {2, 0.6f, true}, false, Course::SuddenDeath},
         LeagueRow{"same_character", {11, 0.6f, true}, true, Course::LocalWins}),
+    [](const auto& info) { return info.param.name; });
+
+// ---- Leaving, rebooting, failing ----
+
+// A league match started and played by the scripted player up to the HUD; false when it never got there.
+class LeagueMatchOn : public WholeMatch {
+public:
+    bool StartAndReachTheHud(const Player& player = {}) {
+        Prepare(player);
+        match = test_support::StartMatchFromMenu(GameModeType::FreeKicks, std::string("League_1"));
+        return match != nullptr &&
+               RunUntil([&] { return InGameScene() && GameUi() && GameUi()->topBar->isShowing; }, 2400);
+    }
+    EndGameUIPanel* EndScreen() {
+        return GameUi() ? dynamic_cast<EndGameUIPanel*>(GameUi()->GetPanel(UIPanel::EndGame)) : nullptr;
+    }
+    // Until the end screen's continue shows.
+    bool RunToEndScreen() {
+        return RunUntil(
+            [&] {
+                EndGameUIPanel* end = EndScreen();
+                return end && end->isShowing && ActiveInScene(end->continueButton.Get());
+            },
+            60 * 60 * 20);
+    }
+    std::shared_ptr<FreeKicksGameModeData> match;
+};
+
+TEST_F(LeagueMatchOn, PausedTheClockStopsEvenThroughTheBackgroundThenLeavingForfeitsOnce) {
+    ASSERT_TRUE(StartAndReachTheHud());
+    int paused = 0, resumed = 0, leaving = 0;
+    GlobalCallbacks::OnGamePaused.Register(EmptyVoidDelegate::Callback::Keyed(&paused, [&] { ++paused; }));
+    GlobalCallbacks::OnGameResumed.Register(EmptyVoidDelegate::Callback::Keyed(&resumed, [&] { ++resumed; }));
+    GlobalCallbacks::OnLeavingGame.Register(EmptyVoidDelegate::Callback::Keyed(&leaving, [&] { ++leaving; }));
+
+    // Pause and resume, a short trip to the background while paused.
+    GameUi()->ShowPanel(UIPanel::PauseMenu);
+    auto* pause = dynamic_cast<PauseGameUIPanel*>(GameUi()->GetPanel(UIPanel::PauseMenu));
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_EQ(paused, 1);
+    const double frozen = engine::Time::timeAsDouble();
+    Settled(30);
+    engine::Device::RaisePause(true);
+    Settled(5);
+    engine::Device::RaisePause(false);
+    Settled(5);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_EQ(engine::Time::timeAsDouble(), frozen) << "no game time passes behind the menu";
+    pause->OnCloseButtonClick();
+    Settled(30);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(resumed, 1);
+    EXPECT_GT(engine::Time::timeAsDouble(), frozen);
+
+    // Pause again and leave, tapped twice: one forfeit, no resume.
+    GameUi()->ShowPanel(UIPanel::PauseMenu);
+    Settled(10);
+    pause->LeaveGame();
+    pause->LeaveGame();
+    ASSERT_TRUE(RunToEndScreen());
+    EXPECT_EQ(leaving, 1);
+    EXPECT_EQ(resumed, 1);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(match->IsForfeit());
+    EndGameUIPanel* end = EndScreen();
+    EXPECT_TRUE(end->endGameMatchResult->forfeitContainer->activeSelf()) << "the forfeit notice";
+    EXPECT_EQ(Text(end->youWinText), LocalizationManager::Text("ENDGAME_YOU_LOSE"));
+    EXPECT_EQ(Posts("/game/forfeit-match"), 1);
+    EXPECT_EQ(Posts("/game/match-finished"), 0);
+    EXPECT_TRUE(AllSimplePopups().empty()) << "the stand-in refused nothing";
+    GlobalCallbacks::OnGamePaused.Unregister(EmptyVoidDelegate::Callback::Keyed(&paused, [] {}));
+    GlobalCallbacks::OnGameResumed.Unregister(EmptyVoidDelegate::Callback::Keyed(&resumed, [] {}));
+    GlobalCallbacks::OnLeavingGame.Unregister(EmptyVoidDelegate::Callback::Keyed(&leaving, [] {}));
+}
+
+struct RebootRow {
+    std::string name;
+    bool leave;  // left through the pause menu (tapped twice) before the end screen
+};
+
+void PrintTo(const RebootRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class RebootOnTheEndScreen : public LeagueMatchOn, public ::testing::WithParamInterface<RebootRow> {};
+
+// Five minutes in the background on the end screen reboot the game softly: the finished match was
+// reported once and stays so.
+TEST_P(RebootOnTheEndScreen, ReportsTheFinishedMatchOnlyOnce) {
+    DriveClock(engine::DateTime(2030, 4, 29, 12, 0, 0, engine::DateTimeKind::Utc));
+    ASSERT_TRUE(StartAndReachTheHud({6, ScriptedPlayer::GoodSavePhase, true}));
+    if (GetParam().leave) {
+        GameUi()->ShowPanel(UIPanel::PauseMenu);
+        Settled(10);
+        auto* pause = dynamic_cast<PauseGameUIPanel*>(GameUi()->GetPanel(UIPanel::PauseMenu));
+        ASSERT_NE(pause, nullptr);
+        pause->LeaveGame();
+        pause->LeaveGame();
+    }
+    ASSERT_TRUE(RunToEndScreen());
+    const int finished = Posts("/game/match-finished");
+    const int forfeits = Posts("/game/forfeit-match");
+    EXPECT_EQ(finished + forfeits, 1);
+    EXPECT_EQ(forfeits, GetParam().leave ? 1 : 0);
+    // The finished match stands: forfeiting it now changes and sends nothing.
+    Initialiser::instance()->ForfeitMatch();
+    Settled(10);
+    EXPECT_EQ(match->IsForfeit(), GetParam().leave);
+    EXPECT_EQ(Posts("/game/forfeit-match"), forfeits);
+
+    engine::Device::RaisePause(true);
+    testClock->Advance(engine::TimeSpan::FromSeconds(301));
+    engine::Device::RaisePause(false);
+    ASSERT_TRUE(RunUntil([&] { return RebootManager::isReboot; }, 60)) << "the soft reboot began";
+    ASSERT_TRUE(RunUntil([&] { return AtMenu() && Menu() && !Menu()->IsShowingStartingPanels(); }, 6000));
+    Settled(60);
+    EXPECT_EQ(Posts("/game/match-finished"), finished);
+    EXPECT_EQ(Posts("/game/forfeit-match"), forfeits) << "no second report";
+    EXPECT_TRUE(AllSimplePopups().empty()) << "the stand-in refused nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RebootOnTheEndScreen,
+                         ::testing::Values(RebootRow{"played_to_the_end", false},
+                                           RebootRow{"left_tapped_twice", true}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(LeagueMatchOn, AFailedResultPostShowsContinueWithoutRewards) {
+    standin::Fault refused;
+    refused.count = 0;
+    server->SetFault("/api/v1/game/match-finished", refused);
+    ASSERT_TRUE(StartAndReachTheHud({6, ScriptedPlayer::GoodSavePhase, true}));
+    ASSERT_TRUE(RunToEndScreen());
+    EXPECT_GE(Posts("/game/match-finished"), 1);
+    EndGameUIPanel* end = EndScreen();
+    EXPECT_EQ(Text(end->youWinText), LocalizationManager::Text("ENDGAME_YOU_WIN")) << "seed 6 wins";
+    EXPECT_FALSE(end->careerPointsContainer->activeSelf());
+    EXPECT_FALSE(end->receivedBag->gameObject()->activeSelf());
+    for (const auto& slot : end->extraCurrencyRewards) EXPECT_FALSE(slot->gameObject()->activeSelf());
+    server->ClearFaults();
+    for (SimplePopupBehaviour* popup : AllSimplePopups()) popup->okAction->onClick.Invoke();
+    end->BackToMainMenu();
+    const engine::Ref<EndGameUIPanel> endRef(end);
+    ASSERT_TRUE(RunUntil([&] { return !endRef && Menu() && !Menu()->IsShowingStartingPanels(); }, 1200));
+}
+
+// ---- A failed search ----
+
+struct SearchFailureRow {
+    std::string name;
+    GameModeType mode;
+    int code;
+    std::string message;
+    std::string popupText;  // the shipped sheet's text
+};
+
+void PrintTo(const SearchFailureRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class SearchFailure : public WholeMatch, public ::testing::WithParamInterface<SearchFailureRow> {};
+
+TEST_P(SearchFailure, ThePopupNamesTheReasonAndOkBringsTheMenuBack) {
+    const SearchFailureRow& row = GetParam();
+    const bool tournament = row.mode == GameModeType::Tournament;
+    if (tournament) {
+        // The stand-in's weekly cup, joined on a Wednesday by a player rated for tournaments.
+        DriveClock(engine::DateTime(2030, 5, 1, 12, 0, 0, engine::DateTimeKind::Utc));
+        EditFixture([](nlohmann::json& game) { game["ap"]["mcp"] = 40; });
+    }
+    Prepare({});
+    if (tournament) {
+        ASSERT_TRUE(RunUntil([&] { return Host()->TournamentManager()->IsLoaded(); }));
+        engine::Task<TournamentManager::TournamentOpResultEnum> joining =
+            Host()->TournamentManager()->JoinTournament(std::nullopt);
+        ASSERT_TRUE(RunUntil([&] { return joining.IsCompleted(); }));
+        ASSERT_EQ(joining.Result(), TournamentManager::TournamentOpResultEnum::Success);
+        Settled();
+    }
+    standin::Fault refused;
+    refused.resultCode = row.code;
+    refused.httpStatus = 400;
+    refused.message = row.message;
+    server->SetFault(tournament ? "/api/v1/server/request-match" : "/api/v1/game/find-match", refused);
+
+    const std::shared_ptr<FreeKicksGameModeData> match = test_support::StartMatchFromMenu(
+        row.mode, tournament ? std::nullopt : std::optional<std::string>("League_1"));
+    ASSERT_NE(match, nullptr);
+    SimplePopupBehaviour* popup = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        for (SimplePopupBehaviour* open : AllSimplePopups())
+            if (open->title && open->title->text() == "Error" && open->description &&
+                open->description->text() == row.popupText)
+                popup = open;
+        return popup != nullptr;
+    })) << "no popup with that text";
+    EXPECT_EQ(Host()->findMatchEndpointResultStatus(), Status::NotStarted);
+    EXPECT_NE(SceneTransitionManager::instance()->ArenaLoadingState(), ArenaLoadingState::Loaded)
+        << "the arena is unloaded";
+
+    popup->okAction->onClick.Invoke();
+    ASSERT_TRUE(RunUntil([&] { return !Menu()->IsOpen(UIPanel::LoadingMatchMenu); }, 120)) << "versus gone";
+    Settled(60);
+    const CharacterSelectionController* characters = CharacterSelectionController::instance();
+    ASSERT_NE(characters, nullptr);
+    EXPECT_TRUE(characters->currentCharacter) << "the menu's character is back";
+    EXPECT_EQ(ModelUnder(characters->matchRightCharacterRoot.Get()), "");
+    EXPECT_EQ(ModelUnder(characters->matchLeftCharacterRoot.Get()), "");
+    EXPECT_FALSE(Loaded("Game"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, SearchFailure,
+    ::testing::Values(SearchFailureRow{"league", GameModeType::FreeKicks, 3001, "busy",
+                                       "No opponent was found. Please try again."},
+                      SearchFailureRow{"tournament_out_of_round", GameModeType::Tournament, 7001, "late",
+                                       "This tournament round is over. Wait for the next round to play."},
+                      SearchFailureRow{"tournament_alone", GameModeType::Tournament, 6003, "alone",
+                                       "Nobody else has joined this tournament yet. Try again soon."},
+                      SearchFailureRow{"tournament_other", GameModeType::Tournament, 7003,
+                                       "Cup <b>closed</b>",
+                                       "An error occurred: Cup &lt;b&gt;closed&lt;/b&gt;"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
