@@ -41,6 +41,7 @@
 #include "match/ui/LoadingMatchPlayerStatsItem.h"
 #include "match/ui/LoadingMatchUIPanel.h"
 #include "match/ui/PauseGameUIPanel.h"
+#include "match/ui/TournamentEndGameUIPanel.h"
 #include "menus/shell/MenuTestSupport.h"
 #include "meta/competition/TournamentManager.h"
 #include "meta/hub/LeaderboardManager.h"
@@ -130,6 +131,19 @@ public:
         scripted = engine::Ref<ScriptedPlayer>(script);
         GameplayCallbacks::OnShotResult.Register(DelegateCallback<const ShotResultData&>::Keyed(
             this, [this](const ShotResultData&) { ++shotsSeen; }));
+    }
+
+    // At the home screen on a Wednesday of the stand-in's weekly cup, rated for tournaments and joined.
+    void PrepareInTheWeeklyCup(const Player& player) {
+        DriveClock(engine::DateTime(2030, 5, 1, 12, 0, 0, engine::DateTimeKind::Utc));
+        EditFixture([](nlohmann::json& game) { game["ap"]["mcp"] = 40; });
+        Prepare(player);
+        ASSERT_TRUE(RunUntil([&] { return Host()->TournamentManager()->IsLoaded(); }));
+        engine::Task<TournamentManager::TournamentOpResultEnum> joining =
+            Host()->TournamentManager()->JoinTournament(std::nullopt);
+        ASSERT_TRUE(RunUntil([&] { return joining.IsCompleted(); }));
+        ASSERT_EQ(joining.Result(), TournamentManager::TournamentOpResultEnum::Success);
+        Settled();
     }
 
     static std::string LocalCharacter() {
@@ -502,20 +516,11 @@ class SearchFailure : public WholeMatch, public ::testing::WithParamInterface<Se
 TEST_P(SearchFailure, ThePopupNamesTheReasonAndOkBringsTheMenuBack) {
     const SearchFailureRow& row = GetParam();
     const bool tournament = row.mode == GameModeType::Tournament;
-    if (tournament) {
-        // The stand-in's weekly cup, joined on a Wednesday by a player rated for tournaments.
-        DriveClock(engine::DateTime(2030, 5, 1, 12, 0, 0, engine::DateTimeKind::Utc));
-        EditFixture([](nlohmann::json& game) { game["ap"]["mcp"] = 40; });
-    }
-    Prepare({});
-    if (tournament) {
-        ASSERT_TRUE(RunUntil([&] { return Host()->TournamentManager()->IsLoaded(); }));
-        engine::Task<TournamentManager::TournamentOpResultEnum> joining =
-            Host()->TournamentManager()->JoinTournament(std::nullopt);
-        ASSERT_TRUE(RunUntil([&] { return joining.IsCompleted(); }));
-        ASSERT_EQ(joining.Result(), TournamentManager::TournamentOpResultEnum::Success);
-        Settled();
-    }
+    if (tournament)
+        PrepareInTheWeeklyCup({});
+    else
+        Prepare({});
+    if (HasFatalFailure()) return;
     standin::Fault refused;
     refused.resultCode = row.code;
     refused.httpStatus = 400;
@@ -560,6 +565,91 @@ INSTANTIATE_TEST_SUITE_P(
                                        "Cup <b>closed</b>",
                                        "An error occurred: Cup &lt;b&gt;closed&lt;/b&gt;"}),
     [](const auto& info) { return info.param.name; });
+
+// ---- Tournament matches ----
+
+struct TournamentRow {
+    std::string name;
+    bool leave;  // left through the pause menu once the HUD is up
+};
+
+void PrintTo(const TournamentRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class TournamentWholeMatch : public WholeMatch, public ::testing::WithParamInterface<TournamentRow> {
+public:
+    // The points the stand-in gave the player's last tournament match; none when it scored none.
+    std::optional<std::int64_t> StandinLastMatchPoints() {
+        std::optional<std::int64_t> last;
+        standin::PlayerData player = StandinPlayer();
+        for (const auto& [id, entry] : player.Side("tournaments").items()) {
+            if (!entry.is_object() || !entry.contains("rounds")) continue;
+            for (const auto& round : entry["rounds"])
+                if (round.contains("scores") && round["scores"].is_array() && !round["scores"].empty())
+                    last = round["scores"].back().get<std::int64_t>();
+        }
+        return last;
+    }
+};
+
+TEST_P(TournamentWholeMatch, TheEndScreenShowsTheScoreTheServerGaveAndContinueOpensTheTournament) {
+    const TournamentRow& row = GetParam();
+    PrepareInTheWeeklyCup({6, ScriptedPlayer::GoodSavePhase, true});
+    if (HasFatalFailure()) return;
+    const auto wallStart = std::chrono::steady_clock::now();
+    const int frameStart = engine::Time::frameCount();
+    const std::shared_ptr<FreeKicksGameModeData> match =
+        test_support::StartMatchFromMenu(GameModeType::Tournament, std::nullopt);
+    ASSERT_NE(match, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return InGameScene() && GameUi() && GameUi()->topBar->isShowing; }, 2400));
+    if (row.leave) {
+        GameUi()->ShowPanel(UIPanel::PauseMenu);
+        Settled(10);
+        auto* pause = dynamic_cast<PauseGameUIPanel*>(GameUi()->GetPanel(UIPanel::PauseMenu));
+        ASSERT_NE(pause, nullptr);
+        EXPECT_TRUE(pause->leaveGameButton->interactable()) << "a tournament match can be left";
+        pause->LeaveGame();
+    }
+    auto* end = dynamic_cast<TournamentEndGameUIPanel*>(GameUi()->GetPanel(UIPanel::TournamentEndGame));
+    ASSERT_NE(end, nullptr);
+    ASSERT_TRUE(
+        RunUntil([&] { return end->isShowing && ActiveInScene(end->continueButton.Get()); }, 60 * 60 * 20));
+    ASSERT_TRUE(RunUntil([&] { return Posts("/server/end-tournament-match") > 0; }, 600));
+    Settled(30);
+
+    // The course: a forfeit, or a played match won.
+    EXPECT_EQ(match->IsForfeit(), row.leave);
+    if (!row.leave) {
+        ASSERT_TRUE(EndGameScreenPanel::IsLocalVictory(*match)) << "seed 6 wins";
+    }
+    const std::optional<std::int64_t> points = StandinLastMatchPoints();
+    ASSERT_TRUE(points.has_value()) << "the stand-in scored the match";
+    if (row.leave) {
+        EXPECT_EQ(*points, 5) << "a forfeit scores the least";
+    }
+    EXPECT_EQ(Text(end->finalScoreText), std::to_string(*points));
+    EXPECT_EQ(end->endGameMatchResult->forfeitContainer->activeSelf(), row.leave);
+    EXPECT_EQ(Posts("/server/end-tournament-match"), 1);
+    EXPECT_TRUE(AllSimplePopups().empty()) << "the stand-in refused nothing";
+
+    end->BackToMainMenu();
+    const Intent* intent = SceneTransitionManager::instance()->TargetIntent();
+    ASSERT_NE(intent, nullptr);
+    EXPECT_EQ(intent->Action, "open");
+    EXPECT_EQ(intent->Target, "tournament");
+    const engine::Ref<TournamentEndGameUIPanel> endRef(end);
+    ASSERT_TRUE(RunUntil([&] { return !endRef && Menu() && !Menu()->IsShowingStartingPanels(); }, 1200));
+    const auto wall =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart);
+    std::printf("[whole match] tournament %s: %d frames, %lld ms wall, score %d-%d\n", row.name.c_str(),
+                engine::Time::frameCount() - frameStart, static_cast<long long>(wall.count()),
+                match->LocalPlayerScore(), match->OpponentScore());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, TournamentWholeMatch,
+                         ::testing::Values(TournamentRow{"won", false}, TournamentRow{"forfeit", true}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace whole_match_test
