@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Preferences.h"
 #include "engine/tween/Tweens.h"
 #include "frame/boot/RebootManager.h"
 #include "frame/boot/SceneTransitionManager.h"
@@ -650,6 +651,66 @@ TEST_P(TournamentWholeMatch, TheEndScreenShowsTheScoreTheServerGaveAndContinueOp
 INSTANTIATE_TEST_SUITE_P(Ends, TournamentWholeMatch,
                          ::testing::Values(TournamentRow{"won", false}, TournamentRow{"forfeit", true}),
                          [](const auto& info) { return info.param.name; });
+
+// ---- A new player's intro match ----
+
+class IntroWholeMatch : public WholeMatch {
+public:
+    IntroWholeMatch() { returningPlayers = false; }
+};
+
+// The first launch plays the intro (its coach tapped through by the scripted player), whose end screen's
+// continue brings the menu; the stand-in has the intro played, the device the gameplay tutorial finished.
+TEST_F(IntroWholeMatch, TheFirstLaunchPlaysTheIntroToTheEndScreenAndTheMenu) {
+    MatchRandom::SetSeedSource(std::make_shared<engine::RandomSource>(2u));
+    engine::GameObject* go = engine::GameObject::Create("ScriptedPlayer");
+    go->SetActive(false);
+    auto* script = go->AddComponent<ScriptedPlayer>();
+    script->seed = 2;
+    script->pressContinueAtEnd = true;
+    go->SetActive(true);
+    engine::DontDestroyOnLoad(go);
+    scripted = engine::Ref<ScriptedPlayer>(script);
+    const auto wallStart = std::chrono::steady_clock::now();
+    const int frameStart = engine::Time::frameCount();
+    Launch();
+    ASSERT_TRUE(RunUntil(
+        [] { return Initialiser::instance() != nullptr && Initialiser::instance()->IsInitialzed(); }, 6000));
+    auto intro = std::dynamic_pointer_cast<FreeKicksGameModeData>(Initialiser::instance()->gameModeData);
+    ASSERT_NE(intro, nullptr);
+    ASSERT_EQ(intro->GameMode(), GameModeType::IntroMatch);
+    auto* pause =
+        GameUi() ? dynamic_cast<PauseGameUIPanel*>(GameUi()->GetPanel(UIPanel::PauseMenu)) : nullptr;
+    ASSERT_NE(pause, nullptr);
+    GameUi()->ShowPanel(UIPanel::PauseMenu);
+    Settled(10);
+    EXPECT_FALSE(pause->leaveGameButton->interactable()) << "the intro cannot be left";
+    pause->OnCloseButtonClick();
+    Settled(10);
+
+    bool endScreenShown = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (GameUi() && GameUi()->endGamePanel && GameUi()->endGamePanel->isShowing)
+                endScreenShown = true;
+            return endScreenShown && AtMenu() && Menu() && !Menu()->IsShowingStartingPanels();
+        },
+        60 * 60 * 20));
+    const auto wall =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart);
+    std::printf("[whole match] intro: %d frames, %lld ms wall, score %d-%d\n",
+                engine::Time::frameCount() - frameStart, static_cast<long long>(wall.count()),
+                intro->LocalPlayerScore(), intro->OpponentScore());
+    EXPECT_TRUE(intro->IsGameFinished());
+    EXPECT_FALSE(intro->IsForfeit());
+    EXPECT_GE(intro->LocalPlayerScore(), 3) << "the coach's three goals";
+    EXPECT_EQ(intro->OpponentScore(), 0) << "the coach's three saves";
+    EXPECT_TRUE(scripted && scripted->continuesTapped == 1);
+    EXPECT_EQ(Posts("/game/match-finished"), 1);
+    EXPECT_TRUE(StandinPlayer().game().ftueProfile.introMatchPlayed) << "the stand-in has the intro played";
+    EXPECT_EQ(engine::Preferences::GetInt("ftue_gameplay_finished", -1), 1);
+    EXPECT_FALSE(Loaded("Game"));
+}
 
 }  // namespace
 }  // namespace whole_match_test
