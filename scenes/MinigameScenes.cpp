@@ -141,7 +141,7 @@ MinigameScenes::Built MinigameScenes::Build(Mode mode) {
         pipelineData.value_or(ShotPipelineBuilder::Data{}), config, canvas->transform());
     built.input = pipeline.input;
 
-    // Panels: the HUD (with the round timer of the targets minigame) and the end screen.
+    // Panels: the HUD (with the round timer of the targets minigame), the end screen and the pause menu.
     const MinigameUiTemplates::Built panels = MinigameUiTemplates::BuildMinigamePanels(
         canvas->transform(), canvas->GetComponent<engine::GraphicRaycaster>(), GameModeOf(mode));
     built.panels = panels.container;

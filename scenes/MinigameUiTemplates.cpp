@@ -6,6 +6,7 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/Image.h"
 #include "frame/ui/rewards/RankingRewardDetailsUI.h"
+#include "match/ui/PauseGameUIPanel.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "minigames/ui/MinigameShotIndicator.h"
 #include "minigames/ui/MinigameShotTimerUI.h"
@@ -14,6 +15,7 @@
 #include "minigames/ui/MinigamesEndGameUIPanel.h"
 #include "minigames/ui/MinigamesLoadingGameUIPanel.h"
 #include "minigames/ui/MinigamesSoloScorePanel.h"
+#include "scenes/MatchScreensBuilder.h"
 #include "scenes/SceneBuildHelpers.h"
 
 namespace scenes {
@@ -220,6 +222,9 @@ MinigameUiTemplates::Built MinigameUiTemplates::BuildMinigamePanels(engine::Tran
     if (mode == GameModeType::Minigame_Targets)
         built.timer = BuildTimer(container->masterUiPanel->container->transform());
     container->endGame = BuildEndScreen(panels->transform());
+    // The match's pause menu; its button lives on the HUD, so it goes with the HUD when the end screen opens.
+    container->pauseGame = BuildPauseMenuPanel(panels->transform());
+    BuildPauseMenuButton(container->masterUiPanel->container->transform());
     container->inputBlocker = build::InputBlocker(ui->transform(), raycaster);
     built.container = container;
     return built;

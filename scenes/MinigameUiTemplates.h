@@ -12,8 +12,8 @@ class Transform;
 
 namespace scenes {
 
-// The minigame screens: the HUD, its round timer and the end screen of the minigame scenes, and the
-// loading screen of the menu.
+// The minigame screens: the HUD, its round timer, the end screen and the pause menu of the minigame scenes,
+// and the loading screen of the menu.
 struct MinigameUiTemplates {
     static constexpr const char* ShotIndicatorTemplate = "MinigameShotIndicator";
     static constexpr const char* LoadingScreenTemplate = "MinigamesLoadingGameUIPanel";
