@@ -45,7 +45,7 @@ class DailyChallengeRun : public EconomyE2E, public ::testing::WithParamInterfac
 protected:
     static DailyChallengesManager* Daily() { return DailyChallengesManager::instance(); }
 
-    void Ready() {
+    void Ready(bool closeTheOffer = true) {
         clock->Advance(engine::TimeSpan::FromMinutes(1.0));
         EditFixture([](nlohmann::json& game) {
             game["ap"]["mcp"] = 100;
@@ -58,6 +58,7 @@ protected:
         // player must (it would cover the minigame's screen).
         ASSERT_TRUE(
             RunUntil([] { return !test_support::OpenPopups<MainMenuTriggeredBundlePopup>().empty(); }));
+        if (!closeTheOffer) return;
         std::vector<engine::Ref<MainMenuTriggeredBundlePopup>> offers;
         for (MainMenuTriggeredBundlePopup* offer : test_support::OpenPopups<MainMenuTriggeredBundlePopup>()) {
             offers.emplace_back(offer);
@@ -87,7 +88,8 @@ protected:
 
     // The challenge's screen, then a tap on its first tier's free play: the loading screen opens with the
     // tier's model.
-    std::shared_ptr<MinigameGameModeData> OpenLoadingScreen(const ChallengeCase& c) {
+    // With `tap` false the play button is pressed without the hit test (a popup over it would take a tap).
+    std::shared_ptr<MinigameGameModeData> OpenLoadingScreen(const ChallengeCase& c, bool tap = true) {
         EXPECT_TRUE(Daily()->SetCurrentChallengeById(c.challengeId));
         MainMenuUIContainer* menu = MainMenuUIContainer::Menu();
         menu->ShowPanel(UIPanel::DailyChallengeSingle);
@@ -98,7 +100,12 @@ protected:
         auto* row = rows->GetChild(0)->gameObject()->GetComponent<DailyChallengesSlot>();
         EXPECT_EQ(row->options()->PlayMode, ChallengePlayMode::Play);
         // The loadout's accuracy may fall short of the tier's: the warning's yes plays anyway.
-        Tap(row->playButtonFree->gameObject());
+        if (tap)
+            Tap(row->playButtonFree->gameObject());
+        else {
+            row->playButtonFree->onClick.Invoke();
+            Frames(30);
+        }
         if (auto* warning = menu->GetPanel<NotEnoughStatsUIPanel>(UIPanel::NotEnoughStatsPopup);
             warning && menu->IsOpen(UIPanel::NotEnoughStatsPopup))
             warning->OnYesButtonClick();
@@ -204,6 +211,31 @@ INSTANTIATE_TEST_SUITE_P(
                       ChallengeCase{"Power", "DC_Power", GameModeType::Minigame_Power},
                       ChallengeCase{"Curve", "DC_Curve", GameModeType::Minigame_GoalSize}),
     [](const ::testing::TestParamInfo<ChallengeCase>& info) { return std::string(info.param.name); });
+
+class DailyChallengeUnderAnOffer : public DailyChallengeRun {};
+
+// The shop's offer still open when the loading screen hands over: the minigame scene comes up without it, and
+// the first swipe is a shot.
+TEST_F(DailyChallengeUnderAnOffer, TheMenusOfferClosesWhenTheMinigameTakesOver) {
+    Ready(false);
+    std::vector<engine::Ref<MainMenuTriggeredBundlePopup>> offers;
+    for (MainMenuTriggeredBundlePopup* offer : test_support::OpenPopups<MainMenuTriggeredBundlePopup>())
+        offers.emplace_back(offer);
+    ASSERT_FALSE(offers.empty());
+    const std::shared_ptr<MinigameGameModeData> model =
+        OpenLoadingScreen({"Power", "DC_Power", GameModeType::Minigame_Power}, false);
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(test_support::OpenPopups<MainMenuTriggeredBundlePopup>().empty())
+        << "over the loading screen the offer is still the menu's";
+    ASSERT_TRUE(RunUntil([&] { return Controller() && Controller()->minigameModel == model; }));
+    ASSERT_TRUE(RunUntil([&offers] {
+        for (const auto& offer : offers)
+            if (offer.Get() && offer->state() != BasePopup::State::Closed) return false;
+        return true;
+    })) << "the offer stayed over the minigame";
+    EXPECT_TRUE(test_support::OpenPopups<MainMenuTriggeredBundlePopup>().empty());
+    Swipe(*model);
+}
 
 class DailyChallengeDroppedEnd : public DailyChallengeRun {};
 
