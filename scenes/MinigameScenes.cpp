@@ -30,6 +30,7 @@
 #include "minigames/MinigameFtuePanel.h"
 #include "minigames/TargetBallExplosionOnGoal.h"
 #include "scenes/BallBuilder.h"
+#include "scenes/CharacterStage.h"
 #include "scenes/GoalBuilder.h"
 #include "scenes/KickPositionsBuilder.h"
 #include "scenes/MinigameLevelsBuilder.h"
@@ -127,6 +128,8 @@ MinigameScenes::Built MinigameScenes::Build(Mode mode) {
     GameObject::Create("CameraRig")->AddComponent<CameraController>();
     GameObject::Create("GameSceneNotifier")->AddComponent<NotifyEnterGameScene>();
     GameObject::Create("Intro")->AddComponent<IntroController>();
+    // The end screen shows the player through its versus camera; no menu character here.
+    BuildCharacterStage(false);
 
     std::optional<GoalBuilder::Data> goal = GoalBuilder::LoadShipped(error);
     if (goal) built.gates = GoalBuilder::Build(*goal);

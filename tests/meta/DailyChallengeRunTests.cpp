@@ -185,6 +185,12 @@ TEST_P(DailyChallengeRun, RunsFromTheLoadingScreenBackToTheChallenge) {
     PlayAndWin(c);
     EXPECT_EQ(StandinAmount("Currency_Gold"), gold + 100) << "the tier's reward";
     EXPECT_EQ(EndScreen()->rewardDetails->bundleModel.has_value(), true);
+    // The player's character, posed for the win, in front of the versus camera whose picture the screen
+    // shows.
+    ASSERT_TRUE(RunUntil([] { return EndScreen()->player->modelRenderTexture->activeSelf(); }));
+    EXPECT_NE(EndScreen()->characterSkinController.Get(), nullptr);
+    EXPECT_TRUE(EndScreen()->player->winBackground->activeSelf());
+    EXPECT_FALSE(EndScreen()->player->loseBackground->activeSelf());
     ASSERT_EQ(Daily()->PendingRewards.size(), 1u);
 
     EndScreen()->BackToMainMenu();

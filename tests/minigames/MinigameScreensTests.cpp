@@ -9,13 +9,17 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
+#include "engine/render/Camera.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/RawImage.h"
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/tracking/ITrackingSink.h"
 #include "frame/tracking/MinigameEvent.h"
 #include "frame/ui/PopupFactory.h"
 #include "frame/ui/SimplePopupBehaviour.h"
 #include "match/model/GameplayCallbacks.h"
+#include "match/presentation/CharacterSelectionController.h"
+#include "match/ui/EndGamePlayerDetails.h"
 #include "match/ui/PauseGameUIPanel.h"
 #include "minigames/KickTimerMinigame.h"
 #include "minigames/MinigameMetaLinks.h"
@@ -283,6 +287,42 @@ TEST(MinigamePause, LeavingEndsTheMinigameOnceAsLostWithoutResuming) {
     EXPECT_FALSE(game.world.Hud()->isShowing);
     EXPECT_FALSE(game.pauseButton->activeInHierarchy()) << "no pausing on the end screen";
 }
+
+// ---- The end screen's player ----
+
+class EndPlayer : public ::testing::TestWithParam<bool> {};
+
+TEST_P(EndPlayer, FramesTheVerdictAndShowsTheLeftVersusCamerasPicture) {
+    const bool won = GetParam();
+    MinigameWorld world(Mode::Power);
+    MinigameMetaLinks::Install(std::make_shared<ScriptedLinks>());
+    ASSERT_TRUE(world.Start(ModelFor(Mode::Power, 5, 3)));
+    world.built.controller->OpenEndGameMenu(won);
+    auto* end = dynamic_cast<MinigamesEndGameUIPanel*>(world.built.panels->GetPanel(UIPanel::EndGame));
+    EndGamePlayerDetails* player = end->player.Get();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(world.harness.StepUntil([&] { return player->modelRenderTexture->activeSelf(); }, 300));
+    EXPECT_EQ(player->winBackground->activeSelf(), won);
+    EXPECT_EQ(player->winForeground->activeSelf(), won);
+    EXPECT_EQ(player->loseBackground->activeSelf(), !won);
+    EXPECT_EQ(player->loseForeground->activeSelf(), !won);
+
+    const CharacterSelectionController* stage = CharacterSelectionController::instance();
+    ASSERT_NE(stage, nullptr) << "the minigame scene has its versus stage";
+    const engine::GameObject* camera = stage->matchLeftCharacterCamera.Get();
+    ASSERT_TRUE(camera && camera->activeSelf()) << "the left versus camera films";
+    const auto& texture = camera->GetComponent<engine::Camera>()->targetTexture();
+    ASSERT_TRUE(texture && !texture->name().empty());
+    const auto* picture = player->modelRenderTexture->GetComponent<engine::RawImage>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->texture(), texture->name()) << "the picture is that camera's texture";
+    MinigameMetaLinks::Install(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdicts, EndPlayer, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Won" : "Lost");
+                         });
 
 // ---- Container ----
 
