@@ -15,6 +15,7 @@
 #include "minigames/ui/MinigameShotTimerUI.h"
 #include "minigames/ui/MinigameTargetsUIContainer.h"
 #include "minigames/ui/MinigameUIPanel.h"
+#include "minigames/ui/MinigameUiLauncher.h"
 #include "minigames/ui/MinigamesEndGameUIPanel.h"
 #include "minigames/ui/MinigamesLoadingGameUIPanel.h"
 #include "minigames/ui/MinigamesSoloScorePanel.h"
@@ -268,6 +269,8 @@ void MinigameUiTemplates::BuildMinigameLoadingPanel(MainMenuUIContainer& contain
                                                     engine::Transform* panels) {
     Register();
     container.dailyChallengesLoadingGame = build::PanelFrom(LoadingScreenTemplate, panels);
+    // The developer launcher: no button leads to it, its handlers start nothing.
+    GameObject::Create("MinigameUiLauncher")->AddComponent<MinigameUiLauncher>();
 }
 
 }  // namespace scenes

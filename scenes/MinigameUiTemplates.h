@@ -27,7 +27,7 @@ struct MinigameUiTemplates {
     // the targets minigame.
     static Built BuildMinigamePanels(engine::Transform* canvas, engine::GraphicRaycaster* raycaster,
                                      Online::Server::Models::GameModeType mode);
-    // Panel DailyChallengesLoadingGame of the menu.
+    // Panel DailyChallengesLoadingGame of the menu, and the menu scene's developer launcher of minigames.
     static void BuildMinigameLoadingPanel(MainMenuUIContainer& container, engine::Transform* panels);
     static void Register();
 };

@@ -24,6 +24,7 @@
 #include "minigames/KickControllerMinigameBase.h"
 #include "minigames/MinigamePanelOptions.h"
 #include "minigames/ui/MinigameTargetsUIContainer.h"
+#include "minigames/ui/MinigameUiLauncher.h"
 #include "minigames/ui/MinigamesEndGameUIPanel.h"
 #include "minigames/ui/MinigamesLoadingGameUIPanel.h"
 
@@ -241,6 +242,37 @@ TEST_F(DailyChallengeUnderAnOffer, TheMenusOfferClosesWhenTheMinigameTakesOver) 
     })) << "the offer stayed over the minigame";
     EXPECT_TRUE(test_support::OpenPopups<MainMenuTriggeredBundlePopup>().empty());
     Swipe(*model);
+}
+
+class DailyChallengeLauncher : public DailyChallengeRun {};
+
+// The menu's developer launcher: its handlers start nothing; its start runs the loading screen's scene switch
+// without asking the server.
+TEST_F(DailyChallengeLauncher, ItsHandlersAreInertAndItsStartAsksNoServer) {
+    Ready();
+    ObserveBodies();
+    engine::GameObject* holder = engine::GameObject::Find("MinigameUiLauncher");
+    ASSERT_NE(holder, nullptr) << "the menu scene holds the launcher";
+    auto* launcher = holder->GetComponent<MinigameUiLauncher>();
+    ASSERT_NE(launcher, nullptr);
+    launcher->Launch_MinigameTargets(std::make_shared<MinigameTargetsData>(MinigameTier::Tier1));
+    launcher->Launch_MinigameGoalSize(std::make_shared<MinigameCurveShotData>(MinigameTier::Tier1));
+    launcher->Launch_MinigamePower(std::make_shared<MinigamePowerShotData>(MinigameTier::Tier1));
+    launcher->Dummy_Launch_Minigame(static_cast<int>(GameModeType::Minigame_Power));
+    launcher->Launch_MinigameJustShooting();
+    Frames(300);
+    EXPECT_TRUE(AtMenu());
+    EXPECT_EQ(Controller(), nullptr) << "no minigame scene";
+
+    auto model = std::make_shared<MinigamePowerShotData>(MinigameTier::Tier1);
+    model->totalAllowedShotCount = 5;
+    model->targetScore = 3;
+    engine::Ref<MinigameUiLauncher> held(launcher);
+    launcher->StartMinigame(model);
+    ASSERT_TRUE(RunUntil([&] { return Controller() && Controller()->minigameModel == model; }))
+        << "the minigame scene got the model";
+    EXPECT_FALSE(held) << "the launcher went with the menu scene";
+    EXPECT_TRUE(Bodies("/game/start-minigame").empty()) << "no play started on the server";
 }
 
 class DailyChallengeDroppedEnd : public DailyChallengeRun {};
