@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "frame/localization/LocalizedText.h"
 #include "frame/ui/NotifyEnterGameScene.h"
 #include "match/Initialiser.h"
 #include "match/MatchLayers.h"
@@ -67,8 +68,10 @@ void RegisterIntroPanelTemplate() {
         auto* panel = root.AddComponent<MinigameFtuePanel>();
         panel->panelType = MinigameFtueStep::Intro;
         GameObject* content = build::Stretched("Content", root.transform());
-        build::AddLabel(content->transform(), "Text", "Swipe from the ball to shoot", {900.0f, 160.0f},
-                        {0.0f, 200.0f}, 56.0f);
+        build::AddLabel(content->transform(), "Text", "", {900.0f, 160.0f}, {0.0f, 200.0f}, 56.0f)
+            ->gameObject()
+            ->AddComponent<LocalizedText>()
+            ->textId = "TUTORIAL_MATCH_SWIPE_TO_SHOOT";
         const engine::Ref<MinigameFtuePanel> self(panel);
         build::AddButton(content->transform(), "Close", "OK", {300.0f, 120.0f}, {0.0f, -100.0f},
                          engine::Color{0.2f, 0.6f, 0.2f, 1.0f}, [self] {

@@ -6,6 +6,7 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "frame/localization/LocalizedText.h"
 #include "frame/performance/RenderTextureManager.h"
 #include "frame/ui/rewards/RankingRewardDetailsUI.h"
 #include "match/ui/EndGamePlayerDetails.h"
@@ -125,8 +126,9 @@ MinigameShotTimerUI* BuildTimer(engine::Transform* parent) {
     auto* bar = build::AddImage(Element("Bar", go->transform(), {590.0f, 28.0f}, {0.0f, 90.0f}),
                                 Color(1.0f, 0.85f, 0.2f));
     timer->inGameTimerProgressBar = bar;
-    timer->shootInObject =
-        build::AddLabel(go->transform(), "ShootIn", "SHOOT IN", {400.0f, 60.0f}, {0.0f, 30.0f})->gameObject();
+    engine::Label* shootIn = build::AddLabel(go->transform(), "ShootIn", "", {400.0f, 60.0f}, {0.0f, 30.0f});
+    shootIn->gameObject()->AddComponent<LocalizedText>()->textId = "GAME_SHOOT_NOW";
+    timer->shootInObject = shootIn->gameObject();
     timer->three = build::AddLabel(go->transform(), "Three", "3", {160.0f, 160.0f}, {0.0f, -60.0f}, 120.0f)
                        ->gameObject();
     timer->two =
