@@ -30,6 +30,7 @@
 #include "minigames/MinigameFtueContainer.h"
 #include "minigames/MinigameFtuePanel.h"
 #include "minigames/TargetBallExplosionOnGoal.h"
+#include "minigames/ui/MinigameTargetsUIContainer.h"
 #include "scenes/BallBuilder.h"
 #include "scenes/CharacterStage.h"
 #include "scenes/GoalBuilder.h"
@@ -257,6 +258,9 @@ MinigameScenes::Built MinigameScenes::Build(Mode mode) {
     initialiser->lineDrawingController = pipeline.lineDrawing;
     initialiser->inputManager = pipeline.input;
     built.initialiser = initialiser;
+    // The panels draw over the banners, the tutorial and the mode's labels: the end screen and the pause menu
+    // cover the whole game.
+    built.panels->transform()->SetAsLastSibling();
     return built;
 }
 
