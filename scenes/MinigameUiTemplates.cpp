@@ -34,6 +34,10 @@ using MinigameTier = Online::Server::Models::MinigameTier;
 
 constexpr Color kWinColor{0.95f, 0.75f, 0.2f, 1.0f};
 constexpr Color kLoseColor{0.35f, 0.38f, 0.45f, 1.0f};
+// The stats' marks, as the challenge screen colours them.
+constexpr Color kAccuracyColor{0.3f, 0.8f, 1.0f, 1.0f};
+constexpr Color kCurveColor{0.4f, 1.0f, 0.5f, 1.0f};
+constexpr Color kPowerColor{1.0f, 0.45f, 0.35f, 1.0f};
 
 const std::vector<MinigameChallengeTexts::TagColor>& TierColors() {
     static const std::vector<MinigameChallengeTexts::TagColor> colors = {
@@ -217,15 +221,15 @@ void BuildLoadingScreen(GameObject& go) {
         build::AddLabel(requirement->transform(), "Need", "", {500.0f, 80.0f}, {-120.0f, 0.0f});
     loading->requirementAccuracyIcon =
         build::AddImage(Element("AccuracyIcon", requirement->transform(), {80.0f, 80.0f}, {220.0f, 0.0f}),
-                        Color::White(), "icon_accuracy")
+                        kAccuracyColor, "ui/circle")
             ->gameObject();
     loading->requirementCurveIcon =
         build::AddImage(Element("CurveIcon", requirement->transform(), {80.0f, 80.0f}, {220.0f, 0.0f}),
-                        Color::White(), "icon_curve")
+                        kCurveColor, "ui/circle")
             ->gameObject();
     loading->requirementPowerIcon =
         build::AddImage(Element("PowerIcon", requirement->transform(), {80.0f, 80.0f}, {220.0f, 0.0f}),
-                        Color::White(), "icon_power")
+                        kPowerColor, "ui/circle")
             ->gameObject();
     engine::Label* count =
         build::AddLabel(requirement->transform(), "Count", "", {200.0f, 80.0f}, {360.0f, 0.0f});
