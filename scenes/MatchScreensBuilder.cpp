@@ -216,4 +216,14 @@ void BuildMatchScreens(GameplayUIContainer& container, engine::Transform* canvas
         panel->gameObject()->SetActive(true);
 }
 
+PauseGameUIPanel* BuildPauseMenuPanel(engine::Transform* parent) {
+    PauseGameUIPanel* pause = BuildPauseMenu(parent);
+    pause->gameObject()->SetActive(true);
+    return pause;
+}
+
+void BuildPauseMenuButton(engine::Transform* parent) {
+    BuildPauseButton(parent);
+}
+
 }  // namespace scenes
