@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
 #include "engine/text/DateTime.h"
 #include "engine/ui/RichText.h"
 #include "frame/boot/SceneTransitionManager.h"
@@ -20,7 +21,9 @@
 #include "menus/shell/MenuTestSupport.h"
 #include "menus/shell/NotificationDotsManager.h"
 #include "meta/progress/BattlePassAssetManager.h"
+#include "meta/progress/DailyChallengesManager.h"
 #include "meta/progress/FTUEManager.h"
+#include "scenes/EventMenuTemplates.h"
 #include "standin/Server.h"
 
 namespace competition_test {
@@ -61,7 +64,9 @@ public:
         Menu()->eventMenu = engine::Ref<BaseUIPanel>(Events());
         ASSERT_TRUE(RunUntil([] {
             const BattlePassAssetManager* passes = BattlePassAssetManager::instance();
-            return Tournaments() && Tournaments()->IsLoaded() && passes && passes->assetsLoaded;
+            const DailyChallengesManager* daily = DailyChallengesManager::instance();
+            return Tournaments() && Tournaments()->IsLoaded() && passes && passes->assetsLoaded && daily &&
+                   daily->IsLoaded;
         }));
     }
 
@@ -119,6 +124,9 @@ struct ListCase {
     std::string fixedTextId;  // that fixed text, on the inactive label
     bool upcomingShown;
     bool dailyLocked;
+    // A single-challenge row of each fixture challenge (accuracy, curve, power): 'r' running (its countdown),
+    // 'c' closed (the challenge type's "open" text).
+    std::string challenges;
 };
 
 void PrintTo(const ListCase& c, std::ostream* os) {
@@ -161,22 +169,61 @@ TEST_P(EventsListTest, RowsLooksAndSectionsFollowRatingAndCalendar) {
     EXPECT_EQ(Shown(daily->lockedContainer), c.dailyLocked);
     EXPECT_EQ(Shown(daily->notificationContainer), !c.dailyLocked);
     EXPECT_EQ(Text(daily->subtitle).empty(), !c.dailyLocked);
+
+    // Single-challenge rows share the row frame; the daily challenges list makes them from it.
+    const auto singleRow = [](const std::string& id) {
+        GameObject* go = engine::Templates::Instantiate(
+            std::string(scenes::kEventPassRowPrefix) + "Group_BattlePass_Goals", nullptr);
+        auto* row = go ? go->GetComponent<EventSubMenuButton>() : nullptr;
+        if (row) row->Init(nullptr, EventTourBattleType::DailyChallengeSingle, id);
+        return row;
+    };
+    const char* ids[] = {"DC_Accuracy", "DC_Curve", "DC_Power"};
+    const char* openTexts[] = {"STRING_OPEN_ACCURACY", "STRING_OPEN_CURVE", "STRING_OPEN_POWER"};
+    ASSERT_EQ(c.challenges.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(ids[i]);
+        EventSubMenuButton* row = singleRow(ids[i]);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->ChallengeId, std::optional<std::string>(ids[i]));
+        const bool running = c.challenges[i] == 'r';
+        EXPECT_EQ(Shown(row->active), running);
+        EXPECT_EQ(Shown(row->inactive), !running);
+        if (running)
+            EXPECT_TRUE(StartsWith(Text(row->activeTimerText), "EVENT_PLAY_MATCH_ENDS_IN"))
+                << Text(row->activeTimerText);
+        else
+            EXPECT_EQ(Text(row->inactiveTimerText), LocalizationManager::Text(openTexts[i]));
+        engine::Destroy(row->gameObject());
+    }
+    // A challenge the manager does not know keeps the template's look and opens nothing.
+    EventSubMenuButton* unknown = singleRow("DC_Unknown");
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_TRUE(Shown(unknown->active));
+    EXPECT_EQ(Text(unknown->activeTimerText), "");
+    unknown->OnClick();
+    Settled(2);
+    EXPECT_FALSE(Menu()->IsOpen(UIPanel::DailyChallengeSingle));
+    engine::Destroy(unknown->gameObject());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, EventsListTest,
     ::testing::Values(
         ListCase{"BelowTheEventsRatingOnlyThePlaceholder", MondayAt(1, 0), 19, false, true, 0, false, true,
-                 "EVENT_PLAY_MATCH_ENDS_IN", "", true, true},
+                 "EVENT_PLAY_MATCH_ENDS_IN", "", true, true, "rrr"},
         ListCase{"ThePassAndTheRunningCup", MondayAt(1, 0), 40, false, false, 1, true, false,
-                 "EVENT_PLAY_MATCH_ENDS_IN", "", true, true},
+                 "EVENT_PLAY_MATCH_ENDS_IN", "", true, true, "rrr"},
         ListCase{"DailyChallengesUnlocked", MondayAt(1, 0), 60, false, false, 1, true, false,
-                 "EVENT_PLAY_MATCH_ENDS_IN", "", false, false},
+                 "EVENT_PLAY_MATCH_ENDS_IN", "", false, false, "rrr"},
         // The look pads the round's start by three minutes, the section takes the cup's own start.
         ListCase{"RoundNotOpenYetStillInTheActiveSection", MondayAt(0, 2), 60, false, false, 1, false, false,
-                 "STRING_STARTS_IN", "", false, false},
+                 "STRING_STARTS_IN", "", false, false, "rrr"},
         ListCase{"NoCup", MondayAt(1, 0), 60, true, false, 1, false, false, "", "EVENT_NO_ACTIVE_EVENT", true,
-                 false}),
+                 false, "rrr"},
+        // The power challenge opens two hours in every six (from midnight): closed at three.
+        ListCase{"PowerChallengeClosedBetweenItsWindows", MondayAt(3, 0), 60, false, false, 1, true, false,
+                 "EVENT_PLAY_MATCH_ENDS_IN", "", false, false, "rrc"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(EventsE2E, TheTournamentIntentOpensTheTournamentSubMenu) {
