@@ -15,6 +15,7 @@
 #include "menus/competition/EventSubMenuButton.h"
 #include "menus/competition/TournamentFtueListener.h"
 #include "menus/competition/TournamentMenu.h"
+#include "menus/competition/TournamentNotification.h"
 #include "menus/competition/TournamentWidget.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "scenes/SceneBuildHelpers.h"
@@ -164,6 +165,7 @@ TournamentMenu* BuildTournamentMenu(engine::Transform* parent) {
 
 void BuildTournamentRow(GameObject& root) {
     EventSubMenuButton* row = BuildRow(root, "TOURNAMENTS");
+    AddTournamentBadges(root.transform(), {460.0f, 80.0f});
     row->eventType = EventTourBattleType::Tournament;
     GameObject* art = Node("Arena", root.transform(), {180.0f, 180.0f}, {-380.0f, 0.0f});
     auto* widget = art->AddComponent<TournamentWidget>();
@@ -218,6 +220,23 @@ void BuildLockedPassRow(GameObject& root) {
 }
 
 }  // namespace
+
+TournamentNotification* AddTournamentBadges(engine::Transform* entryPoint, engine::Vector2 at) {
+    if (entryPoint == nullptr) return nullptr;
+    GameObject* badges = Node("TournamentBadges", entryPoint, {0.0f, 0.0f}, at);
+    auto* notification = badges->AddComponent<TournamentNotification>();
+    notification->triggers = NotificationTrigger::TournamentAvailable;
+    GameObject* enter = Shown(Node("EnterEvent", badges->transform(), {54.0f, 54.0f}), false);
+    AddImage(enter, Color{0.9f, 0.2f, 0.2f, 1.0f}, "ui/circle")->SetRaycastTarget(false);
+    AddLabel(enter->transform(), "Mark", "!", {54.0f, 54.0f}, {}, 36.0f);
+    notification->enterEvent = enter;
+    // Left of the enter badge, so both read when both show.
+    GameObject* play = Shown(Node("PlayMatch", badges->transform(), {110.0f, 50.0f}, {-95.0f, 0.0f}), false);
+    AddImage(play, Color{0.2f, 0.7f, 0.3f, 1.0f}, "ui/button")->SetRaycastTarget(false);
+    AddLabel(play->transform(), "Caption", "PLAY", {110.0f, 50.0f}, {}, 28.0f);
+    notification->playMatch = play;
+    return notification;
+}
 
 void RegisterEventMenuTemplates() {
     engine::Templates::Register(kEventMenuTemplate, BuildEventMenu);

@@ -18,6 +18,7 @@
 #include "match/ui/MatchPanelOptions.h"
 #include "menus/competition/EventMenu.h"
 #include "menus/competition/TournamentMenu.h"
+#include "menus/competition/TournamentNotification.h"
 #include "menus/shell/MenuTestSupport.h"
 #include "menus/shell/NotificationDotsManager.h"
 #include "meta/progress/BattlePassAssetManager.h"
@@ -308,6 +309,101 @@ INSTANTIATE_TEST_SUITE_P(Joins, TournamentJoinTest,
                          ::testing::Values(JoinCase{"RoundOpen", MondayAt(1, 0), true},
                                            JoinCase{"RoundNotOpenYet", MondayAt(0, 2), false}),
                          [](const auto& info) { return info.param.name; });
+
+// ---- The tournament badges of the entry points ----
+
+TournamentNotification* BarBadges() {
+    GameObject* go = EventsE2E::Find("Panels/BottomBar/Container/EventsEntry/TournamentBadges");
+    return go ? go->GetComponent<TournamentNotification>() : nullptr;
+}
+
+TournamentNotification* RowBadges() {
+    engine::Transform* go = EventsE2E::Events()->tournamentButton->transform()->Find("TournamentBadges");
+    return go ? go->gameObject()->GetComponent<TournamentNotification>() : nullptr;
+}
+
+void SetTournamentDot(bool on) {
+    NotificationDotsManager* dots = NotificationDotsManager::instance();
+    if (on)
+        dots->AddDot(NotificationTrigger::TournamentAvailable, "");
+    else
+        dots->RemoveDot(NotificationTrigger::TournamentAvailable, "");
+    dots->RaiseChangedEvent();
+}
+
+struct BadgeCase {
+    std::string name;
+    bool joined;  // joined, in the open round
+    bool dot;     // a tournament-available dot in the store
+    bool enter;
+    bool play;
+};
+
+void PrintTo(const BadgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TournamentBadgeTest : public EventsE2E, public ::testing::WithParamInterface<BadgeCase> {};
+
+TEST_P(TournamentBadgeTest, PlayShowsInARoundAndEnterWhileTheDotCounts) {
+    const BadgeCase& c = GetParam();
+    Boot(MondayAt(1, 0), 40);
+    if (c.joined) {
+        OpenTournament();
+        Tournament()->Join();
+        ASSERT_TRUE(RunUntil([] { return !Tournament()->IsJoinRunning(); }));
+        ASSERT_EQ(Tournaments()->CurrentState(), State::StateInRound);
+        Tournament()->CloseSubMenu();
+        Menu()->ClosePanel(UIPanel::EventMenu);
+        Settled();
+    }
+    SetTournamentDot(c.dot);
+    Settled(2);
+    for (const bool row : {false, true}) {
+        SCOPED_TRACE(row ? "the events list's tournament row" : "the bottom bar's events entry");
+        if (row) OpenEvents();
+        TournamentNotification* badges = row ? RowBadges() : BarBadges();
+        ASSERT_NE(badges, nullptr);
+        ASSERT_TRUE(badges->gameObject()->activeInHierarchy());
+        EXPECT_EQ(Shown(badges->enterEvent), c.enter);
+        EXPECT_EQ(Shown(badges->playMatch), c.play);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Badges, TournamentBadgeTest,
+                         ::testing::Values(BadgeCase{"NotJoinedNoDot", false, false, false, false},
+                                           BadgeCase{"NotJoinedADot", false, true, true, false},
+                                           BadgeCase{"InRound", true, false, false, true},
+                                           BadgeCase{"InRoundAndADot", true, true, true, true}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(EventsE2E, TheEnterBadgeFollowsTheDotsWhileEnabledAndThePlayBadgeIsReadWhenEnabled) {
+    Boot(MondayAt(1, 0), 40);
+    OpenEvents();
+    TournamentNotification* badges = RowBadges();
+    ASSERT_NE(badges, nullptr);
+    SetTournamentDot(false);
+    EXPECT_FALSE(Shown(badges->enterEvent));
+    SetTournamentDot(true);
+    EXPECT_TRUE(Shown(badges->enterEvent));
+
+    // Joined from the sub-menu, with the row still enabled under it.
+    Events()->tournamentButton->OnClick();
+    ASSERT_TRUE(RunUntil([] { return Tournament()->tournament.has_value(); }));
+    Tournament()->Join();
+    ASSERT_TRUE(RunUntil([] { return !Tournament()->IsJoinRunning(); }));
+    ASSERT_EQ(Tournaments()->CurrentState(), State::StateInRound);
+    ASSERT_TRUE(badges->isActiveAndEnabled());
+    EXPECT_FALSE(Shown(badges->enterEvent)) << "opening the sub-menu cleared the dot";
+    EXPECT_FALSE(Shown(badges->playMatch)) << "read only when enabled";
+
+    badges->gameObject()->SetActive(false);
+    SetTournamentDot(true);
+    EXPECT_FALSE(Shown(badges->enterEvent)) << "not listening while disabled";
+    badges->gameObject()->SetActive(true);
+    EXPECT_TRUE(Shown(badges->enterEvent));
+    EXPECT_TRUE(Shown(badges->playMatch));
+}
 
 // ---- The tournament tutorial chain ----
 
