@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/text/DateTime.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/ScrollRect.h"
 #include "frame/boot/SceneTransitionManager.h"
 #include "frame/boot/SceneTransitionOwnershipHandler.h"
 #include "frame/localization/LocalizationManager.h"
@@ -255,6 +259,134 @@ TEST_F(EventsE2E, ASecondShowingWhileLoadingBuildsTheListOnce) {
     EXPECT_EQ(Events()->battleButtons.size(), 1u);
     EXPECT_EQ(Events()->listContainer->childCount(), 5) << "separators, tournament, pass and daily rows";
 }
+
+// ---- The list's tutorial pointers and scroll ----
+
+struct PointerCase {
+    std::string name;
+    bool noCup;
+    std::vector<FtueStep> completed;  // of the events screen's six steps; the others are not
+    bool firstRowPointer;             // the first pass row's pointer (the other rows never show one)
+    std::vector<FtueStep> requested;  // of the three list steps (pass 115, tournament 48, daily 122)
+    float scroll;                     // the list's vertical position afterwards; 1 is the top
+};
+
+void PrintTo(const PointerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EventsPointerTest : public EventsE2E, public ::testing::WithParamInterface<PointerCase> {};
+
+TEST_P(EventsPointerTest, ThreePassRowsPointAndScrollToTheStepShown) {
+    const PointerCase& c = GetParam();
+    EditFixture([](nlohmann::json& gp) {
+        nlohmann::json& missions = gp["mp"]["aml"];
+        nlohmann::json pass;
+        for (const auto& m : missions)
+            if (m["m"]["g"] == "Group_BattlePass_Goals") pass = m;
+        ASSERT_TRUE(pass.is_object());
+        for (const char* id : {"mi-bp-goals-0002", "mi-bp-goals-0003"}) {
+            pass["mid"] = id;
+            missions.push_back(pass);
+        }
+    });
+    Boot(MondayAt(1, 0), 60, c.noCup);
+    FTUEManager* tutorial = FTUEManager::instance();
+    const std::vector<FtueStep> six = {
+        FtueStep::StepBattlePassShow,      FtueStep::StepTournamentShow,
+        FtueStep::StepDailyChallengeShow,  FtueStep::StepBattlePassEventMenu,
+        FtueStep::StepTournamentEventMenu, FtueStep::StepDailyChallengeEventMenu};
+    for (FtueStep step : six) tutorial->RequestHideStep(step);
+    auto& done = CachedGame().ftueProfile.completedSteps;
+    std::erase_if(done, [&](FtueStep step) { return std::find(six.begin(), six.end(), step) != six.end(); });
+    done.insert(done.end(), c.completed.begin(), c.completed.end());
+    // A view shorter than the list, so that a position is one to scroll to.
+    engine::ScrollRect* scroll = Events()->scrollRect.Get();
+    engine::RectTransform::Ensure(scroll->gameObject())->SetSizeDelta({1080.0f, 600.0f});
+
+    OpenEvents();
+    const std::vector<engine::Ref<EventSubMenuButton>>& rows = Events()->battleButtons;
+    ASSERT_EQ(rows.size(), 3u);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(Shown(rows[i]->ftue), i == 0 && c.firstRowPointer) << "row " << i;
+    for (FtueStep step : {FtueStep::StepBattlePassEventMenu, FtueStep::StepTournamentEventMenu,
+                          FtueStep::StepDailyChallengeEventMenu}) {
+        const bool expected = std::find(c.requested.begin(), c.requested.end(), step) != c.requested.end();
+        EXPECT_EQ(tutorial->IsStepShown(step), expected) << "step " << static_cast<int>(step);
+    }
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), c.scroll, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, EventsPointerTest,
+    ::testing::Values(
+        // 1 - 2 / (3 rows + 2); the pass step keeps the tournament's and the daily one's back.
+        PointerCase{
+            "PassStepScrollsToTheFirstRow",
+            false,
+            {FtueStep::StepBattlePassShow, FtueStep::StepTournamentShow, FtueStep::StepDailyChallengeShow},
+            true,
+            {FtueStep::StepBattlePassEventMenu},
+            0.6f},
+        PointerCase{"PointerBeforeThePassWasShownOnTheMenu", false, {}, true, {}, 1.0f},
+        PointerCase{"PassDoneTheTournamentStepStaysAtTheTop",
+                    false,
+                    {FtueStep::StepBattlePassShow, FtueStep::StepBattlePassEventMenu,
+                     FtueStep::StepTournamentShow, FtueStep::StepDailyChallengeShow},
+                    false,
+                    {FtueStep::StepTournamentEventMenu},
+                    1.0f},
+        // 1 - 1 / (3 rows + 2).
+        PointerCase{
+            "TournamentDoneTheDailyStepScrolls",
+            false,
+            {FtueStep::StepBattlePassShow, FtueStep::StepBattlePassEventMenu, FtueStep::StepTournamentShow,
+             FtueStep::StepTournamentEventMenu, FtueStep::StepDailyChallengeShow},
+            false,
+            {FtueStep::StepDailyChallengeEventMenu},
+            0.8f},
+        PointerCase{"WithoutACupTheDailyStepComesFirst",
+                    true,
+                    {FtueStep::StepBattlePassShow, FtueStep::StepBattlePassEventMenu,
+                     FtueStep::StepTournamentShow, FtueStep::StepDailyChallengeShow},
+                    false,
+                    {FtueStep::StepDailyChallengeEventMenu},
+                    0.8f}),
+    [](const auto& info) { return info.param.name; });
+
+struct PointerTapCase {
+    std::string name;
+    void (EventMenu::*tap)();
+    engine::Ref<EventSubMenu> EventMenu::*opened;
+    FtueStep completed;
+};
+
+void PrintTo(const PointerTapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EventsPointerTapTest : public EventsE2E, public ::testing::WithParamInterface<PointerTapCase> {};
+
+TEST_P(EventsPointerTapTest, ATapOnAPointerOpensItsRowAndCompletesItsStep) {
+    const PointerTapCase& c = GetParam();
+    Boot(MondayAt(1, 0), 60);
+    OpenEvents();
+    (Events()->*c.tap)();
+    Settled(5);
+    EXPECT_TRUE((Events()->*c.opened)->isOpen);
+    EXPECT_TRUE(FTUEManager::instance()->IsStepCompleted(c.completed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, EventsPointerTapTest,
+    ::testing::Values(PointerTapCase{"Tournament", &EventMenu::OnTournamentFTUEClick,
+                                     &EventMenu::tournamentSubMenu, FtueStep::StepTournamentEventMenu},
+                      PointerTapCase{"BattlePass", &EventMenu::OnBattlePassFTUEClick,
+                                     &EventMenu::battlePassSubMenu, FtueStep::StepBattlePassEventMenu},
+                      PointerTapCase{"DailyChallenges", &EventMenu::OnDailyChallengeGeneralFTUEClick,
+                                     &EventMenu::dailyChallengesSubMenu,
+                                     FtueStep::StepDailyChallengeEventMenu}),
+    [](const auto& info) { return info.param.name; });
 
 // ---- The tournament sub-menu ----
 
