@@ -23,12 +23,17 @@
 #include "menus/competition/EventMenu.h"
 #include "menus/competition/TournamentMenu.h"
 #include "menus/competition/TournamentNotification.h"
+#include "menus/shell/InboxHolder.h"
+#include "menus/shell/InboxItemUI.h"
+#include "menus/shell/InboxMenu2UIPanel.h"
 #include "menus/shell/MenuTestSupport.h"
 #include "menus/shell/NotificationDotsManager.h"
+#include "meta/EconomyTestSupport.h"
 #include "meta/progress/BattlePassAssetManager.h"
 #include "meta/progress/DailyChallengesManager.h"
 #include "meta/progress/FTUEManager.h"
 #include "scenes/EventMenuTemplates.h"
+#include "standin/PlayerData.h"
 #include "standin/Server.h"
 
 namespace competition_test {
@@ -616,6 +621,101 @@ TEST_F(TournamentPlayTest, ARefusedSearchHandsNothingOver) {
     const SceneTransitionOwnershipHandler* handOver = SceneTransitionOwnershipHandler::instance();
     ASSERT_NE(handOver, nullptr);
     EXPECT_EQ(handOver->TemporaryOwnershipDuringSceneTransitionGameModeData, nullptr);
+}
+
+// ---- The cup's reward ----
+
+class CupRewardTest : public EventsE2E {
+public:
+    void TearDown() override {
+        reveal.reset();
+        EventsE2E::TearDown();
+    }
+
+    // The stand-in's inbox messages of the player of that type.
+    std::vector<nlohmann::json> StandinMessages(const std::string& type) {
+        std::vector<nlohmann::json> found;
+        standin::PlayerData player = StandinPlayer();
+        const nlohmann::json inbox = player.Side("inbox");
+        for (const nlohmann::json& m : inbox.value("messages", nlohmann::json::array()))
+            if (m.value("t", "") == type) found.push_back(m);
+        return found;
+    }
+    std::int32_t StandinGems() {
+        const standin::PlayerData player = StandinPlayer();
+        const auto& held = player.game().inventoryProfile.currenciesDict;
+        const auto it = held.find("Currency_Gems");
+        return it == held.end() ? 0 : it->second.value;
+    }
+    static std::int32_t CachedGems() {
+        const auto& held = CachedGame().inventoryProfile.currenciesDict;
+        const auto it = held.find("Currency_Gems");
+        return it == held.end() ? 0 : it->second.value;
+    }
+    static InboxItemUI* CardOfType(const std::string& type) {
+        auto* inbox = Menu()->GetPanel<InboxMenu2UIPanel>(UIPanel::InboxMenu2);
+        for (engine::Transform* child : inbox->itemsContainer.Get()->children())
+            if (!child->gameObject()->IsDestroying())
+                if (auto* card = child->gameObject()->GetComponent<InboxItemUI>();
+                    card && card->myMessage.type == type)
+                    return card;
+        return nullptr;
+    }
+
+    std::unique_ptr<economy_test::RecordingReveal> reveal;
+};
+
+TEST_F(CupRewardTest, AtTheCupsEndItsRewardIsClaimedFromTheInboxOnceAndTheWalletsAgree) {
+    Boot(MondayAt(1, 0), 40);
+    OpenTournament();
+    Tournament()->Join();
+    ASSERT_TRUE(RunUntil([] { return !Tournament()->IsJoinRunning(); }));
+    ASSERT_EQ(Tournaments()->CurrentState(), State::StateInRound);
+    Tournament()->CloseSubMenu();
+    Menu()->ClosePanel(UIPanel::EventMenu);
+    Settled();
+    EXPECT_TRUE(StandinMessages("TournamentReward").empty()) << "nothing while the cup runs";
+
+    // Past the final's end; the next read of the tournaments settles the cup.
+    testClock->Advance(TimeSpan::FromDays(6) + TimeSpan::FromHours(1));
+    engine::Task<> refresh = Tournaments()->ForceRefresh();
+    ASSERT_TRUE(RunUntil([&] { return refresh.IsCompleted(); }));
+    const std::vector<nlohmann::json> paid = StandinMessages("TournamentReward");
+    ASSERT_EQ(paid.size(), 1u);
+    // A player who never reached the final gets the last bundle of the cup's list, its only one here.
+    EXPECT_EQ(paid[0]["a"], nlohmann::json::array({"Bundle_Reward_Gems_Small"}));
+
+    reveal = std::make_unique<economy_test::RecordingReveal>();
+    const std::int32_t gems = StandinGems();
+    ASSERT_EQ(CachedGems(), gems);
+    auto* holder = Find("Panels/BelowTopBar/Container/Right/InboxButton")->GetComponent<InboxHolder>();
+    ASSERT_NE(holder, nullptr);
+    holder->OnClick();
+    ASSERT_TRUE(RunUntil([] {
+        auto* inbox = Menu()->GetPanel<InboxMenu2UIPanel>(UIPanel::InboxMenu2);
+        return Menu()->IsOpen(UIPanel::InboxMenu2) && !inbox->IsLoading();
+    }));
+    Settled();
+    InboxItemUI* card = CardOfType("TournamentReward");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->title.Get()->text(), LocalizationManager::Text("REWARD_TOURNAMENT"));
+    engine::Transform* claim = card->transform()->Find("ClaimButton");
+    ASSERT_NE(claim, nullptr);
+    const std::size_t claims = Hits("/server/claim-user-messages");
+    const engine::Ref<GameObject> button(claim->gameObject());
+    Tap(button.Get());
+    if (button) Tap(button.Get());  // a double tap claims once
+    ASSERT_TRUE(RunUntil([&] { return !reveal->shown.empty(); }));
+    Settled();
+
+    EXPECT_EQ(Hits("/server/claim-user-messages"), claims + 1);
+    ASSERT_EQ(reveal->shown.size(), 1u);
+    EXPECT_EQ(reveal->shown[0]->provenience, BundleProvenience::TournamentReward);
+    EXPECT_EQ(StandinGems(), gems + 20) << "the pouch's 20 gems, once";
+    EXPECT_EQ(CachedGems(), StandinGems());
+    EXPECT_TRUE(StandinMessages("TournamentReward").empty()) << "claimed on the server";
+    EXPECT_EQ(CardOfType("TournamentReward"), nullptr) << "its card went";
+    EXPECT_EQ(SpinnerRequests(), 0);
 }
 
 }  // namespace
