@@ -38,6 +38,9 @@ using build::Stretched;
 using build::Tappable;
 
 constexpr float kRowWidth = 980.0f;
+// The menu's bars, which the events list leaves in sight.
+constexpr float kTopBarHeight = 170.0f;
+constexpr float kBottomBarHeight = 230.0f;
 constexpr float kRowHeight = 220.0f;
 
 const Color kScreen{0.07f, 0.09f, 0.2f, 1.0f};
@@ -130,6 +133,13 @@ TournamentMenu* BuildTournamentMenu(engine::Transform* parent) {
     auto* menu = SubMenu<TournamentMenu>(parent, "TournamentMenu", "TOURNAMENT");
     menu->gameObject()->AddComponent<TournamentFtueListener>();
     engine::Transform* s = menu->container.Get()->transform();
+    // The cup's name heads the screen, and its footer holds the bottom: the caption goes and the close
+    // button moves to the top left, clear of both.
+    if (engine::Transform* caption = s->Find("Title")) caption->gameObject()->SetActive(false);
+    if (engine::Transform* close = s->Find("CloseButton")) {
+        Rect(close->gameObject())->SetSizeDelta({220.0f, 100.0f});
+        Rect(close->gameObject())->SetAnchoredPosition({-400.0f, 880.0f});
+    }
     // The active-tournament body; its container fills it.
     GameObject* active = Shown(Stretched("ActiveEventContainer", s), false);
     menu->activeEventContainer = active;
@@ -167,10 +177,11 @@ void BuildTournamentRow(GameObject& root) {
     EventSubMenuButton* row = BuildRow(root, "TOURNAMENTS");
     AddTournamentBadges(root.transform(), {460.0f, 80.0f});
     row->eventType = EventTourBattleType::Tournament;
-    GameObject* art = Node("Arena", root.transform(), {180.0f, 180.0f}, {-380.0f, 0.0f});
+    // Right of the texts, so the cup's name and countdown read in full.
+    GameObject* art = Node("Arena", root.transform(), {150.0f, 150.0f}, {290.0f, -10.0f});
     auto* widget = art->AddComponent<TournamentWidget>();
     widget->shadowImage = AddImage(art, Color{0.0f, 0.0f, 0.0f, 0.4f}, "ui/circle");
-    GameObject* image = Node("Image", art->transform(), {160.0f, 160.0f});
+    GameObject* image = Node("Image", art->transform(), {130.0f, 130.0f});
     widget->arenaImage = AddImage(image, Color::White(), "ui/circle");
     for (const Color& shadow : kArenaShadows) {
         widget->arenaSprites.emplace_back("ui/circle");
@@ -182,6 +193,16 @@ void BuildEventMenu(GameObject& root) {
     EventMenu* panel = nullptr;
     GameObject* screen = build::ScreenPanel(root, "EventMenu", UIPanel::EventMenu, kScreen, panel);
     engine::Transform* s = screen->transform();
+    // The list is a bottom-bar screen: its backdrop stops at the top and bottom bars, which stay in sight
+    // and take their taps; the sub-menus cover everything with their own.
+    if (auto* full = screen->GetComponent<engine::Image>()) {
+        full->SetColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
+        full->SetRaycastTarget(false);
+    }
+    GameObject* backdrop = Stretched("Backdrop", s);
+    Rect(backdrop)->SetOffsetMin({0.0f, kBottomBarHeight});
+    Rect(backdrop)->SetOffsetMax({0.0f, -kTopBarHeight});
+    AddImage(backdrop, kScreen, nullptr)->SetRaycastTarget(true);
 
     GameObject* view = Node("Scroll", s, {1080.0f, 1420.0f}, {0.0f, 0.0f});
     const build::ScrollList rows =
