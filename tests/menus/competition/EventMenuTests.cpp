@@ -119,6 +119,15 @@ public:
     }
 };
 
+// Every table's row prints as its name.
+template <class Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // ---- The events list ----
 
 struct ListCase {
@@ -138,10 +147,6 @@ struct ListCase {
     // 'c' closed (the challenge type's "open" text).
     std::string challenges;
 };
-
-void PrintTo(const ListCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class EventsListTest : public EventsE2E, public ::testing::WithParamInterface<ListCase> {};
 
@@ -276,10 +281,6 @@ struct PointerCase {
     float scroll;                     // the list's vertical position afterwards; 1 is the top
 };
 
-void PrintTo(const PointerCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class EventsPointerTest : public EventsE2E, public ::testing::WithParamInterface<PointerCase> {};
 
 TEST_P(EventsPointerTest, ThreePassRowsPointAndScrollToTheStepShown) {
@@ -366,10 +367,6 @@ struct PointerTapCase {
     FtueStep completed;
 };
 
-void PrintTo(const PointerTapCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class EventsPointerTapTest : public EventsE2E, public ::testing::WithParamInterface<PointerTapCase> {};
 
 TEST_P(EventsPointerTapTest, ATapOnAPointerOpensItsRowAndCompletesItsStep) {
@@ -416,10 +413,6 @@ struct JoinCase {
     DateTime at;
     bool inRound;  // the state after the join; only then is the join announced
 };
-
-void PrintTo(const JoinCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class TournamentJoinTest : public EventsE2E, public ::testing::WithParamInterface<JoinCase> {};
 
@@ -475,10 +468,6 @@ struct BadgeCase {
     bool enter;
     bool play;
 };
-
-void PrintTo(const BadgeCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class TournamentBadgeTest : public EventsE2E, public ::testing::WithParamInterface<BadgeCase> {};
 
@@ -550,10 +539,6 @@ struct ChainCase {
     FtueStep completed;
     FtueStep shown;
 };
-
-void PrintTo(const ChainCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class TournamentChainTest : public EventsE2E, public ::testing::WithParamInterface<ChainCase> {};
 
