@@ -122,6 +122,12 @@ TEST_F(WindowEventsTest, TheEventsListAndTheTournamentScreenFromJoinToPlay) {
     Keep(frame, "tournament-in-round.png");
     engine::GameObject* play = ShownGroup(footer->playContainer.Get());
     ASSERT_NE(play, nullptr) << "a play button";
+
+    // The rules, from the screen's question mark.
+    ASSERT_TRUE(ClickOn(container->transform()->Find("RulesButton")->gameObject()));
+    ASSERT_TRUE(FramesUntil([&] { return menu->IsOpen(UIPanel::EventInfoPopup); }));
+    Frames(40);
+    Keep(front->ReadFrame(), "tournament-rules.png");
 }
 
 }  // namespace
