@@ -16,6 +16,7 @@
 #include "menus/competition/EventSubMenuButton.h"
 #include "menus/competition/TournamentFtueListener.h"
 #include "menus/competition/TournamentMenu.h"
+#include "menus/competition/TournamentNotification.h"
 #include "menus/competition/TournamentWidget.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "scenes/DailyChallengeTemplates.h"
@@ -39,6 +40,9 @@ using build::Stretched;
 using build::Tappable;
 
 constexpr float kRowWidth = 980.0f;
+// The menu's bars, which the events list leaves in sight.
+constexpr float kTopBarHeight = 170.0f;
+constexpr float kBottomBarHeight = 230.0f;
 constexpr float kRowHeight = 220.0f;
 
 const Color kScreen{0.07f, 0.09f, 0.2f, 1.0f};
@@ -131,6 +135,13 @@ TournamentMenu* BuildTournamentMenu(engine::Transform* parent) {
     auto* menu = SubMenu<TournamentMenu>(parent, "TournamentMenu", "TOURNAMENT");
     menu->gameObject()->AddComponent<TournamentFtueListener>();
     engine::Transform* s = menu->container.Get()->transform();
+    // The cup's name heads the screen, and its footer holds the bottom: the caption goes and the close
+    // button moves to the top left, clear of both.
+    if (engine::Transform* caption = s->Find("Title")) caption->gameObject()->SetActive(false);
+    if (engine::Transform* close = s->Find("CloseButton")) {
+        Rect(close->gameObject())->SetSizeDelta({220.0f, 100.0f});
+        Rect(close->gameObject())->SetAnchoredPosition({-400.0f, 880.0f});
+    }
     // The active-tournament body; its container fills it.
     GameObject* active = Shown(Stretched("ActiveEventContainer", s), false);
     menu->activeEventContainer = active;
@@ -166,11 +177,13 @@ TournamentMenu* BuildTournamentMenu(engine::Transform* parent) {
 
 void BuildTournamentRow(GameObject& root) {
     EventSubMenuButton* row = BuildRow(root, "TOURNAMENTS");
+    AddTournamentBadges(root.transform(), {460.0f, 80.0f});
     row->eventType = EventTourBattleType::Tournament;
-    GameObject* art = Node("Arena", root.transform(), {180.0f, 180.0f}, {-380.0f, 0.0f});
+    // Right of the texts, so the cup's name and countdown read in full.
+    GameObject* art = Node("Arena", root.transform(), {150.0f, 150.0f}, {290.0f, -10.0f});
     auto* widget = art->AddComponent<TournamentWidget>();
     widget->shadowImage = AddImage(art, Color{0.0f, 0.0f, 0.0f, 0.4f}, "ui/circle");
-    GameObject* image = Node("Image", art->transform(), {160.0f, 160.0f});
+    GameObject* image = Node("Image", art->transform(), {130.0f, 130.0f});
     widget->arenaImage = AddImage(image, Color::White(), "ui/circle");
     for (const Color& shadow : kArenaShadows) {
         widget->arenaSprites.emplace_back("ui/circle");
@@ -182,6 +195,16 @@ void BuildEventMenu(GameObject& root) {
     EventMenu* panel = nullptr;
     GameObject* screen = build::ScreenPanel(root, "EventMenu", UIPanel::EventMenu, kScreen, panel);
     engine::Transform* s = screen->transform();
+    // The list is a bottom-bar screen: its backdrop stops at the top and bottom bars, which stay in sight
+    // and take their taps; the sub-menus cover everything with their own.
+    if (auto* full = screen->GetComponent<engine::Image>()) {
+        full->SetColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
+        full->SetRaycastTarget(false);
+    }
+    GameObject* backdrop = Stretched("Backdrop", s);
+    Rect(backdrop)->SetOffsetMin({0.0f, kBottomBarHeight});
+    Rect(backdrop)->SetOffsetMax({0.0f, -kTopBarHeight});
+    AddImage(backdrop, kScreen, nullptr)->SetRaycastTarget(true);
 
     GameObject* view = Node("Scroll", s, {1080.0f, 1420.0f}, {0.0f, 0.0f});
     const build::ScrollList rows =
@@ -229,6 +252,23 @@ EventSubMenuButton* BuildEventRow(GameObject& root, const std::string& title) {
 
 GameObject* BuildEventSeparator(engine::Transform* list, const char* name, const char* caption) {
     return Separator(list, name, caption);
+}
+
+TournamentNotification* AddTournamentBadges(engine::Transform* entryPoint, engine::Vector2 at) {
+    if (entryPoint == nullptr) return nullptr;
+    GameObject* badges = Node("TournamentBadges", entryPoint, {0.0f, 0.0f}, at);
+    auto* notification = badges->AddComponent<TournamentNotification>();
+    notification->triggers = NotificationTrigger::TournamentAvailable;
+    GameObject* enter = Shown(Node("EnterEvent", badges->transform(), {54.0f, 54.0f}), false);
+    AddImage(enter, Color{0.9f, 0.2f, 0.2f, 1.0f}, "ui/circle")->SetRaycastTarget(false);
+    AddLabel(enter->transform(), "Mark", "!", {54.0f, 54.0f}, {}, 36.0f);
+    notification->enterEvent = enter;
+    // Left of the enter badge, so both read when both show.
+    GameObject* play = Shown(Node("PlayMatch", badges->transform(), {110.0f, 50.0f}, {-95.0f, 0.0f}), false);
+    AddImage(play, Color{0.2f, 0.7f, 0.3f, 1.0f}, "ui/button")->SetRaycastTarget(false);
+    AddLabel(play->transform(), "Caption", "PLAY", {110.0f, 50.0f}, {}, 28.0f);
+    notification->playMatch = play;
+    return notification;
 }
 
 void RegisterEventMenuTemplates() {

@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "engine/math/Vector2.h"
+
 class EventSubMenuButton;
 class MainMenuUIContainer;
+class TournamentNotification;
 namespace engine {
 class AssetCatalogue;
 class GameObject;
@@ -21,6 +24,8 @@ void RegisterEventMenuTemplates();
 // The battle-pass rows, as catalogue templates the battle-pass look set names (registered at boot, before
 // that set loads).
 void RegisterEventRowTemplates(engine::AssetCatalogue& catalogue);
+// A tournament entry point's badges (play a match, enter), centred at `at` in the entry point.
+TournamentNotification* AddTournamentBadges(engine::Transform* entryPoint, engine::Vector2 at);
 // The events panel in the menu's container, under `panels`.
 void BuildEventMenuPanel(MainMenuUIContainer& container, engine::Transform* panels);
 // The frame every events row shares (title, looks, timers, subtitle, lock, badge, tutorial pointer), and a

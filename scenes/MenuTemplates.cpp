@@ -38,6 +38,7 @@
 #include "menus/shell/TopBarOptionsButton.h"
 #include "menus/shell/TopBarShopButton.h"
 #include "menus/shell/TopBarUIPanel.h"
+#include "scenes/EventMenuTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 
 using engine::Color;
@@ -401,6 +402,7 @@ void BuildBottomBar(GameObject& root) {
     Entry events = BarEntry(bar->transform(), 3, "EventsEntry", "EVENTS", UIPanel::EventMenu, panel);
     auto* eventsHandler = events.object->AddComponent<MainMenuEventButton>();
     events.object->AddComponent<DisableIfLevelTooLow>()->eventsBottomBarButton = events.button;
+    AddTournamentBadges(events.object->transform(), {60.0f, 75.0f});
     MakeButton(events.touchArea, events.touchArea->GetComponent<engine::Image>(),
                {Bound<BottomBarButton, &BottomBarButton::OnClick>(events.button),
                 Bound<MainMenuEventButton, &MainMenuEventButton::OnClick>(eventsHandler)});

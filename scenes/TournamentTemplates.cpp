@@ -10,8 +10,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "frame/ui/UIPanelAnimation.h"
+#include "frame/ui/rewards/RankingRewardDetailsUI.h"
 #include "frame/ui/rewards/RankingRowUI.h"
 #include "match/ui/GameplayUIContainer.h"
 #include "menus/competition/ActiveTournamentContainer.h"
@@ -80,6 +82,26 @@ void BuildRewardRow(GameObject& root) {
     row->container = Rect(&root);
     row->place = AddLabel(root.transform(), "Place", "", {160.0f, kLineHeight},
                           {-kLineWidth / 2.0f + 100.0f, 0.0f}, 40.0f);
+    // What the place wins: a bag, or a currency with its amount; a tap lists the bundle.
+    GameObject* reward = Node("Reward", root.transform(), {500.0f, kLineHeight}, {120.0f, 0.0f});
+    auto* details = reward->AddComponent<RankingRewardDetailsUI>();
+    GameObject* bag = Node("Bag", reward->transform(), {80.0f, 80.0f});
+    details->bagContainer = bag;
+    details->bagIcon =
+        AddImage(Node("BagIcon", bag->transform(), {76.0f, 76.0f}), Color::White(), "icon_bag");
+    GameObject* currency = Node("CurrencyLine", reward->transform(), {400.0f, kLineHeight});
+    details->currencyDetailsPrefab = currency;
+    details->goldIcon = AddImage(Node("Gold", currency->transform(), {60.0f, 60.0f}, {-60.0f, 0.0f}),
+                                 Color::White(), "icon_gold_small");
+    details->gemIcon = AddImage(Node("Gems", currency->transform(), {60.0f, 60.0f}, {-60.0f, 0.0f}),
+                                Color::White(), "icon_gems_small");
+    details->currencyText =
+        AddLabel(currency->transform(), "Amount", "", {200.0f, kLineHeight}, {60.0f, 0.0f}, 40.0f);
+    details->portraitContainer = Node("Portraits", reward->transform(), {80.0f, 80.0f})->transform();
+    details->gridContainer =
+        engine::RectTransform::Ensure(Node("Grid", reward->transform(), {500.0f, kLineHeight}));
+    row->details = details;
+    build::Tappable(&root, build::Bound<RankingRowUI, &RankingRowUI::ShowBundleDetailsPopup>(row));
 }
 
 // A vertical list that grows with its lines, anchored at the top of its parent.
@@ -160,13 +182,20 @@ ActiveTournamentFooterAction* FooterAction(engine::Transform* parent, const char
     action->withSubContainer = coins;
     action->actionTextWithSub =
         AddLabel(coins->transform(), "Text", caption, {400.0f, 130.0f}, {-80.0f, 0.0f}, 40.0f);
-    action->feeText = AddLabel(coins->transform(), "Fee", "", {180.0f, 130.0f}, {200.0f, 0.0f}, 40.0f);
+    // The cost's own glyph next to its amount.
+    AddImage(Node("Icon", coins->transform(), {56.0f, 56.0f}, {160.0f, 0.0f}), Color::White(),
+             "icon_gold_small")
+        ->SetRaycastTarget(false);
+    action->feeText = AddLabel(coins->transform(), "Fee", "", {120.0f, 130.0f}, {240.0f, 0.0f}, 40.0f);
     GameObject* tickets = Hidden(group("WithTicket"));
     action->withTicketContainer = tickets;
     action->actionTextWitTicket =
         AddLabel(tickets->transform(), "Text", caption, {400.0f, 130.0f}, {-80.0f, 0.0f}, 40.0f);
+    AddImage(Node("Icon", tickets->transform(), {56.0f, 56.0f}, {160.0f, 0.0f}), Color::White(),
+             "icon_ticket_small")
+        ->SetRaycastTarget(false);
     action->ticketText =
-        AddLabel(tickets->transform(), "Tickets", "", {180.0f, 130.0f}, {200.0f, 0.0f}, 40.0f);
+        AddLabel(tickets->transform(), "Tickets", "", {120.0f, 130.0f}, {240.0f, 0.0f}, 40.0f);
     go->SetActive(false);
     return action;
 }
@@ -203,7 +232,8 @@ void BuildFooter(ActiveTournamentContainer& container, engine::Transform* parent
 }
 
 engine::RectTransform* BodyRect(const char* name, engine::Transform* parent, float top) {
-    GameObject* go = Node(name, parent, {kLineWidth + 100.0f, 1000.0f - top}, {0.0f, -160.0f - top / 2.0f});
+    // Between the round's name and the footer (the round's name stays, with or without the tabs).
+    GameObject* go = Node(name, parent, {kLineWidth + 100.0f, 930.0f - top}, {0.0f, -195.0f - top / 2.0f});
     return Rect(go);
 }
 
@@ -248,7 +278,7 @@ void BuildActiveContainer(GameObject& root) {
     container->bodyWithHeaders =
         Hidden(BodyRect("BodyWithHeaders", r, 0.0f)->gameObject())->GetComponent<engine::RectTransform>();
     container->bodyNoHeaders =
-        Hidden(BodyRect("BodyNoHeaders", r, -120.0f)->gameObject())->GetComponent<engine::RectTransform>();
+        Hidden(BodyRect("BodyNoHeaders", r, 0.0f)->gameObject())->GetComponent<engine::RectTransform>();
     engine::RectTransform* body = BodyRect("RoundBody", r, 0.0f);
     container->roundBody = body;
 
@@ -270,12 +300,18 @@ void BuildActiveContainer(GameObject& root) {
     board->noDataContainer = empty;
     GameObject* shown = build::Stretched("Default", boardObject->transform());
     board->defaultContainer = shown;
-    board->listContainer = VerticalList("List", shown->transform(), {0.0f, 0.0f});
+    // The rows scroll inside the body, from its top, clipped above the footer.
+    const build::ScrollList rows =
+        build::VerticalScrollList(shown, "List", 8.0f, Color{0.0f, 0.0f, 0.0f, 0.01f});
+    board->scrollList = rows.scroll;
+    board->listContainer = Rect(rows.content);
     GameObject* top = GameObject::Create("TopLimit", boardObject->transform());
     Rect(top)->SetRect({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {kLineWidth, 0.0f});
+    Rect(top)->SetPivot({0.5f, 1.0f});
     board->topLimit = Rect(top);
     GameObject* bottom = GameObject::Create("BottomLimit", boardObject->transform());
     Rect(bottom)->SetRect({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {kLineWidth, 0.0f});
+    Rect(bottom)->SetPivot({0.5f, 0.0f});
     board->bottomLimit = Rect(bottom);
     board->playerRowOverListRT =
         Rect(Hidden(Node("PlayerRowOverList", boardObject->transform(), {kLineWidth, 110.0f})));
@@ -283,7 +319,8 @@ void BuildActiveContainer(GameObject& root) {
 
     GameObject* rewardsObject = build::Stretched("Rewards", body->transform());
     auto* rewards = rewardsObject->AddComponent<TournamentRewardUI>();
-    rewards->listContainer = VerticalList("List", rewardsObject->transform(), {0.0f, 0.0f});
+    rewards->listContainer =
+        Rect(build::VerticalScrollList(rewardsObject, "List", 8.0f, Color{0.0f, 0.0f, 0.0f, 0.01f}).content);
     rewards->rowTemplatesInOrder = {kTournamentRewardRowTemplate};
     container->rewardUI = rewards;
     BuildFooter(*container, r);

@@ -4,6 +4,7 @@
 #include "frame/coroutines/CoroutineUtils.h"
 #include "frame/ui/PopupFactory.h"
 #include "menus/competition/BoardSupport.h"
+#include "menus/competition/TournamentFtueListener.h"
 #include "menus/competition/TournamentInfoPopupOptions.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "meta/economy/InventoryManager.h"
@@ -57,11 +58,7 @@ void ActiveTournamentContainer::RequestTutorialStep() {
         ftue->RequestShowStep(FtueStep::StepTournamentRewards);
         return;
     }
-    for (FtueStep step : {FtueStep::StepTournamentJoin, FtueStep::StepTournamentCannotJoin,
-                          FtueStep::StepTournamentSoon, FtueStep::StepTournamentNothing})
-        ftue->RequestHideStep(step);
-    if (const auto step = TournamentStateLooks::TutorialStepFor(state))
-        if (!ftue->IsStepCompleted(*step)) ftue->RequestShowStep(*step);
+    TournamentFtueListener::ShowStepForState(*ftue, state);
 }
 
 void ActiveTournamentContainer::FullRefresh(TournamentManager* manager) {

@@ -38,6 +38,20 @@ std::string ReachToUnlock(std::int32_t rating) {
     return texts ? texts->GetStringF("STRING_REACH_TO_UNLOCK", rating) : "[STRING_REACH_TO_UNLOCK]";
 }
 
+// What a closed single challenge says instead of its countdown; empty for a type without its own text.
+std::string OpenTextId(const Online::Server::Models::DailyChallengeModel* model) {
+    if (model == nullptr) return {};
+    switch (model->DailyChallengeType) {
+        case DailyChallenges::DailyChallengeType::Accuracy:
+            return "STRING_OPEN_ACCURACY";
+        case DailyChallenges::DailyChallengeType::Curve:
+            return "STRING_OPEN_CURVE";
+        case DailyChallenges::DailyChallengeType::Power:
+            return "STRING_OPEN_POWER";
+    }
+    return {};
+}
+
 TournamentManager* Tournaments() {
     const GameplayManagerHost* host = GameplayManagerHost::instance();
     return host ? host->TournamentManager() : nullptr;
@@ -141,8 +155,21 @@ void EventSubMenuButton::InitDailyChallenges() {
 
 void EventSubMenuButton::InitDailyChallengeSingle() {
     const DailyChallengesManager* daily = DailyChallengesManager::instance();
-    if (!ChallengeId || daily == nullptr || !daily->GetChallenge(*ChallengeId)) return;
+    const auto challenge = ChallengeId && daily ? daily->GetChallenge(*ChallengeId) : nullptr;
+    if (!challenge) return;
+    const auto& window = challenge->recurrentData;
+    // A challenge without a window has nothing to count down to: it reads as closed, like an expired one.
+    if (window == nullptr || window->IsCurrentInstanceExpired()) {
+        StopRoutine(timer_);
+        SetLook(false);
+        const std::string id = OpenTextId(challenge->model.get());
+        SetText(inactiveTimerText, id.empty() ? std::string() : LocalizationManager::Text(id));
+        if (engine::Label* label = inactiveTimerText.Get()) label->gameObject()->SetActive(true);
+        return;
+    }
     SetLook(true);
+    ShowTimer(TimerUtility::ConvertToTimestamp(window->currentEndTime), "EVENT_PLAY_MATCH_ENDS_IN",
+              activeTimerText.Get());
 }
 
 void EventSubMenuButton::ShowTimer(std::int64_t endTimeSeconds, std::string textId, engine::Label* label) {

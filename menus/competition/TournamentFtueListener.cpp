@@ -39,11 +39,15 @@ void TournamentFtueListener::OnStepComplete(FtueStep step) {
         return;
     }
     if (step != FtueStep::StepTournamentRewards) return;
+    const TournamentManager* current = hasManager_ ? TournamentMenu::Manager() : nullptr;
+    // Without a manager the state steps are only hidden.
+    ShowStepForState(*tutorial, current ? current->CurrentState() : State::Undefined);
+}
+
+void TournamentFtueListener::ShowStepForState(FTUEManager& tutorial, State state) {
     for (FtueStep hidden : {FtueStep::StepTournamentJoin, FtueStep::StepTournamentCannotJoin,
                             FtueStep::StepTournamentSoon, FtueStep::StepTournamentNothing})
-        tutorial->RequestHideStep(hidden);
-    const TournamentManager* current = hasManager_ ? TournamentMenu::Manager() : nullptr;
-    if (current == nullptr) return;
-    const FtueStep pick = StepForState(current->CurrentState());
-    if (pick != FtueStep::StepNone && !tutorial->IsStepCompleted(pick)) tutorial->RequestShowStep(pick);
+        tutorial.RequestHideStep(hidden);
+    const FtueStep pick = StepForState(state);
+    if (pick != FtueStep::StepNone && !tutorial.IsStepCompleted(pick)) tutorial.RequestShowStep(pick);
 }

@@ -15,6 +15,9 @@ public:
 
     // The step the tournament's state leads to after the rewards step; StepNone when none does.
     static FtueStep StepForState(TournamentManager::EventState state);
+    // Hides the four state steps, then shows the one the state leads to unless it is completed. The
+    // tournament screen does the same when it refreshes.
+    static void ShowStepForState(FTUEManager& tutorial, TournamentManager::EventState state);
     void OnStepComplete(FtueStep step);
 
 protected:

@@ -184,22 +184,6 @@ TournamentStateLooks::Input TournamentStateLooks::Snapshot::View() const {
     return input;
 }
 
-std::optional<Online::Server::Models::FtueStep> TournamentStateLooks::TutorialStepFor(EventState state) {
-    using Online::Server::Models::FtueStep;
-    switch (state) {
-        case EventState::StateCanJoin:
-            return FtueStep::StepTournamentJoin;
-        case EventState::StatePendingJoin:
-            return FtueStep::StepTournamentSoon;
-        case EventState::StateCannotJoin:
-            return FtueStep::StepTournamentCannotJoin;
-        case EventState::StateNoTournament:
-            return FtueStep::StepTournamentNothing;
-        default:
-            return std::nullopt;
-    }
-}
-
 std::optional<engine::DateTime> TournamentStateLooks::SafeDate(std::int64_t unixSeconds) {
     // Far outside any tournament's dates the conversion cannot be done; such a date shows nothing.
     // Year 1 and year 9999 (a day short of each end, so the local offset cannot cross them).

@@ -93,8 +93,6 @@ public:
                                 std::int64_t allowed);
     // The round's name at the tournament's current index; empty for an index outside the rounds.
     static std::string CurrentRoundName(const Tournament* tournament);
-    // The tutorial step that follows the tournament details for a state, or none.
-    static std::optional<Online::Server::Models::FtueStep> TutorialStepFor(EventState state);
     // A server's Unix seconds as a UTC date-time; none for a value outside the calendar.
     static std::optional<engine::DateTime> SafeDate(std::int64_t unixSeconds);
     // "dd MMM HH:mm" in the device's local time with invariant month names ("05 Mar 10:03"); empty outside
