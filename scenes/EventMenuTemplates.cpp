@@ -11,12 +11,14 @@
 #include "frame/localization/LocalizationManager.h"
 #include "frame/ui/UIPanelAnimation.h"
 #include "menus/competition/ActiveTournamentContainer.h"
+#include "menus/competition/BattlePassMenu.h"
 #include "menus/competition/EventMenu.h"
 #include "menus/competition/EventSubMenuButton.h"
 #include "menus/competition/TournamentFtueListener.h"
 #include "menus/competition/TournamentMenu.h"
 #include "menus/competition/TournamentWidget.h"
 #include "menus/shell/MainMenuUIContainer.h"
+#include "scenes/BattlePassTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/TournamentTemplates.h"
 
@@ -197,7 +199,7 @@ void BuildEventMenu(GameObject& root) {
     panel->dailyChallengesButton = BuildRow(*dailyRow, "DAILY CHALLENGES");
 
     panel->tournamentSubMenu = BuildTournamentMenu(s);
-    panel->battlePassSubMenu = SubMenu<EventSubMenu>(s, "BattlePassMenu", "BATTLE PASS");
+    panel->battlePassSubMenu = BuildBattlePassSubMenu(s);
     panel->dailyChallengesSubMenu = SubMenu<EventSubMenu>(s, "DailyChallengesMenu", "DAILY CHALLENGES");
 }
 
@@ -205,6 +207,7 @@ void BuildPassRow(GameObject& root, MissionGroup group) {
     EventSubMenuButton* row = BuildRow(root, "BATTLE PASS");
     row->eventType = EventTourBattleType::BattlePass;
     row->missionGroup = group;
+    AddPassBadges(*row);
 }
 
 // The row that stands in for the battle passes while the rating is too low: a lock and its subtitle, and
