@@ -224,17 +224,7 @@ Board* BuildBoard(GameObject* root) {
 // A centred popup card over the dimmed menu; returns the card.
 template <class Panel>
 GameObject* Popup(GameObject& root, const char* name, UIPanel id, Vector2 size, Panel*& panel) {
-    root.SetName(name);
-    Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    panel = root.AddComponent<Panel>();
-    panel->myPanelType = id;
-    panel->overlayOptions.showUIContainerOverlay = true;
-    GameObject* card = Node("Container", root.transform(), size, {0.0f, 0.0f});
-    AddImage(card, kPanel)->SetRaycastTarget(true);
-    auto* animation = card->AddComponent<UIPanelAnimation>();
-    animation->settings.animationType = UIPanelAnimation::AnimationType::Symmetrical;
-    panel->animations.emplace_back(animation);
-    panel->container = card;
+    GameObject* card = build::PopupCard(root, name, id, size, kPanel, panel);
     GameObject* close = CaptionButton(card->transform(), "CloseButton", "X", {100.0f, 100.0f},
                                       {size.x / 2.0f - 70.0f, size.y / 2.0f - 70.0f}, kButton, 50.0f);
     Tappable(close, Call<BaseUIPanel>(panel, &BaseUIPanel::OnCloseButtonClick));

@@ -6,16 +6,21 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "frame/localization/LocalizationManager.h"
 #include "frame/localization/LocalizedText.h"
 #include "frame/ui/UIPanelAnimation.h"
 #include "menus/competition/DailyChallengeSingleUIPanel.h"
 #include "menus/competition/DailyChallengesAssetsManager.h"
+#include "menus/competition/DailyChallengesMenu.h"
 #include "menus/competition/DailyChallengesRulesPopupBehaviour.h"
 #include "menus/competition/DailyChallengesSlot.h"
+#include "menus/competition/EventSubMenuButton.h"
 #include "menus/competition/GearSelectorButton.h"
 #include "menus/competition/NotEnoughStatsUIPanel.h"
 #include "menus/economy/LoadoutPanelGearTile.h"
 #include "menus/shell/MainMenuUIContainer.h"
+#include "scenes/CharacterMenuTemplates.h"
+#include "scenes/EventMenuTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 
 using engine::Color;
@@ -34,6 +39,7 @@ using build::Rect;
 using build::Stretched;
 
 constexpr const char* kRulesContentPrefix = "menu/DailyChallenges/Rules/";
+constexpr const char* kListRowPrefix = "menu/DailyChallenges/ListRow/";
 
 constexpr float kRowWidth = 1000.0f;
 constexpr float kRowHeight = 220.0f;
@@ -170,29 +176,30 @@ void BuildSinglePanel(GameObject& root) {
     AddImage(summaryRoot, kBlock, "ui/panel")->SetRaycastTarget(false);
     auto* summary = summaryRoot->AddComponent<GearSelectorButton>();
     const auto gearTile = [&](const char* name, LoadoutPanelGearTile::GearType type, float x) {
-        GameObject* go = Node(name, summaryRoot->transform(), {230.0f, 220.0f}, {x, 0.0f});
+        GameObject* go = Node(name, summaryRoot->transform(), {160.0f, 220.0f}, {x, 0.0f});
         AddImage(go, kButton, "ui/button");
         auto* tile = go->AddComponent<LoadoutPanelGearTile>();
         tile->gearType = type;
         build::Tappable(go, Bound<LoadoutPanelGearTile, &LoadoutPanelGearTile::OnClick>(tile));
         tile->cardContainer = Stretched("Card", go->transform())->transform();
-        tile->nameLabel = AddLabel(go->transform(), "Name", "", {220.0f, 210.0f}, {}, 28.0f);
+        tile->nameLabel = AddLabel(go->transform(), "Name", "", {150.0f, 210.0f}, {}, 26.0f);
         return tile;
     };
-    summary->shoeSelector = gearTile("Shoes", LoadoutPanelGearTile::GearType::Shoe, -240.0f);
-    summary->ballSelector = gearTile("Ball", LoadoutPanelGearTile::GearType::Ball, 0.0f);
-    GameObject* portraits = Node("Portrait", summaryRoot->transform(), {1.0f, 1.0f}, {});
+    GameObject* portraits = Node("Portrait", summaryRoot->transform(), {150.0f, 200.0f}, {-280.0f, 0.0f});
     summary->portraitContainer = portraits->transform();
+    summary->portraitItemPrefab = kCharacterPortraitTileTemplate;
+    summary->shoeSelector = gearTile("Shoes", LoadoutPanelGearTile::GearType::Shoe, -110.0f);
+    summary->ballSelector = gearTile("Ball", LoadoutPanelGearTile::GearType::Ball, 60.0f);
     const char* statNames[3] = {"Accuracy", "Curve", "Power"};
     engine::Ref<engine::Label>* statTexts[3] = {&summary->accuracyText, &summary->curveText,
                                                 &summary->powerText};
     for (int i = 0; i < 3; ++i) {
         AddImage(Node(std::string(statNames[i]) + "Icon", summaryRoot->transform(), {40.0f, 40.0f},
-                      {170.0f, 70.0f - 70.0f * i}),
+                      {190.0f, 70.0f - 70.0f * i}),
                  kStat[i], "ui/circle")
             ->SetRaycastTarget(false);
         *statTexts[i] = AddLabel(summaryRoot->transform(), statNames[i], "", {140.0f, 60.0f},
-                                 {270.0f, 70.0f - 70.0f * i}, 36.0f);
+                                 {290.0f, 70.0f - 70.0f * i}, 36.0f);
     }
     panel->gearSelector = summary;
 
@@ -247,7 +254,36 @@ void BuildRulesContent(GameObject& root, const char* title, const char* text) {
     AddButton(root.transform(), "BackButton", "OK", {320.0f, 110.0f}, {0.0f, -400.0f}, kButton, nullptr);
 }
 
+// A row of the events screen's challenge list: the events row frame with the challenge's title and a mark
+// in the colour of its type.
+void BuildListRow(GameObject& root, const char* titleId, Color mark) {
+    EventSubMenuButton* row = BuildEventRow(root, LocalizationManager::Text(titleId));
+    row->eventType = EventTourBattleType::DailyChallengeSingle;
+    if (engine::Label* name = row->eventName.Get()) {
+        auto* text = name->gameObject()->AddComponent<LocalizedText>();
+        text->textId = titleId;
+    }
+    GameObject* icon = Node("TypeMark", root.transform(), {120.0f, 120.0f}, {380.0f, 0.0f});
+    AddImage(icon, mark, "ui/circle")->SetRaycastTarget(false);
+}
+
 }  // namespace
+
+void BuildDailyChallengesList(DailyChallengesMenu& menu) {
+    engine::GameObject* screen = menu.container.Get();
+    if (screen == nullptr) return;
+    GameObject* view = Node("Scroll", screen->transform(), {1080.0f, 1500.0f}, {0.0f, -20.0f});
+    const build::ScrollList rows =
+        build::VerticalScrollList(view, "Content", 20.0f, Color{0.0f, 0.0f, 0.0f, 0.01f});
+    engine::Transform* list = rows.content->transform();
+    menu.listContainer = list;
+    GameObject* active = BuildEventSeparator(list, "SeparatorActive", "ACTIVE");
+    active->SetActive(false);
+    menu.listSeparatorActive = active;
+    GameObject* upcoming = BuildEventSeparator(list, "SeparatorUpcoming", "UPCOMING");
+    upcoming->SetActive(false);
+    menu.listSeparatorUpcoming = upcoming;
+}
 
 void RegisterDailyChallengeTemplates() {
     using engine::Templates;
@@ -255,6 +291,12 @@ void RegisterDailyChallengeTemplates() {
     Templates::Register(kDailyChallengeTierRowTemplate, BuildTierRow);
     Templates::Register(kNotEnoughStatsPopupTemplate, BuildNotEnoughStatsPopup);
     Templates::Register(kDailyChallengesRulesTemplate, BuildRulesPopup);
+    Templates::Register(std::string(kListRowPrefix) + "Accuracy",
+                        [](GameObject& r) { BuildListRow(r, "STRING_ACCURACY_CHALLENGE_TITLE", kStat[0]); });
+    Templates::Register(std::string(kListRowPrefix) + "Curve",
+                        [](GameObject& r) { BuildListRow(r, "STRING_CURVE_CHALLENGE_TITLE", kStat[1]); });
+    Templates::Register(std::string(kListRowPrefix) + "Power",
+                        [](GameObject& r) { BuildListRow(r, "STRING_POWER_CHALLENGE_TITLE", kStat[2]); });
     Templates::Register(std::string(kRulesContentPrefix) + "Accuracy", [](GameObject& r) {
         BuildRulesContent(r, "ACCURACY",
                           "Hit the targets with the shots you have.\nReach the tier's score to win.");
@@ -280,6 +322,9 @@ void BuildDailyChallengePopups(MainMenuUIContainer& container, engine::Transform
 void AddDailyChallengesAssetsManager(engine::GameObject* managers) {
     auto* assets = GameObject::Create("DailyChallengesAssetsManager", managers->transform())
                        ->AddComponent<DailyChallengesAssetsManager>();
+    assets->accuracyButton = std::string(kListRowPrefix) + "Accuracy";
+    assets->curveButton = std::string(kListRowPrefix) + "Curve";
+    assets->powerButton = std::string(kListRowPrefix) + "Power";
     assets->accuracyRules = std::string(kRulesContentPrefix) + "Accuracy";
     assets->curveRules = std::string(kRulesContentPrefix) + "Curve";
     assets->powerRules = std::string(kRulesContentPrefix) + "Power";

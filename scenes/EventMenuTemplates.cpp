@@ -12,6 +12,7 @@
 #include "frame/ui/UIPanelAnimation.h"
 #include "menus/competition/ActiveTournamentContainer.h"
 #include "menus/competition/BattlePassMenu.h"
+#include "menus/competition/DailyChallengesMenu.h"
 #include "menus/competition/EventMenu.h"
 #include "menus/competition/EventSubMenuButton.h"
 #include "menus/competition/TournamentFtueListener.h"
@@ -19,6 +20,7 @@
 #include "menus/competition/TournamentWidget.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "scenes/BattlePassTemplates.h"
+#include "scenes/DailyChallengeTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/TournamentTemplates.h"
 
@@ -200,7 +202,9 @@ void BuildEventMenu(GameObject& root) {
 
     panel->tournamentSubMenu = BuildTournamentMenu(s);
     panel->battlePassSubMenu = BuildBattlePassSubMenu(s);
-    panel->dailyChallengesSubMenu = SubMenu<EventSubMenu>(s, "DailyChallengesMenu", "DAILY CHALLENGES");
+    auto* daily = SubMenu<DailyChallengesMenu>(s, "DailyChallengesMenu", "DAILY CHALLENGES");
+    BuildDailyChallengesList(*daily);
+    panel->dailyChallengesSubMenu = daily;
 }
 
 void BuildPassRow(GameObject& root, MissionGroup group) {
@@ -221,6 +225,14 @@ void BuildLockedPassRow(GameObject& root) {
 }
 
 }  // namespace
+
+EventSubMenuButton* BuildEventRow(GameObject& root, const std::string& title) {
+    return BuildRow(root, title);
+}
+
+GameObject* BuildEventSeparator(engine::Transform* list, const char* name, const char* caption) {
+    return Separator(list, name, caption);
+}
 
 void RegisterEventMenuTemplates() {
     engine::Templates::Register(kEventMenuTemplate, BuildEventMenu);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <string>
+
+class EventSubMenuButton;
 class MainMenuUIContainer;
 namespace engine {
 class AssetCatalogue;
+class GameObject;
 class Transform;
 }  // namespace engine
 
@@ -19,5 +23,9 @@ void RegisterEventMenuTemplates();
 void RegisterEventRowTemplates(engine::AssetCatalogue& catalogue);
 // The events panel in the menu's container, under `panels`.
 void BuildEventMenuPanel(MainMenuUIContainer& container, engine::Transform* panels);
+// The frame every events row shares (title, looks, timers, subtitle, lock, badge, tutorial pointer), and a
+// section header of a list of such rows; for the sub-menus' own lists.
+EventSubMenuButton* BuildEventRow(engine::GameObject& root, const std::string& title);
+engine::GameObject* BuildEventSeparator(engine::Transform* list, const char* name, const char* caption);
 
 }  // namespace scenes

@@ -124,14 +124,7 @@ void AddPanelAnimation(GameObject* root, UIPanelAnimation::AnimationType type) {
     animation->settings.animationType = type;
 }
 
-template <class Panel>
-Panel* PanelRoot(GameObject& root, const char* name, UIPanel id) {
-    root.SetName(name);
-    Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    auto* panel = root.AddComponent<Panel>();
-    panel->myPanelType = id;
-    return panel;
-}
+using build::PanelRoot;
 
 // One currency's amount beside its icon, with a plain-text fallback and a loading spinner.
 CurrencyAndIconUI* BuildCurrencyRow(GameObject* row, float fontSize) {

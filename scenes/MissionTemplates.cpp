@@ -213,16 +213,8 @@ engine::Button* Tappable(GameObject* go, std::function<void()> click) {
 }
 
 void BuildMissionMenu(GameObject& root) {
-    root.SetName("MissionMenu");
-    Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    auto* menu = root.AddComponent<MissionMenu>();
-    menu->myPanelType = UIPanel::MissionMenu;
-    GameObject* screen = Stretched("Container", root.transform());
-    AddImage(screen, kPanel, nullptr)->SetRaycastTarget(true);
-    auto* animation = screen->AddComponent<UIPanelAnimation>();
-    animation->settings.animationType = UIPanelAnimation::AnimationType::Fade;
-    menu->animations.emplace_back(animation);
-    menu->container = screen;
+    MissionMenu* menu = nullptr;
+    GameObject* screen = build::ScreenPanel(root, "MissionMenu", UIPanel::MissionMenu, kPanel, menu);
     engine::Transform* s = screen->transform();
 
     GameObject* tabs = Node("Tabs", s, {1040.0f, 110.0f}, {0.0f, 845.0f});

@@ -167,22 +167,47 @@ inline ScrollList VerticalScrollList(engine::GameObject* view, const std::string
     return {scroll, content};
 }
 
+// The panel component on a full-screen `root`, named and typed.
+template <class Panel>
+Panel* PanelRoot(engine::GameObject& root, const char* name, UIPanel id) {
+    root.SetName(name);
+    Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    auto* panel = root.AddComponent<Panel>();
+    panel->myPanelType = id;
+    return panel;
+}
+
+// The panel's visible root: it takes the touches over its backdrop and animates in and out.
+template <class Panel>
+void AnimatedContainer(Panel* panel, engine::GameObject* container, engine::Color backdrop,
+                       const char* sprite, UIPanelAnimation::AnimationType animationType) {
+    AddImage(container, backdrop, sprite)->SetRaycastTarget(true);
+    auto* animation = container->AddComponent<UIPanelAnimation>();
+    animation->settings.animationType = animationType;
+    panel->animations.emplace_back(animation);
+    panel->container = container;
+}
+
 // A full-screen menu panel on `root`: its visible root "Container" fades in and out over a backdrop that
 // takes the touches. Returns the container.
 template <class Panel>
 engine::GameObject* ScreenPanel(engine::GameObject& root, const char* name, UIPanel id,
                                 engine::Color backdrop, Panel*& panel) {
-    root.SetName(name);
-    Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    panel = root.AddComponent<Panel>();
-    panel->myPanelType = id;
+    panel = PanelRoot<Panel>(root, name, id);
     engine::GameObject* screen = Stretched("Container", root.transform());
-    AddImage(screen, backdrop, nullptr)->SetRaycastTarget(true);
-    auto* animation = screen->AddComponent<UIPanelAnimation>();
-    animation->settings.animationType = UIPanelAnimation::AnimationType::Fade;
-    panel->animations.emplace_back(animation);
-    panel->container = screen;
+    AnimatedContainer(panel, screen, backdrop, nullptr, UIPanelAnimation::AnimationType::Fade);
     return screen;
+}
+
+// A centred popup card of `size` over the dimming overlay, growing in and out. Returns the card.
+template <class Panel>
+engine::GameObject* PopupCard(engine::GameObject& root, const char* name, UIPanel id, engine::Vector2 size,
+                              engine::Color backdrop, Panel*& panel) {
+    panel = PanelRoot<Panel>(root, name, id);
+    panel->overlayOptions.showUIContainerOverlay = true;
+    engine::GameObject* card = Node("Container", root.transform(), size);
+    AnimatedContainer(panel, card, backdrop, "ui/panel", UIPanelAnimation::AnimationType::Symmetrical);
+    return card;
 }
 
 // The game's screens are laid out on 1080 x 1920 reference pixels; the canvas scales that to the screen

@@ -65,19 +65,11 @@ const Color kBadge{0.9f, 0.2f, 0.2f, 1.0f};
 
 constexpr float kCardWidth = 960.0f;
 
-// A full-screen panel: its root, a container that slides in, and a close button at the top right.
+// A full-screen panel: its root, a container that fades in, and (by its caller) a close button.
 template <class Panel>
 Panel* ScreenPanel(GameObject& root, const char* name, UIPanel id, GameObject*& body) {
-    root.SetName(name);
-    Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    auto* panel = root.AddComponent<Panel>();
-    panel->myPanelType = id;
-    body = Stretched("Container", root.transform());
-    AddImage(body, kScreen, nullptr)->SetRaycastTarget(true);
-    auto* animation = body->AddComponent<UIPanelAnimation>();
-    animation->settings.animationType = UIPanelAnimation::AnimationType::Fade;
-    panel->animations.emplace_back(animation);
-    panel->container = body;
+    Panel* panel = nullptr;
+    body = build::ScreenPanel(root, name, id, kScreen, panel);
     return panel;
 }
 
@@ -89,17 +81,8 @@ void CloseButton(engine::Transform* parent, BaseUIPanel* panel, Vector2 position
 // A popup card over the dimming overlay, with its close button.
 template <class Panel>
 Panel* PopupPanel(GameObject& root, const char* name, UIPanel id, Vector2 size, GameObject*& card) {
-    root.SetName(name);
-    Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    auto* panel = root.AddComponent<Panel>();
-    panel->myPanelType = id;
-    panel->overlayOptions.showUIContainerOverlay = true;
-    card = Node("Container", root.transform(), size);
-    AddImage(card, kScreen, "ui/panel")->SetRaycastTarget(true);
-    auto* animation = card->AddComponent<UIPanelAnimation>();
-    animation->settings.animationType = UIPanelAnimation::AnimationType::Symmetrical;
-    panel->animations.emplace_back(animation);
-    panel->container = card;
+    Panel* panel = nullptr;
+    card = build::PopupCard(root, name, id, size, kScreen, panel);
     CloseButton(card->transform(), panel, {size.x / 2.0f - 70.0f, size.y / 2.0f - 70.0f});
     return panel;
 }

@@ -30,6 +30,7 @@
 #include "frame/ui/StarButton.h"
 #include "frame/ui/UIContainerOverlay.h"
 #include "frame/ui/UIPanelAnimation.h"
+#include "frame/ui/widgets/SimpleFPSCounter.h"
 #include "scenes/SceneBuildHelpers.h"
 
 using engine::Color;
@@ -341,6 +342,14 @@ void BuildPopupFactory(GameObject& root) {
     if (GameObject* curtain =
             engine::Templates::Instantiate(kSceneTransitionTemplate, canvasObject->transform()))
         factory->sceneTransitionPopup = curtain->GetComponent<SceneTransitionPopupBehaviour>();
+    // The frame-rate display the developer panels switch on; hidden until then.
+    GameObject* fps = Node("FPSCounter", canvasObject->transform(), {160.0f, 60.0f}, {-440.0f, 900.0f});
+    auto* counter = fps->AddComponent<SimpleFPSCounter>();
+    GameObject* shown = Node("Shown", fps->transform(), {160.0f, 60.0f}, {});
+    counter->container = shown;
+    counter->label = AddLabel(shown->transform(), "Fps", "", {160.0f, 60.0f}, {}, 40.0f);
+    shown->SetActive(false);
+    factory->fpsCounter = counter;
 }
 
 }  // namespace

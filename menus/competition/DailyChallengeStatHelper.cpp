@@ -5,6 +5,7 @@
 #include "engine/text/CompositeFormat.h"
 #include "frame/localization/LocalizationManager.h"
 #include "meta/progress/DailyChallengesManager.h"
+#include "minigames/ui/MinigameChallengeTexts.h"
 
 using DailyChallenges::DailyChallengeType;
 using Online::Server::Models::CharacterStatEnum;
@@ -49,22 +50,6 @@ std::string DailyChallengeStatHelper::RequirementCount(std::int32_t have, std::i
     return engine::Format("<color={0}>{1}</color>/{2}", color, have, need);
 }
 
-int DailyChallengeStatHelper::TierNumber(MinigameTier tier) {
-    switch (tier) {
-        case MinigameTier::Tier1:
-            return 1;
-        case MinigameTier::Tier2:
-            return 2;
-        case MinigameTier::Tier3:
-            return 3;
-        case MinigameTier::Tier4:
-            return 4;
-        case MinigameTier::Tier5:
-            return 5;
-    }
-    return 0;
-}
-
 void DailyChallengeStatHelper::DrawRequirement(DailyChallengeType challengeType, std::int32_t need,
                                                std::int32_t have, engine::Label* requirementText,
                                                engine::Label* requirementCountText,
@@ -97,7 +82,8 @@ void DailyChallengeStatHelper::DrawRequirement(DailyChallengeType challengeType,
 void DailyChallengeStatHelper::DrawTier(MinigameTier tier,
                                         const engine::Ref<engine::GameObject> (&decorations)[5],
                                         engine::Label* tierText) {
-    const int number = TierNumber(tier);
+    // An unknown tier numbers below 1: no decoration and no name.
+    const int number = MinigameChallengeTexts::TierNumber(tier);
     for (int i = 0; i < 5; ++i)
         if (engine::GameObject* go = decorations[i].Get()) go->SetActive(i + 1 == number);
     if (tierText && number > 0)

@@ -26,8 +26,6 @@ public:
                                          const std::map<CharacterStatEnum, std::int32_t>& stats);
     // "<color=...>have</color>/need", red when have falls short.
     static std::string RequirementCount(std::int32_t have, std::int32_t need);
-    // 1 to 5 for the five tiers, 0 for an unknown one (no decoration is shown then).
-    static int TierNumber(MinigameTier tier);
 
     // The requirement's text, icon and count; an unknown type leaves all of them as they are.
     static void DrawRequirement(DailyChallengeType challengeType, std::int32_t need, std::int32_t have,

@@ -14,7 +14,6 @@
 #include "menus/competition/DailyChallengeStatHelper.h"
 #include "menus/competition/NotEnoughStatsUIPanel.h"
 #include "menus/shell/MainMenuUIContainer.h"
-#include "meta/hub/GameplayManager.h"
 #include "meta/hub/GameplayManagerHost.h"
 #include "meta/progress/LoadoutManager.h"
 #include "online/EconomyExtensions.h"
@@ -290,30 +289,18 @@ void DailyChallengesSlot::OpenLoadingPanel(std::shared_ptr<GameModeData> data) {
 }
 
 void DailyChallengesSlot::OnEnable() {
-    if (subscribed_) return;
-    const GameplayManagerHost* host = GameplayManagerHost::instance();
-    if (host == nullptr) return;
-    if (const auto& hub = host->GameplayManager(); hub && hub->LoadoutManager()) {
-        hub->LoadoutManager()->OnLoadoutChange.Register<&DailyChallengesSlot::OnLoadoutChange>(this);
-        hub_ = hub;
-        subscribed_ = true;
-    }
+    engine::Ref<DailyChallengesSlot> self(this);
+    loadoutListener_.Listen([self] {
+        if (DailyChallengesSlot* shown = self.Get()) shown->OnLoadoutChange();
+    });
 }
 
 void DailyChallengesSlot::OnDisable() {
-    Unsubscribe();
+    loadoutListener_.Stop();
 }
 
 void DailyChallengesSlot::OnDestroy() {
-    Unsubscribe();
-}
-
-void DailyChallengesSlot::Unsubscribe() {
-    if (!subscribed_) return;
-    if (const auto hub = hub_.lock(); hub && hub->LoadoutManager())
-        hub->LoadoutManager()->OnLoadoutChange.Unregister<&DailyChallengesSlot::OnLoadoutChange>(this);
-    hub_.reset();
-    subscribed_ = false;
+    loadoutListener_.Stop();
 }
 
 void DailyChallengesSlot::OnLoadoutChange() {

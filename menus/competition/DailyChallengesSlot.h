@@ -14,10 +14,10 @@
 #include "engine/ui/Label.h"
 #include "frame/ui/UIPanelOptions.h"
 #include "frame/ui/rewards/RankingRewardDetailsUI.h"
+#include "menus/competition/DailyChallengeLoadoutListener.h"
 #include "minigames/MinigamePanelOptions.h"
 #include "online/models/DailyChallengeRecords.h"
 
-class GameplayManager;
 class GenericPopupBehavior;
 
 // One tier of a daily challenge as its row shows it.
@@ -110,10 +110,8 @@ private:
     engine::Routine GemsRoutine(std::shared_ptr<GameModeData> data);
     engine::Routine HoldWhileOpen(engine::Ref<GenericPopupBehavior> confirmation);
     void OnLoadoutChange();
-    void Unsubscribe();
 
     std::shared_ptr<DailyChallengesSlotOptions> _options;
     int pendingStarts_ = 0;
-    std::weak_ptr<GameplayManager> hub_;
-    bool subscribed_ = false;
+    DailyChallengeLoadoutListener loadoutListener_;
 };

@@ -1,11 +1,12 @@
 #include "menus/competition/DivisionPopups.h"
 
+#include <algorithm>
+
 #include "menus/competition/BoardSupport.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "meta/competition/DivisionManager.h"
 #include "meta/hub/GameplayManagerHost.h"
-
-std::function<bool(const std::string& type)> DivisionResultPopup::inboxHasMessageOfType;
+#include "meta/progress/MessagesManager.h"
 
 namespace {
 
@@ -68,6 +69,13 @@ void DivisionResultPopup::InAnimationFinished() {
     CloseBars();
 }
 
+bool DivisionResultPopup::InboxHasMessageOfType(const std::string& type) {
+    const MessagesManager* messages = MessagesManager::instance();
+    if (messages == nullptr) return false;
+    return std::any_of(messages->Messages.begin(), messages->Messages.end(),
+                       [&type](const auto& message) { return message.type == type; });
+}
+
 void DivisionResultPopup::Init(UIPanelOptionsPtr options) {
     BaseUIPanel::Init(std::move(options));
     const DivisionManager* divisions = Divisions();
@@ -77,7 +85,7 @@ void DivisionResultPopup::Init(UIPanelOptionsPtr options) {
     // An unknown previous division reads as "stayed", without a reward.
     const auto* known = board_support::DivisionModel(previous);
     const auto model = board_support::DivisionModelOrEmpty(previous);
-    const bool hasMessage = inboxHasMessageOfType && inboxHasMessageOfType("DivisionRewards");
+    const bool hasMessage = InboxHasMessageOfType("DivisionRewards");
     const bool reward = RewardWaiting(model, place, hasMessage);
     const auto boardSize =
         divisions ? static_cast<std::int32_t>(divisions->GetCachedPreviousLeaderboard().size()) : 0;

@@ -45,8 +45,8 @@ class DivisionResultPopup : public BaseUIPanel {
 public:
     enum class View { Promoted, Same, Demoted };
 
-    // Whether the inbox holds a message of that type; the inbox installs it. None: no reward marker.
-    static std::function<bool(const std::string& type)> inboxHasMessageOfType;
+    // Whether the message manager holds a message of exactly that type; none loaded: no.
+    static bool InboxHasMessageOfType(const std::string& type);
 
     engine::Ref<DivisionPromotedBehaviour> promotedContainer;
     engine::Ref<DivisionNotPromotedBehaviour> notPromotedContainer;

@@ -8,6 +8,7 @@
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/spine/TimerUtility.h"
 #include "frame/ui/PopupFactory.h"
+#include "menus/competition/DailyChallengesMenu.h"
 #include "menus/competition/ManagerLoadWait.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "meta/competition/TournamentManager.h"
@@ -226,14 +227,11 @@ void EventMenu::ShowDailyChallengesButton() {
     row->Init(dailyChallengesSubMenu.Get(), EventTourBattleType::DailyChallenges);
     const std::optional<std::string> challengeId =
         eventMenuOptions ? eventMenuOptions->challengeId : std::optional<std::string>{};
+    // The list opens the challenge when it holds a row of it.
+    if (auto* list = dynamic_cast<DailyChallengesMenu*>(dailyChallengesSubMenu.Get()))
+        list->ChallengeIdToOpen = challengeId;
     if (challengeId) {
-        // The row opens the daily sub-menu; its challenge list is not built, so the challenge's own screen
-        // opens on the id at once.
         row->OnClick();
-        if (DailyChallengesManager* daily = DailyChallengesManager::instance())
-            daily->SetCurrentChallengeById(*challengeId);
-        if (MainMenuUIContainer* menu = MainMenuUIContainer::Menu())
-            menu->ShowPanel(UIPanel::DailyChallengeSingle);
         return;
     }
     if (Completed(FtueStep::StepDailyChallengeShow) && !Completed(FtueStep::StepDailyChallengeEventMenu) &&

@@ -2,7 +2,9 @@
 
 #include <map>
 
-#include "meta/hub/GameplayManager.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/RectTransform.h"
+#include "menus/economy/CharacterMenuPortraitCarouselItem.h"
 #include "meta/hub/GameplayManagerHost.h"
 #include "meta/progress/LoadoutManager.h"
 #include "online/session/AzureOnlineManager.h"
@@ -34,6 +36,7 @@ engine::Routine GearSelectorButton::Setup() {
         auto found = profile->gearProfile.gearDict.find(id);
         return found == profile->gearProfile.gearDict.end() ? nullptr : &found->second;
     };
+    ShowPortrait(profile ? &profile->charactersProfile.charactersDict : nullptr, current->characterId);
     if (LoadoutPanelGearTile* shoes = shoeSelector.Get()) {
         shoes->clickCallback = clickCallback;
         shoes->LoadGear(gearSave(current->shoeId), false);
@@ -48,35 +51,53 @@ engine::Routine GearSelectorButton::Setup() {
     ShowStat(stats, CharacterStatEnum::Power, powerText);
 }
 
+void GearSelectorButton::ShowPortrait(const engine::OrderedMap<std::string, CharacterSave>* saves,
+                                      const std::string& characterId) {
+    engine::Transform* container = portraitContainer.Get();
+    if (container == nullptr || portraitItemPrefab.empty()) return;
+    // One tile: the one of an earlier set-up goes.
+    for (int i = container->childCount(); i-- > 0;) engine::Destroy(container->GetChild(i)->gameObject());
+    engine::GameObject* go = engine::Templates::Instantiate(portraitItemPrefab, container);
+    auto* tile = go ? go->GetComponent<CharacterMenuPortraitCarouselItem>() : nullptr;
+    if (tile == nullptr) return;
+    auto* rect = engine::RectTransform::Ensure(go);
+    rect->SetAnchorMin({0.0f, 0.0f});
+    rect->SetAnchorMax({1.0f, 1.0f});
+    rect->SetOffsetMin({0.0f, -7.0f});
+    rect->SetOffsetMax({4.0f, 0.0f});
+    go->transform()->SetLocalScale({1.07f, 1.07f, 0.0f});
+    if (NotificationDotUI* dot = tile->notificationDotUI.Get()) dot->gameObject()->SetActive(false);
+    const CharacterSave* save = nullptr;
+    if (saves != nullptr)
+        if (auto found = saves->find(characterId); found != saves->end()) save = &found->second;
+    engine::Ref<GearSelectorButton> self(this);
+    tile->Init(
+        save,
+        [self](CharacterMenuPortraitCarouselItem*) {
+            if (GearSelectorButton* summary = self.Get()) summary->OnItemClick();
+        },
+        characterId);
+    // The tile's own look: the art fits it (the large view doubles the background).
+    tile->LoadCharacter(true);
+}
+
 void GearSelectorButton::OnItemClick() {
     if (clickCallback) clickCallback(UIPanel::CharacterMenu_Character);
 }
 
 void GearSelectorButton::OnEnable() {
-    if (subscribed_) return;
-    const GameplayManagerHost* host = GameplayManagerHost::instance();
-    if (host == nullptr) return;
-    if (const auto& hub = host->GameplayManager(); hub && hub->LoadoutManager()) {
-        hub->LoadoutManager()->OnLoadoutChange.Register<&GearSelectorButton::OnLoadoutChange>(this);
-        hub_ = hub;
-        subscribed_ = true;
-    }
+    engine::Ref<GearSelectorButton> self(this);
+    loadoutListener_.Listen([self] {
+        if (GearSelectorButton* shown = self.Get()) shown->OnLoadoutChange();
+    });
 }
 
 void GearSelectorButton::OnDisable() {
-    Unsubscribe();
+    loadoutListener_.Stop();
 }
 
 void GearSelectorButton::OnDestroy() {
-    Unsubscribe();
-}
-
-void GearSelectorButton::Unsubscribe() {
-    if (!subscribed_) return;
-    if (const auto hub = hub_.lock(); hub && hub->LoadoutManager())
-        hub->LoadoutManager()->OnLoadoutChange.Unregister<&GearSelectorButton::OnLoadoutChange>(this);
-    hub_.reset();
-    subscribed_ = false;
+    loadoutListener_.Stop();
 }
 
 void GearSelectorButton::OnLoadoutChange() {

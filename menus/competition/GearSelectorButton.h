@@ -10,9 +10,9 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Label.h"
 #include "frame/ui/UIPanel.h"
+#include "menus/competition/DailyChallengeLoadoutListener.h"
 #include "menus/economy/LoadoutPanelGearTile.h"
-
-class GameplayManager;
+#include "online/models/CharacterRecords.h"
 
 // The loadout summary of the single-challenge screen: shoes, ball and the three total stats, drawn again on
 // every loadout change while shown. The screen sets clickCallback to learn which panel a tap opens.
@@ -22,7 +22,7 @@ public:
     engine::Ref<LoadoutPanelGearTile> shoeSelector;
     engine::Ref<LoadoutPanelGearTile> ballSelector;
     engine::Ref<engine::Transform> portraitContainer;
-    std::string portraitItemPrefab;  // the character portrait tile; none in this build
+    std::string portraitItemPrefab;  // the character portrait tile
     engine::Ref<engine::Label> accuracyText;
     engine::Ref<engine::Label> curveText;
     engine::Ref<engine::Label> powerText;
@@ -40,9 +40,11 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnLoadoutChange();
-    void Unsubscribe();
+    using CharacterSave = Online::Server::Models::CharacterSave;
 
-    std::weak_ptr<GameplayManager> hub_;
-    bool subscribed_ = false;
+    void ShowPortrait(const engine::OrderedMap<std::string, CharacterSave>* saves,
+                      const std::string& characterId);
+    void OnLoadoutChange();
+
+    DailyChallengeLoadoutListener loadoutListener_;
 };

@@ -5,11 +5,16 @@
 
 #include "engine/core/Routine.h"
 #include "engine/ui/RichText.h"
+#include "frame/performance/PerfProfileManager.h"
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/ui/PopupFactory.h"
+#include "frame/ui/widgets/SimpleFPSCounter.h"
 #include "match/shot/GameplayCheats.h"
 #include "meta/progress/FTUEManager.h"
 #include "online/session/AzureOnlineManager.h"
+#include "services/AdsManager.h"
+#include "services/ConsentManager.h"
+#include "services/TrackingManager.h"
 
 namespace DebugUI {
 
@@ -36,11 +41,26 @@ std::string DebugUIPPanelGeneralTab::SpeedText(float speed) {
 }
 
 void DebugUIPPanelGeneralTab::LoadInfo() {
+    ShowCheats();
+    engine::Ref<DebugUIPPanelGeneralTab> self(this);
+    StartWhenShown([self] { return self.Get()->ShowWhenOnline(); });
+}
+
+engine::Routine DebugUIPPanelGeneralTab::ShowWhenOnline() {
+    co_await engine::WaitUntil{[] { return AzureOnlineManager::instance() != nullptr; }};
+    ShowIds();
+}
+
+void DebugUIPPanelGeneralTab::ShowIds() {
     const AzureOnlineManager* online = AzureOnlineManager::instance();
     const auto user = online ? online->UserProfile() : nullptr;
-    // Server texts go on screen as plain text.
+    const TrackingManager* tracking = TrackingManager::instance();
+    const ConsentManager* consent = ConsentManager::instance();
+    // Texts from outside the game go on screen as plain text.
+    SetText(deviceIdLabel, engine::RichText::Escape(tracking ? tracking->userId : std::string()));
     SetText(accountIdLabel, engine::RichText::Escape(user ? user->azure_id : std::string()));
-    ShowCheats();
+    SetText(gpuLabel, engine::RichText::Escape(PerfProfileManager::GetGpuName()));
+    SetText(advertisingIdLabel, engine::RichText::Escape(consent ? consent->AdvertisingId() : std::string()));
 }
 
 void DebugUIPPanelGeneralTab::ShowCheats() {
@@ -50,6 +70,11 @@ void DebugUIPPanelGeneralTab::ShowCheats() {
     SetText(maxSpeedLabel, SpeedText(Kick::maxSpeed));
     SetText(goalkeeperLabel, GameplayCheats::GoalKeeper::GetCurrentName());
     SetText(arenaLabel, engine::RichText::Escape(GameplayCheats::Arena::GetCurrentName()));
+}
+
+void DebugUIPPanelGeneralTab::ToggleFPSCounter() {
+    if (PopupFactory* popups = PopupFactory::instance())
+        if (SimpleFPSCounter* counter = popups->fpsCounter.Get()) counter->Toggle();
 }
 
 void DebugUIPPanelGeneralTab::RestartApp() {
@@ -89,6 +114,10 @@ void DebugUIPPanelGeneralTab::ChangeArena() {
 
 void DebugUIPPanelGeneralTab::ResetFtue() {
     if (FTUEManager* tutorial = FTUEManager::instance()) tutorial->ResetAll();
+}
+
+void DebugUIPPanelGeneralTab::ShowAdsTestSuite() {
+    if (AdsManager* ads = AdsManager::instance()) ads->ShowIntegrationTestSuite();
 }
 
 }  // namespace DebugUI

@@ -3,16 +3,21 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/Label.h"
 #include "menus/shell/DebugUIPanelTab.h"
 
 namespace DebugUI {
 
-// The general tab: who the player is and the local cheat switches (kick speed, goalkeeper, arena).
+// The general tab: who the player is (device, account, graphics device, advertising id) and the local cheat
+// switches (kick speed, goalkeeper, arena).
 class DebugUIPPanelGeneralTab : public DebugUIPanelTab {
 public:
     // Scene data.
+    engine::Ref<engine::Label> deviceIdLabel;
     engine::Ref<engine::Label> accountIdLabel;
+    engine::Ref<engine::Label> gpuLabel;
+    engine::Ref<engine::Label> advertisingIdLabel;
     engine::Ref<engine::Label> cheatSpeedLabel;
     engine::Ref<engine::Label> minSpeedLabel;
     engine::Ref<engine::Label> maxSpeedLabel;
@@ -22,6 +27,7 @@ public:
     void LoadInfo() override;
 
     // Bound to the controls.
+    void ToggleFPSCounter();
     void RestartApp();
     void ShowOutOfSyncPopup();
     void ToggleCheatSpeed();
@@ -31,11 +37,14 @@ public:
     void ChangeGoalKeeper();
     void ChangeArena();
     void ResetFtue();
+    void ShowAdsTestSuite();
 
     // A speed as a whole number, halves to the even neighbour.
     static std::string SpeedText(float speed);
 
 private:
+    engine::Routine ShowWhenOnline();
+    void ShowIds();
     void ShowCheats();
 };
 

@@ -20,25 +20,11 @@ BagsManager* Bags() {
     return host ? host->BagsManager() : nullptr;
 }
 
-bool HasCurrency(const Online::Server::Models::CurrencyRewards* rewards) {
-    if (rewards == nullptr) return false;
-    for (const auto& item : rewards->currencyRewards)
-        if (!item.currencyValues.empty()) return true;
-    return false;
-}
-
-// Holds the tab's busy mark for as long as a call runs, whichever way it ends.
-struct BusyMark {
-    explicit BusyMark(bool& flag) : flag_(flag) { flag_ = true; }
-    ~BusyMark() { flag_ = false; }
-    bool& flag_;
-};
-
 }  // namespace
 
 void DebugUIPanelBagsTab::LoadInfo() {
+    ClearList();
     engine::Transform* parent = rowContainer.Get();
-    DebugUIPanelRow::Clear(parent);
     BagsManager* bags = Bags();
     if (bags == nullptr) return;
     engine::Ref<DebugUIPanelBagsTab> self(this);
@@ -51,13 +37,18 @@ void DebugUIPanelBagsTab::LoadInfo() {
             row->Load(text, "", nullptr);
         } else if (bag->CanClaim()) {
             row->Load(text, "Claim", [self, bag] {
-                if (auto* tab = self.Get(); tab && !tab->busy_) tab->StartRoutine(tab->Claim(bag));
+                if (auto* tab = self.Get()) tab->RunCall(tab->Claim(bag));
             });
         } else if (bag->IsUnlocking()) {
             row->Load(text, "Finish", [] {});
         } else {
             row->Load(text, "Start", [self, bag] {
-                if (auto* tab = self.Get(); tab && !tab->busy_) tab->StartRoutine(tab->Start(bag));
+                if (auto* tab = self.Get())
+                    tab->RunCall(tab->CallThenReload([bag]() -> engine::Task<bool> {
+                        if (BagsManager* manager = Bags())
+                            return manager->StartBagUnlockAsync(*bag->bagModel);
+                        return engine::FromResult(false);
+                    }));
             });
         }
     }
@@ -70,7 +61,6 @@ void DebugUIPanelBagsTab::LoadInfo() {
 }
 
 engine::Routine DebugUIPanelBagsTab::Claim(std::shared_ptr<BagData> bag) {
-    const BusyMark mark(busy_);
     BagsManager* bags = Bags();
     if (bags == nullptr || !bag || !bag->bagModel) co_return;
     std::shared_ptr<Online::Server::Models::CurrencyRewards> rewards;
@@ -90,24 +80,11 @@ engine::Routine DebugUIPanelBagsTab::Claim(std::shared_ptr<BagData> bag) {
     IRewardsReveal::ShowRewards(options);
 }
 
-engine::Routine DebugUIPanelBagsTab::Start(std::shared_ptr<BagData> bag) {
-    const BusyMark mark(busy_);
-    BagsManager* bags = Bags();
-    if (bags == nullptr || !bag || !bag->bagModel) co_return;
-    {
-        ServerCallSpinner spinner(true);
-        engine::Task<bool> call = bags->StartBagUnlockAsync(*bag->bagModel);
-        co_await engine::WaitUntil{[&call] { return call.IsCompleted(); }};
-    }
-    LoadInfo();
-}
-
 void DebugUIPanelBagsTab::RefreshBags() {
-    if (!busy_) StartRoutine(Refresh());
+    RunCall(Refresh());
 }
 
 engine::Routine DebugUIPanelBagsTab::Refresh() {
-    const BusyMark mark(busy_);
     if (BagsManager* bags = Bags()) {
         engine::Task<> call = bags->RefreshBagsAsync();
         co_await engine::WaitUntil{[&call] { return call.IsCompleted(); }};

@@ -12,18 +12,29 @@
 
 namespace DebugUI {
 
-// A row of a developer list: a text and an optional button with its caption. The bag, shop and currency
-// tabs fill their rows from this one template.
+// A row of a developer list: a text and up to two buttons with their captions. Every list of the panel
+// fills its rows from the one- or the two-button template.
 class DebugUIPanelRow : public engine::Behaviour {
 public:
+    // One button of a row: no caption hides it; a shown button without an action does nothing.
+    struct Control {
+        std::string caption;
+        std::function<void()> action;
+        bool usable = true;
+    };
+
     // Scene data.
     engine::Ref<engine::Label> label;
-    engine::Ref<engine::Label> buttonLabel;  // may be absent
-    engine::Ref<engine::Button> button;      // may be absent
+    engine::Ref<engine::Label> buttonLabel;        // may be absent
+    engine::Ref<engine::Button> button;            // may be absent
+    engine::Ref<engine::Label> secondButtonLabel;  // may be absent
+    engine::Ref<engine::Button> secondButton;      // may be absent
 
     // Sets the texts (already escaped where they come from the server) and the button's action; no action
     // hides the button.
     void Load(const std::string& text, const std::string& caption, std::function<void()> action);
+    // Sets the text and both buttons.
+    void Load(const std::string& text, Control first, Control second);
 
     // Destroys every row under the parent.
     static void Clear(engine::Transform* parent);

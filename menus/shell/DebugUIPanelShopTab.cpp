@@ -3,7 +3,9 @@
 #include <cctype>
 #include <memory>
 
+#include "engine/text/CompositeFormat.h"
 #include "engine/ui/RichText.h"
+#include "frame/spine/TimerUtility.h"
 #include "frame/ui/PopupFactory.h"
 #include "frame/ui/currency/CurrencyAnimationsManager.h"
 #include "menus/shell/DebugUIPanelRow.h"
@@ -22,19 +24,44 @@ ShopManager* Shop() {
     return host ? host->ShopManager() : nullptr;
 }
 
+using namespace Online::Server::Models;
+
+// The player's save of the item: its own, else the one of a rotating section.
+const ShopItemSave* SaveOf(const GameProfile* profile, const std::string& itemId) {
+    if (profile == nullptr) return nullptr;
+    const ShopProfile& shop = profile->shopProfile;
+    if (auto it = shop.shopItemsSaveDict.find(itemId); it != shop.shopItemsSaveDict.end()) return &it->second;
+    for (const auto& [section, saves] : shop.recurrentShopSectionSavesDict)
+        if (auto it = saves.shopItemsSaveDict.find(itemId); it != saves.shopItemsSaveDict.end())
+            return &it->second;
+    return nullptr;
+}
+
 }  // namespace
+
+std::string DebugUIPanelShopTab::ExpiresInText(const BaseShopItemModel& item, const ShopItemSave* save) {
+    if (dynamic_cast<const ShopTriggeredItemModel*>(&item) != nullptr) {
+        if (save != nullptr && save->activationDate && save->endsInSeconds >= 1)
+            return "Ends in " + TimerUtility::FormatSeconds(save->endsInSeconds, false);
+        return "Ends in --";
+    }
+    if (const auto* scheduled = dynamic_cast<const ShopScheduledItemModel*>(&item))
+        return "Ends in " + std::to_string(scheduled->endsInSeconds);
+    if (dynamic_cast<const ShopRecurrentItemModel*>(&item) != nullptr) return "Ends in 100";
+    return "Ends in --";
+}
+
+std::string DebugUIPanelShopTab::PurchaseCountText(const BaseShopItemModel& item, const ShopItemSave* save) {
+    const auto* capped = dynamic_cast<const CappedShopItemModel*>(&item);
+    if (capped == nullptr) return "Purchased -/-";
+    if (save == nullptr) return engine::Format("Purchased 0/{0}", capped->purchaseCap);
+    return engine::Format("Purchased {0}/{1}", save->purchaseCount, capped->purchaseCap);
+}
 
 void DebugUIPanelShopTab::LoadInfo() {
     DebugUIPanelRow::Clear(rowContainer.Get());
-    if (loading_.IsRunning()) StopRoutine(loading_);
-    pending_ = !isActiveAndEnabled();
-    if (!pending_) loading_ = StartRoutine(RefreshAndList());
-}
-
-void DebugUIPanelShopTab::OnEnable() {
-    if (!pending_) return;
-    pending_ = false;
-    loading_ = StartRoutine(RefreshAndList());
+    engine::Ref<DebugUIPanelShopTab> self(this);
+    StartWhenShown([self] { return self.Get()->RefreshAndList(); });
 }
 
 engine::Routine DebugUIPanelShopTab::RefreshAndList() {
@@ -54,6 +81,7 @@ void DebugUIPanelShopTab::List() {
     if (!cache) return;
     const AzureOnlineManager* online = AzureOnlineManager::instance();
     const auto config = online ? online->GameConfig() : nullptr;
+    const auto profile = online ? online->GameProfile() : nullptr;
     for (const auto& [category, items] : cache->categories) {
         std::string header = category;
         for (char& c : header) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -62,7 +90,10 @@ void DebugUIPanelShopTab::List() {
         for (const auto& item : items) {
             DebugUIPanelRow* row = DebugUIPanelRow::Add(rowPrefab, parent);
             if (row == nullptr || !item) continue;
-            const std::string text = engine::RichText::Escape("ID: " + item->id + "  BID: " + item->bundleId);
+            const ShopItemSave* save = SaveOf(profile.get(), item->id);
+            const std::string text = engine::RichText::Escape("ID: " + item->id) + "\n" +
+                                     engine::RichText::Escape("BID: " + item->bundleId) + "\n" +
+                                     ExpiresInText(*item, save) + "  " + PurchaseCountText(*item, save);
             engine::Ref<DebugUIPanelRow> rowRef(row);
             std::shared_ptr<Online::Server::Models::BaseShopItemModel> bought = item;
             row->Load(

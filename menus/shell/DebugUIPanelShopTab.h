@@ -4,29 +4,27 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Transform.h"
-#include "menus/shell/DebugUIPanelTab.h"
+#include "menus/shell/DebugUIPanelListTab.h"
+#include "online/models/ShopRecords.h"
 
 namespace DebugUI {
 
 // The shop tab: after a shop refresh, each category's key, then one row per item with its buy button.
-class DebugUIPanelShopTab : public DebugUIPanelTab {
+class DebugUIPanelShopTab : public DebugUIPanelListTab {
 public:
-    // Scene data.
-    engine::Ref<engine::Transform> rowContainer;
-    std::string rowPrefab;
-
     void LoadInfo() override;
 
-protected:
-    // The tab's body is switched on after LoadInfo: the refresh starts then.
-    void OnEnable() override;
+    // "Ends in ..." by the item's kind: a triggered item from its activated save, a scheduled one from its
+    // own seconds, a recurrent one a fixed 100, any other "--".
+    static std::string ExpiresInText(const Online::Server::Models::BaseShopItemModel& item,
+                                     const Online::Server::Models::ShopItemSave* save);
+    // "Purchased n/cap" for a capped item (0 without a save), else "Purchased -/-".
+    static std::string PurchaseCountText(const Online::Server::Models::BaseShopItemModel& item,
+                                         const Online::Server::Models::ShopItemSave* save);
 
 private:
-    bool pending_ = false;
     engine::Routine RefreshAndList();
     void List();
-    engine::RoutineHandle loading_;
 };
 
 }  // namespace DebugUI

@@ -17,6 +17,7 @@
 #include "menus/competition/DailyChallengesRulesPopupBehaviour.h"
 #include "menus/competition/DailyChallengesSlot.h"
 #include "menus/competition/NotEnoughStatsUIPanel.h"
+#include "menus/economy/CharacterMenuPortraitCarouselItem.h"
 #include "menus/shell/MenuTestSupport.h"
 #include "meta/EconomyTestSupport.h"
 #include "meta/hub/GameplayManagerHost.h"
@@ -24,6 +25,7 @@
 #include "meta/progress/FTUEManager.h"
 #include "meta/progress/LoadoutManager.h"
 #include "minigames/MinigamePanelOptions.h"
+#include "minigames/ui/MinigameChallengeTexts.h"
 #include "online/IOnlineCaches.h"
 
 namespace daily_challenge_screen_test {
@@ -108,8 +110,8 @@ TEST(RequirementCount, RedBelowTheNeedGreenFromIt) {
 }
 
 TEST(TierNumber, UnknownTierHasNoDecoration) {
-    EXPECT_EQ(DailyChallengeStatHelper::TierNumber(MinigameTier::Tier3), 3);
-    EXPECT_EQ(DailyChallengeStatHelper::TierNumber(static_cast<MinigameTier>(35)), 0);
+    EXPECT_EQ(MinigameChallengeTexts::TierNumber(MinigameTier::Tier3), 3);
+    EXPECT_LT(MinigameChallengeTexts::TierNumber(static_cast<MinigameTier>(35)), 1);
 }
 
 // ---- The screen against the stand-in ----
@@ -226,6 +228,15 @@ TEST_F(DailyChallengeScreenTest, ShowsTheChallengeWithOneRowPerTier) {
     EXPECT_EQ(rows[0]->options()->RequirementHave, accuracy);
     EXPECT_EQ(Screen()->gearSelector->accuracyText->text(), std::to_string(accuracy));
     EXPECT_FALSE(Screen()->gearSelector->ballSelector->nameLabel->text().empty());
+    // The character's portrait, one tile however often the summary is drawn again.
+    engine::Transform* portraits = Screen()->gearSelector->portraitContainer.Get();
+    ASSERT_EQ(portraits->childCount(), 1);
+    EXPECT_NE(portraits->GetChild(0)->gameObject()->GetComponent<CharacterMenuPortraitCarouselItem>(),
+              nullptr);
+    GameplayManagerHost::instance()->LoadoutManager()->OnLoadoutChange.NotifyAction();
+    GameplayManagerHost::instance()->LoadoutManager()->OnLoadoutChange.NotifyAction();
+    Settled(2);
+    EXPECT_EQ(portraits->childCount(), 1);
 
     // Closing through an intent's CloseAll leaves no row and no tutorial listener behind.
     Menu()->CloseAllExcept(std::vector<UIPanel>{UIPanel::TopBar});

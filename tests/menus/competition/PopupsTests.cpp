@@ -15,6 +15,7 @@
 #include "menus/competition/LeagueRewardPopupUIPanel.h"
 #include "menus/shell/MenuTestSupport.h"
 #include "meta/competition/DivisionManager.h"
+#include "meta/progress/MessagesManager.h"
 
 namespace competition_test {
 namespace {
@@ -114,13 +115,16 @@ INSTANTIATE_TEST_SUITE_P(Types, RewardTitleTest,
 
 class PopupsTest : public menu_test::MenuE2E {
 public:
-    void SetUp() override {
-        MenuE2E::SetUp();
-        DivisionResultPopup::inboxHasMessageOfType = nullptr;
-    }
-    void TearDown() override {
-        DivisionResultPopup::inboxHasMessageOfType = nullptr;
-        MenuE2E::TearDown();
+    // The inbox as the message manager holds it: with or without one division reward message.
+    static void SetDivisionRewardMessage(bool present) {
+        MessagesManager* messages = MessagesManager::instance();
+        ASSERT_NE(messages, nullptr);
+        std::erase_if(messages->Messages, [](const auto& m) { return m.type == "DivisionRewards"; });
+        if (!present) return;
+        Online::Server::Models::Message message;
+        message.id = "division-reward";
+        message.type = "DivisionRewards";
+        messages->Messages.push_back(message);
     }
     // The returning player's old period (of 2025) in that division with that score, closed by the
     // stand-in's first division reply in 2029.
@@ -249,10 +253,7 @@ TEST_P(PeriodEndTest, StandingsThenResultThenMarkedOnce) {
     BootAfterAPeriodIn(c.division, c.score);
     ASSERT_FALSE(Division()->GetCachedPreviousLeaderboard().empty());
     ASSERT_EQ(Division()->previousDivisionId(), c.division);
-    if (c.rewardMessage)
-        DivisionResultPopup::inboxHasMessageOfType = [](const std::string& type) {
-            return type == "DivisionRewards";
-        };
+    SetDivisionRewardMessage(c.rewardMessage);
 
     Menu()->ShowPanel(UIPanel::DivisionStandings);
     auto* standings = Popup<DivisionStandingsPopup>(UIPanel::DivisionStandings);
