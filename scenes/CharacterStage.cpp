@@ -1,6 +1,9 @@
 #include "scenes/CharacterStage.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -8,6 +11,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
+#include "frame/performance/RenderTextureManager.h"
 #include "match/presentation/CharacterSelectionController.h"
 
 namespace scenes {
@@ -23,8 +27,8 @@ GameObject* Node(const char* name, engine::Transform* parent, Vector3 position =
 }
 
 // A versus root with the camera that films it from the front into a texture of its own.
-GameObject* VersusRoot(const char* name, const char* cameraName, engine::Transform* parent, Vector3 position,
-                       GameObject*& cameraObject) {
+GameObject* VersusRoot(const char* name, const char* cameraName, std::string_view textureName,
+                       engine::Transform* parent, Vector3 position, GameObject*& cameraObject) {
     GameObject* root = Node(name, parent, position);
     cameraObject = Node(cameraName, root->transform(), {0.0f, 1.2f, 3.2f});
     cameraObject->transform()->SetLocalRotation(engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
@@ -33,7 +37,9 @@ GameObject* VersusRoot(const char* name, const char* cameraName, engine::Transfo
     camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
     camera->SetCullingMask(
         engine::LayerMask::GetMask({CharacterSelectionController::loadingCharactersLayer}));
-    camera->SetTargetTexture(std::make_shared<engine::RenderTexture>(512, 768, 24));
+    auto picture = std::make_shared<engine::RenderTexture>(kVersusPictureWidth, kVersusPictureHeight, 24);
+    picture->SetName(std::string(textureName));
+    camera->SetTargetTexture(std::move(picture));
     return root;
 }
 
@@ -48,9 +54,11 @@ void BuildCharacterStage(bool loadMainCharacter) {
     GameObject* versus = Node("VersusStage", stage->transform(), {100.0f, 0.0f, 0.0f});
     GameObject* leftCamera = nullptr;
     GameObject* rightCamera = nullptr;
-    GameObject* left = VersusRoot("LeftCharacterRoot", "LeftCharacterCamera", versus->transform(),
+    GameObject* left = VersusRoot("LeftCharacterRoot", "LeftCharacterCamera",
+                                  RenderTextureManager::LoadingPreviewLeftCharTag, versus->transform(),
                                   {-5.0f, 0.0f, 0.0f}, leftCamera);
-    GameObject* right = VersusRoot("RightCharacterRoot", "RightCharacterCamera", versus->transform(),
+    GameObject* right = VersusRoot("RightCharacterRoot", "RightCharacterCamera",
+                                   RenderTextureManager::LoadingPreviewRightCharTag, versus->transform(),
                                    {5.0f, 0.0f, 0.0f}, rightCamera);
     GameObject* lights = Node("LoadingLights", versus->transform(), {0.0f, 4.0f, 3.0f});
 

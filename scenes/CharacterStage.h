@@ -2,9 +2,13 @@
 
 namespace scenes {
 
+// The size of the pictures the versus cameras take; the screens show them by their textures' names.
+inline constexpr int kVersusPictureWidth = 512;
+inline constexpr int kVersusPictureHeight = 768;
+
 // The 3D characters' corner of a scene: the character selection controller with the menu character's
 // container and root, the two versus roots with their cameras (drawing into their own textures, only the
-// "LoadingCharacters" layer) and lights.
+// "LoadingCharacters" layer, named after the preview tags of the render-texture manager) and lights.
 void BuildCharacterStage(bool loadMainCharacter);
 
 }  // namespace scenes

@@ -466,7 +466,8 @@ void BuildBagModel(GameObject& root, Color color) {
               {0.12f, 0.12f, 0.12f}, Color{1.0f, 0.85f, 0.3f, 1.0f});
 }
 
-// The shipped bag art: icon and 3D model by the bag ids of the bundle configuration.
+}  // namespace
+
 const BagUIRefs& ShippedBagRefs() {
     static const BagUIRefs refs = [] {
         BagUIRefs r;
@@ -481,8 +482,6 @@ const BagUIRefs& ShippedBagRefs() {
     }();
     return refs;
 }
-
-}  // namespace
 
 void RegisterEconomyTemplates() {
     using engine::Templates;

@@ -1,5 +1,6 @@
 #pragma once
 
+class BagUIRefs;
 class MainMenuUIContainer;
 
 namespace scenes {
@@ -13,5 +14,8 @@ inline constexpr const char* kBagRewardsPopupTemplate = "menu/BagRewardsPopup";
 void RegisterEconomyTemplates();
 // The reward cards in the template registry (unless it has others) and the 3D bag stage of the reveal.
 void BuildEconomyStage(MainMenuUIContainer& container);
+// The shipped bag art: icon and 3D model by the bag ids of the bundle configuration; lives as long as the
+// process.
+const BagUIRefs& ShippedBagRefs();
 
 }  // namespace scenes

@@ -17,6 +17,7 @@
 #include "match/ui/PauseGameButton.h"
 #include "match/ui/PauseGameUIPanel.h"
 #include "match/ui/TournamentEndGameUIPanel.h"
+#include "scenes/EconomyTemplates.h"
 #include "scenes/EconomyWidgets.h"
 #include "scenes/SceneBuildHelpers.h"
 
@@ -102,15 +103,9 @@ void SharedParts(Panel& panel, GameObject* visible) {
                                ->gameObject();
 }
 
-// The bag art the match's end screen shows: the shipped bags share one icon.
+// The bag art the match's end screen shows: the menu's shipped table.
 std::shared_ptr<const BagUIRefs> EndScreenBagRefs() {
-    static const auto refs = [] {
-        auto r = std::make_shared<BagUIRefs>();
-        r->itemRefs.push_back({"bag_common", "", engine::Sprite{"ui/button", 128.0f, 128.0f}});
-        r->defaultBagId = "bag_common";
-        r->OnEnable();
-        return std::shared_ptr<const BagUIRefs>(std::move(r));
-    }();
+    static const auto refs = std::make_shared<const BagUIRefs>(ShippedBagRefs());
     return refs;
 }
 
@@ -219,6 +214,16 @@ void BuildMatchScreens(GameplayUIContainer& container, engine::Transform* canvas
     for (BaseUIPanel* panel : {static_cast<BaseUIPanel*>(endGame), static_cast<BaseUIPanel*>(tournament),
                                static_cast<BaseUIPanel*>(pause)})
         panel->gameObject()->SetActive(true);
+}
+
+PauseGameUIPanel* BuildPauseMenuPanel(engine::Transform* parent) {
+    PauseGameUIPanel* pause = BuildPauseMenu(parent);
+    pause->gameObject()->SetActive(true);
+    return pause;
+}
+
+void BuildPauseMenuButton(engine::Transform* parent) {
+    BuildPauseButton(parent);
 }
 
 }  // namespace scenes

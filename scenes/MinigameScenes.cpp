@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "frame/localization/LocalizedText.h"
 #include "frame/ui/NotifyEnterGameScene.h"
 #include "match/Initialiser.h"
 #include "match/MatchLayers.h"
@@ -29,7 +30,9 @@
 #include "minigames/MinigameFtueContainer.h"
 #include "minigames/MinigameFtuePanel.h"
 #include "minigames/TargetBallExplosionOnGoal.h"
+#include "minigames/ui/MinigameTargetsUIContainer.h"
 #include "scenes/BallBuilder.h"
+#include "scenes/CharacterStage.h"
 #include "scenes/GoalBuilder.h"
 #include "scenes/KickPositionsBuilder.h"
 #include "scenes/MinigameLevelsBuilder.h"
@@ -66,8 +69,10 @@ void RegisterIntroPanelTemplate() {
         auto* panel = root.AddComponent<MinigameFtuePanel>();
         panel->panelType = MinigameFtueStep::Intro;
         GameObject* content = build::Stretched("Content", root.transform());
-        build::AddLabel(content->transform(), "Text", "Swipe from the ball to shoot", {900.0f, 160.0f},
-                        {0.0f, 200.0f}, 56.0f);
+        build::AddLabel(content->transform(), "Text", "", {900.0f, 160.0f}, {0.0f, 200.0f}, 56.0f)
+            ->gameObject()
+            ->AddComponent<LocalizedText>()
+            ->textId = "TUTORIAL_MATCH_SWIPE_TO_SHOOT";
         const engine::Ref<MinigameFtuePanel> self(panel);
         build::AddButton(content->transform(), "Close", "OK", {300.0f, 120.0f}, {0.0f, -100.0f},
                          engine::Color{0.2f, 0.6f, 0.2f, 1.0f}, [self] {
@@ -127,6 +132,8 @@ MinigameScenes::Built MinigameScenes::Build(Mode mode) {
     GameObject::Create("CameraRig")->AddComponent<CameraController>();
     GameObject::Create("GameSceneNotifier")->AddComponent<NotifyEnterGameScene>();
     GameObject::Create("Intro")->AddComponent<IntroController>();
+    // The end screen shows the player through its versus camera; no menu character here.
+    BuildCharacterStage(false);
 
     std::optional<GoalBuilder::Data> goal = GoalBuilder::LoadShipped(error);
     if (goal) built.gates = GoalBuilder::Build(*goal);
@@ -141,7 +148,7 @@ MinigameScenes::Built MinigameScenes::Build(Mode mode) {
         pipelineData.value_or(ShotPipelineBuilder::Data{}), config, canvas->transform());
     built.input = pipeline.input;
 
-    // Panels: the HUD (with the round timer of the targets minigame) and the end screen.
+    // Panels: the HUD (with the round timer of the targets minigame), the end screen and the pause menu.
     const MinigameUiTemplates::Built panels = MinigameUiTemplates::BuildMinigamePanels(
         canvas->transform(), canvas->GetComponent<engine::GraphicRaycaster>(), GameModeOf(mode));
     built.panels = panels.container;
@@ -251,6 +258,9 @@ MinigameScenes::Built MinigameScenes::Build(Mode mode) {
     initialiser->lineDrawingController = pipeline.lineDrawing;
     initialiser->inputManager = pipeline.input;
     built.initialiser = initialiser;
+    // The panels draw over the banners, the tutorial and the mode's labels: the end screen and the pause menu
+    // cover the whole game.
+    built.panels->transform()->SetAsLastSibling();
     return built;
 }
 

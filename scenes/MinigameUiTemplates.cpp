@@ -5,15 +5,23 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "frame/localization/LocalizedText.h"
+#include "frame/performance/RenderTextureManager.h"
 #include "frame/ui/rewards/RankingRewardDetailsUI.h"
+#include "match/ui/EndGamePlayerDetails.h"
+#include "match/ui/PauseGameUIPanel.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "minigames/ui/MinigameShotIndicator.h"
 #include "minigames/ui/MinigameShotTimerUI.h"
 #include "minigames/ui/MinigameTargetsUIContainer.h"
 #include "minigames/ui/MinigameUIPanel.h"
+#include "minigames/ui/MinigameUiLauncher.h"
 #include "minigames/ui/MinigamesEndGameUIPanel.h"
 #include "minigames/ui/MinigamesLoadingGameUIPanel.h"
 #include "minigames/ui/MinigamesSoloScorePanel.h"
+#include "scenes/CharacterStage.h"
+#include "scenes/MatchScreensBuilder.h"
 #include "scenes/SceneBuildHelpers.h"
 
 namespace scenes {
@@ -23,6 +31,13 @@ using engine::Color;
 using engine::GameObject;
 using GameModeType = Online::Server::Models::GameModeType;
 using MinigameTier = Online::Server::Models::MinigameTier;
+
+constexpr Color kWinColor{0.95f, 0.75f, 0.2f, 1.0f};
+constexpr Color kLoseColor{0.35f, 0.38f, 0.45f, 1.0f};
+// The stats' marks, as the challenge screen colours them.
+constexpr Color kAccuracyColor{0.3f, 0.8f, 1.0f, 1.0f};
+constexpr Color kCurveColor{0.4f, 1.0f, 0.5f, 1.0f};
+constexpr Color kPowerColor{1.0f, 0.45f, 0.35f, 1.0f};
 
 const std::vector<MinigameChallengeTexts::TagColor>& TierColors() {
     static const std::vector<MinigameChallengeTexts::TagColor> colors = {
@@ -46,6 +61,37 @@ GameObject* PanelRoot(BaseUIPanel* panel, UIPanel id) {
 GameObject* Element(const std::string& name, engine::Transform* parent,
                     engine::Vector2 size = {200.0f, 200.0f}, engine::Vector2 position = {}) {
     return build::Node(name, parent, size, position);
+}
+
+// The local player's character as the left versus camera films it, in a frame of `height`; with `framing`,
+// the win and lose backdrops and strips around it.
+EndGamePlayerDetails* PlayerPicture(engine::Transform* parent, float height, float y, bool framing) {
+    const float width = height * kVersusPictureWidth / kVersusPictureHeight;
+    GameObject* side = Element("Player", parent, {width + 40.0f, height + 40.0f}, {0.0f, y});
+    auto* details = side->AddComponent<EndGamePlayerDetails>();
+    details->container = build::Rect(side);
+    details->isLeft = true;
+    const auto plate = [&](const char* name, engine::Vector2 size, engine::Vector2 at, Color color) {
+        GameObject* go = Element(name, side->transform(), size, at);
+        build::AddImage(go, color);
+        return go;
+    };
+    if (framing) {
+        details->winBackground = plate("WinBackground", {width + 40.0f, height + 40.0f}, {}, kWinColor);
+        details->loseBackground = plate("LoseBackground", {width + 40.0f, height + 40.0f}, {}, kLoseColor);
+    }
+    GameObject* picture = Element("ModelRenderTexture", side->transform(), {width, height});
+    picture->AddComponent<engine::RawImage>()->SetTexture(
+        std::string(RenderTextureManager::LoadingPreviewLeftCharTag),
+        {static_cast<float>(kVersusPictureWidth), static_cast<float>(kVersusPictureHeight)});
+    details->modelRenderTexture = picture;
+    if (framing) {
+        const engine::Vector2 strip{width + 40.0f, 36.0f};
+        const engine::Vector2 bottom{0.0f, -(height + 40.0f) / 2.0f + 18.0f};
+        details->winForeground = plate("WinForeground", strip, bottom, kWinColor);
+        details->loseForeground = plate("LoseForeground", strip, bottom, kLoseColor);
+    }
+    return details;
 }
 
 void BuildShotIndicator(GameObject& root) {
@@ -84,8 +130,9 @@ MinigameShotTimerUI* BuildTimer(engine::Transform* parent) {
     auto* bar = build::AddImage(Element("Bar", go->transform(), {590.0f, 28.0f}, {0.0f, 90.0f}),
                                 Color(1.0f, 0.85f, 0.2f));
     timer->inGameTimerProgressBar = bar;
-    timer->shootInObject =
-        build::AddLabel(go->transform(), "ShootIn", "SHOOT IN", {400.0f, 60.0f}, {0.0f, 30.0f})->gameObject();
+    engine::Label* shootIn = build::AddLabel(go->transform(), "ShootIn", "", {400.0f, 60.0f}, {0.0f, 30.0f});
+    shootIn->gameObject()->AddComponent<LocalizedText>()->textId = "GAME_SHOOT_NOW";
+    timer->shootInObject = shootIn->gameObject();
     timer->three = build::AddLabel(go->transform(), "Three", "3", {160.0f, 160.0f}, {0.0f, -60.0f}, 120.0f)
                        ->gameObject();
     timer->two =
@@ -141,9 +188,7 @@ MinigamesEndGameUIPanel* BuildEndScreen(engine::Transform* parent) {
         build::AddLabel(root->transform(), "YouWin", "", {900.0f, 90.0f}, {0.0f, 460.0f}, 56.0f);
     end->pointsTextRef =
         build::AddLabel(root->transform(), "Points", "", {800.0f, 80.0f}, {0.0f, 360.0f}, 48.0f);
-    GameObject* frame = Element("Player", root->transform(), {500.0f, 500.0f}, {0.0f, 60.0f});
-    frame->SetActive(false);
-    end->player = frame;
+    end->player = PlayerPicture(root->transform(), 420.0f, 60.0f, true);
     end->rewardDetails = BuildRewardDetails(root->transform());
     end->failedText =
         build::AddLabel(root->transform(), "Failed", "", {800.0f, 80.0f}, {0.0f, -250.0f})->gameObject();
@@ -170,23 +215,21 @@ void BuildLoadingScreen(GameObject& go) {
         build::AddLabel(root->transform(), "Title", "", {1000.0f, 100.0f}, {0.0f, 580.0f}, 60.0f);
     loading->objectiveTextRef =
         build::AddLabel(root->transform(), "Objective", "", {1000.0f, 80.0f}, {0.0f, 470.0f}, 44.0f);
-    GameObject* frame = Element("Player", root->transform(), {500.0f, 600.0f}, {0.0f, 0.0f});
-    frame->SetActive(false);
-    loading->player = frame;
+    loading->player = PlayerPicture(root->transform(), 600.0f, 0.0f, false);
     GameObject* requirement = Element("Requirement", root->transform(), {900.0f, 120.0f}, {0.0f, -450.0f});
     loading->requirementText =
         build::AddLabel(requirement->transform(), "Need", "", {500.0f, 80.0f}, {-120.0f, 0.0f});
     loading->requirementAccuracyIcon =
         build::AddImage(Element("AccuracyIcon", requirement->transform(), {80.0f, 80.0f}, {220.0f, 0.0f}),
-                        Color::White(), "icon_accuracy")
+                        kAccuracyColor, "ui/circle")
             ->gameObject();
     loading->requirementCurveIcon =
         build::AddImage(Element("CurveIcon", requirement->transform(), {80.0f, 80.0f}, {220.0f, 0.0f}),
-                        Color::White(), "icon_curve")
+                        kCurveColor, "ui/circle")
             ->gameObject();
     loading->requirementPowerIcon =
         build::AddImage(Element("PowerIcon", requirement->transform(), {80.0f, 80.0f}, {220.0f, 0.0f}),
-                        Color::White(), "icon_power")
+                        kPowerColor, "ui/circle")
             ->gameObject();
     engine::Label* count =
         build::AddLabel(requirement->transform(), "Count", "", {200.0f, 80.0f}, {360.0f, 0.0f});
@@ -220,6 +263,9 @@ MinigameUiTemplates::Built MinigameUiTemplates::BuildMinigamePanels(engine::Tran
     if (mode == GameModeType::Minigame_Targets)
         built.timer = BuildTimer(container->masterUiPanel->container->transform());
     container->endGame = BuildEndScreen(panels->transform());
+    // The match's pause menu; its button lives on the HUD, so it goes with the HUD when the end screen opens.
+    container->pauseGame = BuildPauseMenuPanel(panels->transform());
+    BuildPauseMenuButton(container->masterUiPanel->container->transform());
     container->inputBlocker = build::InputBlocker(ui->transform(), raycaster);
     built.container = container;
     return built;
@@ -229,6 +275,8 @@ void MinigameUiTemplates::BuildMinigameLoadingPanel(MainMenuUIContainer& contain
                                                     engine::Transform* panels) {
     Register();
     container.dailyChallengesLoadingGame = build::PanelFrom(LoadingScreenTemplate, panels);
+    // The developer launcher: no button leads to it, its handlers start nothing.
+    GameObject::Create("MinigameUiLauncher")->AddComponent<MinigameUiLauncher>();
 }
 
 }  // namespace scenes

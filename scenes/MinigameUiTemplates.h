@@ -12,8 +12,8 @@ class Transform;
 
 namespace scenes {
 
-// The minigame screens: the HUD, its round timer and the end screen of the minigame scenes, and the
-// loading screen of the menu.
+// The minigame screens: the HUD, its round timer, the end screen and the pause menu of the minigame scenes,
+// and the loading screen of the menu.
 struct MinigameUiTemplates {
     static constexpr const char* ShotIndicatorTemplate = "MinigameShotIndicator";
     static constexpr const char* LoadingScreenTemplate = "MinigamesLoadingGameUIPanel";
@@ -27,7 +27,7 @@ struct MinigameUiTemplates {
     // the targets minigame.
     static Built BuildMinigamePanels(engine::Transform* canvas, engine::GraphicRaycaster* raycaster,
                                      Online::Server::Models::GameModeType mode);
-    // Panel DailyChallengesLoadingGame of the menu.
+    // Panel DailyChallengesLoadingGame of the menu, and the menu scene's developer launcher of minigames.
     static void BuildMinigameLoadingPanel(MainMenuUIContainer& container, engine::Transform* panels);
     static void Register();
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
+#include "frame/ui/UiRefs.h"
 #include "match/model/FreeKicksGameModeData.h"
 #include "match/model/PlayerData.h"
 
@@ -15,15 +16,10 @@ engine::Transform* TransformOf(const engine::Ref<engine::Label>& label) {
     return l ? l->transform() : nullptr;
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(active);
-}
-
-void SetLabel(const engine::Ref<engine::Label>& label, const std::string& text) {
-    if (engine::Label* l = label.Get()) l->SetText(text);
-}
-
 }  // namespace
+
+using ui_refs::SetActive;
+using ui_refs::SetText;
 
 void EndGameMatchResult::OnEnable() {
     ResetScores();
@@ -49,10 +45,10 @@ void EndGameMatchResult::LoadMathchResult(const FreeKicksGameModeData& model) {
     }
     SetActive(defaultContainer, true);
     SetActive(forfeitContainer, false);
-    SetLabel(leftPlayerName, model.LocalPlayer() ? model.LocalPlayer()->name : std::string());
-    SetLabel(leftPlayerScore, std::to_string(model.LocalPlayerScore()));
-    SetLabel(rightPlayerName, model.Opponent() ? model.Opponent()->name : std::string());
-    SetLabel(rightPlayerScore, std::to_string(model.OpponentScore()));
+    SetText(leftPlayerName, model.LocalPlayer() ? model.LocalPlayer()->name : std::string());
+    SetText(leftPlayerScore, std::to_string(model.LocalPlayerScore()));
+    SetText(rightPlayerName, model.Opponent() ? model.Opponent()->name : std::string());
+    SetText(rightPlayerScore, std::to_string(model.OpponentScore()));
     const MatchResultType result = model.GetMatchResultType();
     AnimateScores(result == MatchResultType::LocalPlayer || result == MatchResultType::Draw);
 }

@@ -1,12 +1,8 @@
 #include "match/ui/EndGamePlayerDetails.h"
 
-namespace {
+#include "frame/ui/UiRefs.h"
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(active);
-}
-
-}  // namespace
+using ui_refs::SetActive;
 
 void EndGamePlayerDetails::LoadDetails(bool isWin) {
     SetActive(winBackground, isWin);

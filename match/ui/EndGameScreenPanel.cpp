@@ -6,6 +6,7 @@
 #include "frame/boot/SceneTransitionManager.h"
 #include "frame/sound/SoundManager.h"
 #include "frame/ui/PopupFactory.h"
+#include "frame/ui/UiRefs.h"
 #include "match/Initialiser.h"
 #include "match/model/FreeKicksGameModeData.h"
 #include "match/model/PlayerData.h"
@@ -36,12 +37,6 @@ void EndGameScreenPanel::SetAnimationVariant(CharatcerSkinController* character,
                                    isWinning ? AnimHashes::EndGamePose::Win : AnimHashes::EndGamePose::Lose);
 }
 
-void EndGameScreenPanel::HideAtScaleZero(engine::GameObject* object) {
-    if (object == nullptr) return;
-    object->SetActive(false);
-    object->transform()->SetLocalScale(engine::Vector3::Zero());
-}
-
 void EndGameScreenPanel::PopIn(engine::GameObject* object) {
     if (object == nullptr) return;
     object->SetActive(true);
@@ -50,7 +45,7 @@ void EndGameScreenPanel::PopIn(engine::GameObject* object) {
 
 void EndGameScreenPanel::InitCommon(const std::shared_ptr<FreeKicksGameModeData>& model) {
     leaving_ = false;
-    HideAtScaleZero(continueButton.Get());
+    ui_refs::HideAtScaleZero(continueButton.Get());
     if (model == nullptr) return;
     if (EndGameMatchResult* result = endGameMatchResult.Get()) result->LoadMathchResult(*model);
     isLocalPlayerVictory = IsLocalVictory(*model);

@@ -50,7 +50,6 @@ protected:
     // The navigation the menu takes once it opens; none here.
     virtual void BeforeLeaving() {}
     static void PopIn(engine::GameObject* object);
-    static void HideAtScaleZero(engine::GameObject* object);
 
 private:
     engine::Routine LoadCharacterModels(std::shared_ptr<FreeKicksGameModeData> model);

@@ -8,6 +8,7 @@
 #include "engine/text/CompositeFormat.h"
 #include "frame/boot/SceneTransitionManager.h"
 #include "frame/localization/LocalizationManager.h"
+#include "frame/ui/UiRefs.h"
 #include "match/MatchMetaLinks.h"
 #include "match/model/FreeKicksGameModeData.h"
 #include "online/models/BagRecords.h"
@@ -21,11 +22,11 @@ void EndGameUIPanel::Init(UIPanelOptionsPtr options) {
 }
 
 void EndGameUIPanel::InitPanels(const std::shared_ptr<FreeKicksGameModeData>& model) {
-    HideAtScaleZero(leaguePointsContainer.Get());
-    HideAtScaleZero(careerPointsContainer.Get());
-    if (engine::Image* bag = receivedBag.Get()) HideAtScaleZero(bag->gameObject());
+    ui_refs::HideAtScaleZero(leaguePointsContainer.Get());
+    ui_refs::HideAtScaleZero(careerPointsContainer.Get());
+    if (engine::Image* bag = receivedBag.Get()) ui_refs::HideAtScaleZero(bag->gameObject());
     for (const auto& slot : extraCurrencyRewards)
-        if (CurrencyAndIconUI* reward = slot.Get()) HideAtScaleZero(reward->gameObject());
+        if (CurrencyAndIconUI* reward = slot.Get()) ui_refs::HideAtScaleZero(reward->gameObject());
     InitCommon(model);
     if (engine::Label* title = youWinText.Get())
         title->SetText(

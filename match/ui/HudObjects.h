@@ -6,16 +6,16 @@
 #include "engine/core/Object.h"
 #include "engine/text/CompositeFormat.h"
 #include "frame/localization/LocalizationManager.h"
+#include "frame/ui/UiRefs.h"
 #include "match/Initialiser.h"
 #include "match/model/FreeKicksGameModeData.h"
 
 // Small helpers the match HUD's widgets share.
 namespace hud {
 
-// Shows or hides a scene object that may be missing.
-inline void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(active);
-}
+using ui_refs::HideAtScaleZero;
+using ui_refs::SetActive;
+using ui_refs::SetText;
 
 // The free-kick match the scene plays, read through the initialiser; null before the hand-over.
 inline const FreeKicksGameModeData* CurrentMatch() {

@@ -11,21 +11,10 @@
 #include "match/model/FreeKicksGameModeData.h"
 #include "match/ui/HudObjects.h"
 
-namespace {
-
-void Hide(const engine::Ref<engine::GameObject>& object) {
-    if (engine::GameObject* go = object.Get()) {
-        go->SetActive(false);
-        go->transform()->SetLocalScale(engine::Vector3::Zero());
-    }
-}
-
-}  // namespace
-
 void InGamePlayerTurnIndicator::Awake() {
-    Hide(localPlayerTurnMessage);
-    Hide(opponentTurnMessage);
-    Hide(roundNumberContainer);
+    hud::HideAtScaleZero(localPlayerTurnMessage.Get());
+    hud::HideAtScaleZero(opponentTurnMessage.Get());
+    hud::HideAtScaleZero(roundNumberContainer.Get());
 }
 
 void InGamePlayerTurnIndicator::OnDestroy() {

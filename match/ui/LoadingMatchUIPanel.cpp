@@ -10,6 +10,7 @@
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/ui/BaseUIContainer.h"
 #include "frame/ui/PopupFactory.h"
+#include "frame/ui/UiRefs.h"
 #include "match/MatchMetaLinks.h"
 #include "match/model/FreeKicksGameModeData.h"
 #include "match/model/PlayerData.h"
@@ -30,10 +31,6 @@ Status FindStatus() {
 float CanvasWidth() {
     const BaseUIContainer* ui = BaseUIContainer::instance();
     return ui ? static_cast<float>(ui->CanvasWidth()) : 1080.0f;
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(active);
 }
 
 void MoveX(engine::RectTransform* rect, float dx) {
@@ -70,8 +67,8 @@ void LoadingMatchUIPanel::PrepareLeftRightPanels() {
     const float offset = 0.6f * CanvasWidth();
     MoveX(leftPanel.Get(), -offset);
     MoveX(rightPanel.Get(), offset);
-    SetActive(leftRenderTexture, false);
-    SetActive(rightRenderTexture, false);
+    ui_refs::SetActive(leftRenderTexture, false);
+    ui_refs::SetActive(rightRenderTexture, false);
 }
 
 void LoadingMatchUIPanel::AnimateSpinner() {
@@ -146,12 +143,12 @@ engine::Routine LoadingMatchUIPanel::AnimateLeftRightPanels(std::shared_ptr<Play
     if (engine::RectTransform* left = leftPanel.Get()) {
         engine::Ref<engine::GameObject> picture = leftRenderTexture;
         engine::UiTweens::AnchorPos(left, {0.0f, left->anchoredPosition().y}, panelSlideDuration)
-            .OnComplete([picture] { SetActive(picture, true); });
+            .OnComplete([picture] { ui_refs::SetActive(picture, true); });
     }
     if (engine::RectTransform* right = rightPanel.Get())
         engine::UiTweens::AnchorPos(right, {0.0f, right->anchoredPosition().y}, panelSlideDuration);
     ShowQuestionMark();
-    SetActive(rightRenderTexture, false);
+    ui_refs::SetActive(rightRenderTexture, false);
 }
 
 engine::Routine LoadingMatchUIPanel::LoadPlayerCharacter(std::string charId, std::string skinId,
@@ -181,7 +178,7 @@ void LoadingMatchUIPanel::ShowQuestionMark() {
 void LoadingMatchUIPanel::ShowOpponent() {
     engine::Image* mark = questionMark.Get();
     if (mark == nullptr) {
-        SetActive(rightRenderTexture, true);
+        ui_refs::SetActive(rightRenderTexture, true);
         return;
     }
     engine::Ref<engine::Image> markRef(mark);
@@ -192,7 +189,7 @@ void LoadingMatchUIPanel::ShowOpponent() {
             engine::Tweens::Kill(m->transform());
             m->gameObject()->SetActive(false);
         }
-        SetActive(picture, true);
+        ui_refs::SetActive(picture, true);
     });
 }
 

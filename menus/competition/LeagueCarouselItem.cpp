@@ -9,6 +9,7 @@
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/ui/NotEnoughCurrencyBuyUIPanel.h"
 #include "frame/ui/PopupFactory.h"
+#include "frame/ui/UiRefs.h"
 #include "frame/ui/rewards/IRewardsReveal.h"
 #include "match/model/FreeKicksGameModeData.h"
 #include "match/ui/MatchPanelOptions.h"
@@ -32,10 +33,6 @@ namespace {
 template <class T>
 void SetShown(const engine::Ref<T>& component, bool shown) {
     if (T* c = component.Get()) c->gameObject()->SetActive(shown);
-}
-
-void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
-    if (engine::Label* l = label.Get()) l->SetText(text);
 }
 
 // Marks a flag for as long as a routine runs, however it ends.
@@ -63,6 +60,8 @@ void ShowGold(std::int32_t value, float seconds) {
 }
 
 }  // namespace
+
+using ui_refs::SetText;
 
 void LeagueCarouselItem::LoadData(const ArenaProfile& profile, const LeagueSave& save,
                                   const NewLeaguesDefinition& definition) {

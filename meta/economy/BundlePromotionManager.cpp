@@ -5,11 +5,13 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Preferences.h"
 #include "engine/tasks/Task.h"
 #include "frame/boot/AssetReferenceDataHolder.h"
 #include "frame/boot/AssetReferenceLoaderUtils.h"
 #include "frame/boot/DLCManager.h"
+#include "frame/boot/SceneTransitionManager.h"
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/spine/TimerUtility.h"
 #include "frame/ui/PopupFactory.h"
@@ -26,6 +28,13 @@ using Online::Server::Models::ShopTriggeredItemModel;
 bool SessionReady() {
     const std::shared_ptr<AzureSdk> sdk = session_caches::Sdk();
     return sdk && sdk->userProfileCache() && sdk->userProfileCache()->gameProfile && sdk->GameConfigCache();
+}
+
+// The offers are the menu's: once a match or minigame scene has taken over, none is shown.
+bool AtTheMenu() {
+    const SceneTransitionManager* transitions = SceneTransitionManager::instance();
+    return transitions == nullptr ||
+           engine::SceneManager::GetActiveScene().name() == transitions->menuSceneName;
 }
 
 ShopManager* Shop() {
@@ -87,6 +96,7 @@ bool BundlePromotionManager::TryToTriggerOffer(const std::shared_ptr<BaseShopIte
     const auto cache = shop ? shop->GetShopDataCache() : nullptr;
     if (!item || !config || !config->bundleConfig || !cache) return false;
     if (item->purchaseType != BaseShopItemModel::PurchaseType::Iap) return false;
+    if (!AtTheMenu()) return false;
     auto& table = config->bundleConfig->bundlePromotionPopupDataDict;
     auto entry = table.find(item->id);
     if (entry == table.end()) return false;

@@ -50,6 +50,7 @@ void MinigamesEndGameUIPanel::Init(UIPanelOptionsPtr options) {
 engine::Routine MinigamesEndGameUIPanel::InitPanels() {
     while (!gameObject()->activeInHierarchy()) co_await engine::EndOfFrame{};
     RefreshVisuals();
+    if (EndGamePlayerDetails* details = player.Get()) details->LoadDetails(isWin);
     if (engine::Button* button = continueButton.Get()) button->transform()->SetLocalScale({0.0f, 0.0f, 0.0f});
     if (engine::Label* verdict = youWinText.Get()) {
         const LocalizationManager* texts = LocalizationManager::instance();
@@ -116,7 +117,7 @@ engine::Routine MinigamesEndGameUIPanel::LoadCharacterModels() {
     co_await LoadMinigameScreenCharacter(gameModeData, &characterSkinController);
     if (CharatcerSkinController* skin = characterSkinController.Get())
         skin->SetAnimationVariant(AnimHashes::EndGameVariant, isWin ? WinPose : LosePose);
-    if (engine::GameObject* frame = player.Get()) frame->SetActive(true);
+    if (EndGamePlayerDetails* details = player.Get()) details->ActivateRenderTexture();
     if (SoundManager* sound = SoundManager::instance())
         sound->PlaySound(isWin ? SoundType::UI_EndGame_Win : SoundType::UI_EndGame_Lose);
 }

@@ -13,6 +13,7 @@
 #include "frame/ui/BaseUIPanel.h"
 #include "frame/ui/rewards/RankingRewardDetailsUI.h"
 #include "match/presentation/CharatcerSkinController.h"
+#include "match/ui/EndGamePlayerDetails.h"
 #include "minigames/ui/MinigameChallengeTexts.h"
 #include "online/models/BagRecords.h"
 
@@ -34,7 +35,7 @@ public:
 
     // Scene data.
     std::vector<TagColor> tagColorsList;
-    engine::Ref<engine::GameObject> player;  // the character's render-texture frame
+    engine::Ref<EndGamePlayerDetails> player;  // the win or lose framing and the character's picture
     engine::Ref<engine::Label> youWinText;
     engine::Ref<engine::Button> continueButton;
     engine::Ref<engine::Image> tagBackgroundImageRef;

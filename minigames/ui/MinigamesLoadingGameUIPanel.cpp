@@ -114,7 +114,7 @@ engine::Routine MinigamesLoadingGameUIPanel::LoadCharacterModels() {
     co_await LoadMinigameScreenCharacter(gameModeData, &characterSkinController);
     if (CharatcerSkinController* skin = characterSkinController.Get())
         skin->SetAnimationVariant(AnimHashes::LoadingVariant, 1);
-    if (engine::GameObject* frame = player.Get()) frame->SetActive(true);
+    if (EndGamePlayerDetails* details = player.Get()) details->ActivateRenderTexture();
 }
 
 void MinigamesLoadingGameUIPanel::InAnimationFinished() {

@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "frame/ui/BaseUIPanel.h"
 #include "match/presentation/CharatcerSkinController.h"
+#include "match/ui/EndGamePlayerDetails.h"
 #include "minigames/MinigamePanelOptions.h"
 #include "minigames/ui/MinigameChallengeTexts.h"
 
@@ -29,7 +30,7 @@ public:
 
     // Scene data.
     std::vector<TagColor> tagColorsList;
-    engine::Ref<engine::GameObject> player;  // the character's render-texture frame
+    engine::Ref<EndGamePlayerDetails> player;  // the character's picture
     engine::Ref<engine::Image> tagBackgroundImageRef;
     engine::Ref<engine::Label> tagTextRef;
     engine::Ref<engine::Label> titleTextRef;

@@ -24,6 +24,7 @@
 #include "minigames/KickControllerMinigameBase.h"
 #include "minigames/MinigamePanelOptions.h"
 #include "minigames/ui/MinigameTargetsUIContainer.h"
+#include "minigames/ui/MinigameUiLauncher.h"
 #include "minigames/ui/MinigamesEndGameUIPanel.h"
 #include "minigames/ui/MinigamesLoadingGameUIPanel.h"
 
@@ -45,7 +46,7 @@ class DailyChallengeRun : public EconomyE2E, public ::testing::WithParamInterfac
 protected:
     static DailyChallengesManager* Daily() { return DailyChallengesManager::instance(); }
 
-    void Ready() {
+    void Ready(bool closeTheOffer = true) {
         clock->Advance(engine::TimeSpan::FromMinutes(1.0));
         EditFixture([](nlohmann::json& game) {
             game["ap"]["mcp"] = 100;
@@ -58,6 +59,7 @@ protected:
         // player must (it would cover the minigame's screen).
         ASSERT_TRUE(
             RunUntil([] { return !test_support::OpenPopups<MainMenuTriggeredBundlePopup>().empty(); }));
+        if (!closeTheOffer) return;
         std::vector<engine::Ref<MainMenuTriggeredBundlePopup>> offers;
         for (MainMenuTriggeredBundlePopup* offer : test_support::OpenPopups<MainMenuTriggeredBundlePopup>()) {
             offers.emplace_back(offer);
@@ -87,7 +89,8 @@ protected:
 
     // The challenge's screen, then a tap on its first tier's free play: the loading screen opens with the
     // tier's model.
-    std::shared_ptr<MinigameGameModeData> OpenLoadingScreen(const ChallengeCase& c) {
+    // With `tap` false the play button is pressed without the hit test (a popup over it would take a tap).
+    std::shared_ptr<MinigameGameModeData> OpenLoadingScreen(const ChallengeCase& c, bool tap = true) {
         EXPECT_TRUE(Daily()->SetCurrentChallengeById(c.challengeId));
         MainMenuUIContainer* menu = MainMenuUIContainer::Menu();
         menu->ShowPanel(UIPanel::DailyChallengeSingle);
@@ -98,7 +101,12 @@ protected:
         auto* row = rows->GetChild(0)->gameObject()->GetComponent<DailyChallengesSlot>();
         EXPECT_EQ(row->options()->PlayMode, ChallengePlayMode::Play);
         // The loadout's accuracy may fall short of the tier's: the warning's yes plays anyway.
-        Tap(row->playButtonFree->gameObject());
+        if (tap)
+            Tap(row->playButtonFree->gameObject());
+        else {
+            row->playButtonFree->onClick.Invoke();
+            Frames(30);
+        }
         if (auto* warning = menu->GetPanel<NotEnoughStatsUIPanel>(UIPanel::NotEnoughStatsPopup);
             warning && menu->IsOpen(UIPanel::NotEnoughStatsPopup))
             warning->OnYesButtonClick();
@@ -178,6 +186,12 @@ TEST_P(DailyChallengeRun, RunsFromTheLoadingScreenBackToTheChallenge) {
     PlayAndWin(c);
     EXPECT_EQ(StandinAmount("Currency_Gold"), gold + 100) << "the tier's reward";
     EXPECT_EQ(EndScreen()->rewardDetails->bundleModel.has_value(), true);
+    // The player's character, posed for the win, in front of the versus camera whose picture the screen
+    // shows.
+    ASSERT_TRUE(RunUntil([] { return EndScreen()->player->modelRenderTexture->activeSelf(); }));
+    EXPECT_NE(EndScreen()->characterSkinController.Get(), nullptr);
+    EXPECT_TRUE(EndScreen()->player->winBackground->activeSelf());
+    EXPECT_FALSE(EndScreen()->player->loseBackground->activeSelf());
     ASSERT_EQ(Daily()->PendingRewards.size(), 1u);
 
     EndScreen()->BackToMainMenu();
@@ -204,6 +218,62 @@ INSTANTIATE_TEST_SUITE_P(
                       ChallengeCase{"Power", "DC_Power", GameModeType::Minigame_Power},
                       ChallengeCase{"Curve", "DC_Curve", GameModeType::Minigame_GoalSize}),
     [](const ::testing::TestParamInfo<ChallengeCase>& info) { return std::string(info.param.name); });
+
+class DailyChallengeUnderAnOffer : public DailyChallengeRun {};
+
+// The shop's offer still open when the loading screen hands over: the minigame scene comes up without it, and
+// the first swipe is a shot.
+TEST_F(DailyChallengeUnderAnOffer, TheMenusOfferClosesWhenTheMinigameTakesOver) {
+    Ready(false);
+    std::vector<engine::Ref<MainMenuTriggeredBundlePopup>> offers;
+    for (MainMenuTriggeredBundlePopup* offer : test_support::OpenPopups<MainMenuTriggeredBundlePopup>())
+        offers.emplace_back(offer);
+    ASSERT_FALSE(offers.empty());
+    const std::shared_ptr<MinigameGameModeData> model =
+        OpenLoadingScreen({"Power", "DC_Power", GameModeType::Minigame_Power}, false);
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(test_support::OpenPopups<MainMenuTriggeredBundlePopup>().empty())
+        << "over the loading screen the offer is still the menu's";
+    ASSERT_TRUE(RunUntil([&] { return Controller() && Controller()->minigameModel == model; }));
+    ASSERT_TRUE(RunUntil([&offers] {
+        for (const auto& offer : offers)
+            if (offer.Get() && offer->state() != BasePopup::State::Closed) return false;
+        return true;
+    })) << "the offer stayed over the minigame";
+    EXPECT_TRUE(test_support::OpenPopups<MainMenuTriggeredBundlePopup>().empty());
+    Swipe(*model);
+}
+
+class DailyChallengeLauncher : public DailyChallengeRun {};
+
+// The menu's developer launcher: its handlers start nothing; its start runs the loading screen's scene switch
+// without asking the server.
+TEST_F(DailyChallengeLauncher, ItsHandlersAreInertAndItsStartAsksNoServer) {
+    Ready();
+    ObserveBodies();
+    engine::GameObject* holder = engine::GameObject::Find("MinigameUiLauncher");
+    ASSERT_NE(holder, nullptr) << "the menu scene holds the launcher";
+    auto* launcher = holder->GetComponent<MinigameUiLauncher>();
+    ASSERT_NE(launcher, nullptr);
+    launcher->Launch_MinigameTargets(std::make_shared<MinigameTargetsData>(MinigameTier::Tier1));
+    launcher->Launch_MinigameGoalSize(std::make_shared<MinigameCurveShotData>(MinigameTier::Tier1));
+    launcher->Launch_MinigamePower(std::make_shared<MinigamePowerShotData>(MinigameTier::Tier1));
+    launcher->Dummy_Launch_Minigame(static_cast<int>(GameModeType::Minigame_Power));
+    launcher->Launch_MinigameJustShooting();
+    Frames(300);
+    EXPECT_TRUE(AtMenu());
+    EXPECT_EQ(Controller(), nullptr) << "no minigame scene";
+
+    auto model = std::make_shared<MinigamePowerShotData>(MinigameTier::Tier1);
+    model->totalAllowedShotCount = 5;
+    model->targetScore = 3;
+    engine::Ref<MinigameUiLauncher> held(launcher);
+    launcher->StartMinigame(model);
+    ASSERT_TRUE(RunUntil([&] { return Controller() && Controller()->minigameModel == model; }))
+        << "the minigame scene got the model";
+    EXPECT_FALSE(held) << "the launcher went with the menu scene";
+    EXPECT_TRUE(Bodies("/game/start-minigame").empty()) << "no play started on the server";
+}
 
 class DailyChallengeDroppedEnd : public DailyChallengeRun {};
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EconomyTestSupport.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
 #include "engine/platform/Preferences.h"
 #include "frame/spine/GlobalCallbacks.h"
@@ -171,6 +172,21 @@ TEST_F(OfferTest, AMenuVisitOffersOneItemAndNotAgainUntilItsCooldownEnds) {
     clock->Advance(engine::TimeSpan::FromSeconds(1.0));
     VisitMenu();
     EXPECT_EQ(OffersShown(), 3u);
+}
+
+TEST_F(OfferTest, NoOfferOnceAGameSceneHasTakenOverFromTheMenu) {
+    Ready();
+    const std::string id = "ShopItem_Offer_Test";
+    Promote(id, 24);
+    const engine::Scene menu = engine::SceneManager::GetActiveScene();
+    ASSERT_TRUE(engine::SceneManager::SetActiveScene(engine::SceneManager::CreateScene("Minigame_Power")));
+    EXPECT_FALSE(Offers()->TryToTriggerOffer(Item(id)));
+    EXPECT_EQ(OffersShown(), 0u);
+    EXPECT_EQ(NotBefore(id), std::nullopt) << "an offer not shown is not cooling down";
+
+    ASSERT_TRUE(engine::SceneManager::SetActiveScene(menu));
+    EXPECT_TRUE(Offers()->TryToTriggerOffer(Item(id))) << "back at the menu it is offered";
+    EXPECT_EQ(OffersShown(), 1u);
 }
 
 TEST_F(OfferTest, APlayerBelowTheRatingGetsNoMenuOffer) {

@@ -7,13 +7,21 @@
 
 #include "MinigameTestSupport.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Device.h"
+#include "engine/render/Camera.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/RawImage.h"
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/tracking/ITrackingSink.h"
 #include "frame/tracking/MinigameEvent.h"
 #include "frame/ui/PopupFactory.h"
 #include "frame/ui/SimplePopupBehaviour.h"
 #include "match/model/GameplayCallbacks.h"
+#include "match/presentation/CharacterSelectionController.h"
+#include "match/ui/EndGamePlayerDetails.h"
+#include "match/ui/PauseGameUIPanel.h"
+#include "minigames/KickTimerMinigame.h"
 #include "minigames/MinigameMetaLinks.h"
 #include "minigames/MinigameTargetsLevel.h"
 #include "minigames/ui/MinigameShotTimerUI.h"
@@ -156,14 +164,176 @@ std::shared_ptr<MinigameGameModeData> Model(GameModeType mode, int score, int ta
     return model;
 }
 
+// ---- Pause menu ----
+
+// The pause, resume and leave signals raised while it lives.
+struct PauseSignals {
+    PauseSignals() {
+        GlobalCallbacks::OnGamePaused.Register(
+            EmptyVoidDelegate::Callback::Keyed(this, [this] { ++paused; }));
+        GlobalCallbacks::OnGameResumed.Register(
+            EmptyVoidDelegate::Callback::Keyed(this, [this] { ++resumed; }));
+        GlobalCallbacks::OnLeavingGame.Register(
+            EmptyVoidDelegate::Callback::Keyed(this, [this] { ++leaving; }));
+    }
+    ~PauseSignals() {
+        for (auto* event : {&GlobalCallbacks::OnGamePaused, &GlobalCallbacks::OnGameResumed,
+                            &GlobalCallbacks::OnLeavingGame})
+            event->Unregister(EmptyVoidDelegate::Callback::Keyed(this, [] {}));
+    }
+    PauseSignals(const PauseSignals&) = delete;
+    PauseSignals& operator=(const PauseSignals&) = delete;
+    int paused = 0;
+    int resumed = 0;
+    int leaving = 0;
+};
+
+// A targets minigame scene under way, its round clock counting, with the links of the test installed.
+struct PausedWorld {
+    PausedWorld() {
+        MinigameMetaLinks::Install(links);
+        started = world.Start(ModelFor(Mode::Targets, 5, 12));
+        counting = started && world.harness.StepUntil(
+                                  [this] {
+                                      const KickTimerMinigame* timer = world.built.timer;
+                                      return timer->IsRunning() && timer->remainingTime > 0.0f &&
+                                             timer->remainingTime < timer->roundDuration;
+                                  },
+                                  200);
+    }
+    ~PausedWorld() { MinigameMetaLinks::Install(nullptr); }
+    PausedWorld(const PausedWorld&) = delete;
+    PausedWorld& operator=(const PausedWorld&) = delete;
+
+    PauseGameUIPanel* Menu() const {
+        return dynamic_cast<PauseGameUIPanel*>(world.built.panels->GetPanel(UIPanel::PauseMenu));
+    }
+    // The HUD's pause button, as the player taps it.
+    void TapPause() {
+        engine::GameObject* corner = engine::GameObject::Find("PauseButton");
+        ASSERT_NE(corner, nullptr);
+        pauseButton = corner;
+        ASSERT_TRUE(corner->activeInHierarchy()) << "the button shows with the HUD";
+        corner->transform()->Find("Button")->GetComponent<engine::Button>()->onClick.Invoke();
+        world.harness.StepFrames(30);
+    }
+
+    std::shared_ptr<ScriptedLinks> links = std::make_shared<ScriptedLinks>();
+    MinigameWorld world{Mode::Targets};
+    bool started = false;
+    bool counting = false;
+    engine::Ref<engine::GameObject> pauseButton;
+};
+
+TEST(MinigamePause, StopsGameTimeAndTheRoundClockThroughTheBackgroundUntilClosed) {
+    PausedWorld game;
+    ASSERT_TRUE(game.counting);
+    PauseSignals signals;
+    game.TapPause();
+    PauseGameUIPanel* menu = game.Menu();
+    ASSERT_TRUE(menu->isShowing);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_EQ(signals.paused, 1);
+    EXPECT_TRUE(menu->leaveGameButton->interactable());
+    EXPECT_FALSE(game.world.built.shotTimer->three->activeSelf());
+    EXPECT_FALSE(game.world.built.shotTimer->inGameTimerProgressBar->gameObject()->activeSelf());
+
+    const double frozen = engine::Time::timeAsDouble();
+    const float left = game.world.built.timer->remainingTime;
+    game.world.harness.StepFrames(60);
+    engine::Device::RaisePause(true);
+    game.world.harness.StepFrames(5);
+    engine::Device::RaisePause(false);
+    game.world.harness.StepFrames(5);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "back from the background, still paused";
+    EXPECT_EQ(engine::Time::timeAsDouble(), frozen);
+    EXPECT_EQ(game.world.built.timer->remainingTime, left) << "the round loses no time behind the menu";
+    EXPECT_TRUE(game.world.EndScreen() == nullptr);
+    game.world.BehindTheBall();
+    game.world.input.Drag(game.world.BallOnScreen(), game.world.Screen({0.0f, 1.0f, kGoalZ}), 20);
+    EXPECT_FALSE(game.world.built.controller->IsKicking()) << "the menu takes the swipe";
+
+    menu->OnCloseButtonClick();
+    game.world.harness.StepFrames(30);
+    EXPECT_FALSE(menu->isShowing);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(signals.resumed, 1);
+    EXPECT_GT(engine::Time::timeAsDouble(), frozen);
+    EXPECT_NE(game.world.built.timer->remainingTime, left) << "the round clock runs again";
+    EXPECT_TRUE(game.world.EndScreen() == nullptr) << "resuming goes on with the same game";
+}
+
+TEST(MinigamePause, LeavingEndsTheMinigameOnceAsLostWithoutResuming) {
+    PausedWorld game;
+    ASSERT_TRUE(game.counting);
+    PauseSignals signals;
+    game.world.model->score = 11;  // whatever the score
+    game.TapPause();
+    PauseGameUIPanel* menu = game.Menu();
+    ASSERT_TRUE(menu->isShowing);
+    menu->LeaveGame();
+    menu->LeaveGame();
+    game.world.harness.StepFrames(30);
+    EXPECT_EQ(signals.leaving, 1);
+    EXPECT_EQ(signals.resumed, 0);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(menu->isShowing);
+    ASSERT_TRUE(game.world.EndScreen());
+    EXPECT_FALSE(game.world.EndScreen()->isWin);
+    auto* end = dynamic_cast<MinigamesEndGameUIPanel*>(game.world.built.panels->GetPanel(UIPanel::EndGame));
+    ASSERT_TRUE(game.world.harness.StepUntil([&] { return !game.links->ends.empty(); }, 300));
+    game.world.harness.StepFrames(60);
+    ASSERT_EQ(game.links->ends.size(), 1u) << "one report for the play";
+    EXPECT_FALSE(game.links->ends[0].Win);
+    EXPECT_EQ(game.links->ends[0].ScoreAccuracy, 11);
+    EXPECT_TRUE(end->isShowing);
+    EXPECT_FALSE(game.world.Hud()->isShowing);
+    EXPECT_FALSE(game.pauseButton->activeInHierarchy()) << "no pausing on the end screen";
+}
+
+// ---- The end screen's player ----
+
+class EndPlayer : public ::testing::TestWithParam<bool> {};
+
+TEST_P(EndPlayer, FramesTheVerdictAndShowsTheLeftVersusCamerasPicture) {
+    const bool won = GetParam();
+    MinigameWorld world(Mode::Power);
+    MinigameMetaLinks::Install(std::make_shared<ScriptedLinks>());
+    ASSERT_TRUE(world.Start(ModelFor(Mode::Power, 5, 3)));
+    world.built.controller->OpenEndGameMenu(won);
+    auto* end = dynamic_cast<MinigamesEndGameUIPanel*>(world.built.panels->GetPanel(UIPanel::EndGame));
+    EndGamePlayerDetails* player = end->player.Get();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(world.harness.StepUntil([&] { return player->modelRenderTexture->activeSelf(); }, 300));
+    EXPECT_EQ(player->winBackground->activeSelf(), won);
+    EXPECT_EQ(player->winForeground->activeSelf(), won);
+    EXPECT_EQ(player->loseBackground->activeSelf(), !won);
+    EXPECT_EQ(player->loseForeground->activeSelf(), !won);
+
+    const CharacterSelectionController* stage = CharacterSelectionController::instance();
+    ASSERT_NE(stage, nullptr) << "the minigame scene has its versus stage";
+    const engine::GameObject* camera = stage->matchLeftCharacterCamera.Get();
+    ASSERT_TRUE(camera && camera->activeSelf()) << "the left versus camera films";
+    const auto& texture = camera->GetComponent<engine::Camera>()->targetTexture();
+    ASSERT_TRUE(texture && !texture->name().empty());
+    const auto* picture = player->modelRenderTexture->GetComponent<engine::RawImage>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->texture(), texture->name()) << "the picture is that camera's texture";
+    MinigameMetaLinks::Install(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdicts, EndPlayer, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Won" : "Lost");
+                         });
+
 // ---- Container ----
 
 TEST(MinigameContainer, MapsTheHudTheEndScreenAndThePauseMenuOnly) {
     ScreensWorld world;
-    world.panels->pauseGame = world.panels->masterUiPanel.Get();  // any panel stands for the pause menu here
     EXPECT_EQ(world.panels->GetPanel(UIPanel::InGame), world.Hud());
     EXPECT_EQ(world.panels->GetPanel(UIPanel::EndGame), world.End());
-    EXPECT_EQ(world.panels->GetPanel(UIPanel::PauseMenu), world.Hud());
+    EXPECT_NE(dynamic_cast<PauseGameUIPanel*>(world.panels->GetPanel(UIPanel::PauseMenu)), nullptr);
     for (UIPanel other : {UIPanel::PauseDebugMenu, UIPanel::TournamentEndGame, UIPanel::TopBar})
         EXPECT_EQ(world.panels->GetPanel(other), nullptr) << UIPanelName(other);
 }
