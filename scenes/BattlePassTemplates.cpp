@@ -15,11 +15,13 @@
 #include "frame/ui/rewards/RankingRewardDetailsUI.h"
 #include "menus/competition/BattlePassDetailsBehaviour.h"
 #include "menus/competition/BattlePassMenu.h"
+#include "menus/competition/BattlePassNotification.h"
 #include "menus/competition/BattlePassPurchaseContents.h"
 #include "menus/competition/BattlePassPurchasePopupBehaviour.h"
 #include "menus/competition/BattlePassRewardUiBehaviour.h"
 #include "menus/competition/BattlePassRulesPopupBehaviour.h"
 #include "menus/competition/BattlePassTrackReward.h"
+#include "menus/competition/EventSubMenuButton.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "scenes/SceneBuildHelpers.h"
 
@@ -40,7 +42,7 @@ using build::Stretched;
 
 constexpr float kRowWidth = 1000.0f;
 constexpr float kRowHeight = 240.0f;
-constexpr float kCellWidth = 300.0f;
+constexpr float kCellWidth = 280.0f;
 
 const Color kScreen{0.06f, 0.08f, 0.2f, 1.0f};
 const Color kCell{0.16f, 0.2f, 0.42f, 1.0f};
@@ -72,8 +74,11 @@ RankingRewardDetailsUI* RewardWidget(engine::Transform* parent) {
 }
 
 // One track's cell; every state has its own caption, so a screenshot tells the states apart.
-BattlePassTrackReward* Cell(engine::Transform* row, const char* name, float x) {
-    GameObject* root = Node(name, row, {kCellWidth, kRowHeight - 20.0f}, {x, 0.0f});
+BattlePassTrackReward* Cell(engine::Transform* row, const char* name) {
+    GameObject* root = Node(name, row, {kCellWidth, kRowHeight - 20.0f});
+    auto* element = root->AddComponent<engine::LayoutElement>();
+    element->SetPreferredWidth(kCellWidth);
+    element->SetPreferredHeight(kRowHeight - 20.0f);
     auto* cell = root->AddComponent<BattlePassTrackReward>();
     AddImage(root, kCell, "ui/button");
     build::Tappable(root, Bound<BattlePassTrackReward, &BattlePassTrackReward::OnClaimClick>(cell));
@@ -110,11 +115,12 @@ void BuildRewardRow(GameObject& root) {
     GameObject* ball = Node("Ball", r, {70.0f, 70.0f}, {-450.0f, 0.0f});
     AddImage(ball, Color::White(), "ui/circle")->SetRaycastTarget(false);
     row->ball = ball;
-    row->freeTrack = Cell(r, "FreeTrack", -250.0f);
-    row->adsTrack = Cell(r, "AdsTrack", 70.0f);
-    row->premiumTrack = Cell(r, "PremiumTrack", 390.0f);
-    // The ads track is not sold in this pass: its cell stays hidden until a pass has rewards on it.
-    row->adsTrack.Get()->gameObject()->SetActive(false);
+    // A tier shows a cell only for the tracks it has a reward on; the shown ones sit side by side.
+    GameObject* tracks = Node("Tracks", r, {kRowWidth - 120.0f, kRowHeight}, {60.0f, 0.0f});
+    build::PlaceSideBySide(tracks, 14.0f);
+    row->freeTrack = Cell(tracks->transform(), "FreeTrack");
+    row->adsTrack = Cell(tracks->transform(), "AdsTrack");
+    row->premiumTrack = Cell(tracks->transform(), "PremiumTrack");
     GameObject* line = Node("LastLine", r, {kRowWidth, 8.0f}, {0.0f, kRowHeight / 2.0f});
     AddImage(line, kSeparator, nullptr)->SetRaycastTarget(false);
     line->SetActive(false);
@@ -196,19 +202,6 @@ void BuildDetails(GameObject& root) {
               Bound<BattlePassDetailsBehaviour, &BattlePassDetailsBehaviour::OnCloseButtonClick>(details));
 }
 
-void BuildBattlePassMenu(GameObject& root) {
-    root.SetName("BattlePassMenu");
-    Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    auto* menu = root.AddComponent<BattlePassMenu>();
-    menu->myPanelType = UIPanel::BattlePassMenu;
-    GameObject* screen = Stretched("Container", root.transform());
-    auto* animation = screen->AddComponent<UIPanelAnimation>();
-    animation->settings.animationType = UIPanelAnimation::AnimationType::Fade;
-    menu->animations.emplace_back(animation);
-    menu->container = screen;
-    menu->detailsContainer = screen->transform();
-}
-
 // A framework popup whose contents are the pass's own template, spawned under `container`.
 template <class Popup>
 void BuildPassPopup(GameObject& root, const char* name, UIPanel id) {
@@ -258,9 +251,41 @@ void BuildRules(GameObject& root) {
 
 }  // namespace
 
+BattlePassMenu* BuildBattlePassSubMenu(engine::Transform* parent) {
+    GameObject* root = Stretched("BattlePassMenu", parent);
+    auto* menu = root->AddComponent<BattlePassMenu>();
+    menu->isMainScreenPanel = false;
+    GameObject* screen = Stretched("Container", root->transform());
+    auto* animation = screen->AddComponent<UIPanelAnimation>();
+    animation->settings.animationType = UIPanelAnimation::AnimationType::Fade;
+    menu->animations.emplace_back(animation);
+    menu->container = screen;
+    menu->detailsContainer = screen->transform();
+    return menu;
+}
+
+void AddPassBadges(EventSubMenuButton& row) {
+    auto* badge = row.gameObject()->AddComponent<BattlePassNotification>();
+    badge->eventSubMenuButton = &row;
+    engine::Transform* r = row.transform();
+    const auto pill = [r](const char* name, const char* caption, Color color) {
+        GameObject* go = Node(name, r, {150.0f, 60.0f}, {380.0f, 70.0f});
+        AddImage(go, color, "ui/button")->SetRaycastTarget(false);
+        AddLabel(go->transform(), "Caption", caption, {150.0f, 60.0f}, {}, 30.0f);
+        go->SetActive(false);
+        return go;
+    };
+    badge->enterEvent = pill("BadgeNew", "NEW", kPremium);
+    badge->finished = pill("BadgeFinished", "DONE", kClaim);
+    GameObject* claim = Node("BadgeClaim", r, {70.0f, 70.0f}, {430.0f, 70.0f});
+    AddImage(claim, Color{0.9f, 0.2f, 0.2f, 1.0f}, "ui/circle")->SetRaycastTarget(false);
+    badge->nRewards = AddLabel(claim->transform(), "Count", "", {70.0f, 70.0f}, {}, 36.0f);
+    claim->SetActive(false);
+    badge->claimReward = claim;
+    badge->Refresh();
+}
+
 void BuildBattlePassPanels(MainMenuUIContainer& container, engine::Transform* panels) {
-    engine::Templates::Register(kBattlePassMenuTemplate, BuildBattlePassMenu);
-    container.battlePassMenu = build::PanelFrom(kBattlePassMenuTemplate, panels);
     engine::Templates::Register(kBattlePassRulesTemplate, [](GameObject& r) {
         BuildPassPopup<BattlePassRulesPopupBehaviour>(r, "BattlePassRules", UIPanel::BattlePassRules);
     });

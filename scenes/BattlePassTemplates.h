@@ -1,5 +1,7 @@
 #pragma once
 
+class BattlePassMenu;
+class EventSubMenuButton;
 class MainMenuUIContainer;
 namespace engine {
 class AssetCatalogue;
@@ -15,12 +17,15 @@ inline constexpr const char* kBattlePassGoalsRewardTemplate = "battlepass/Goals/
 
 inline constexpr const char* kBattlePassGoalsPurchaseTemplate = "battlepass/Goals/Purchase";
 inline constexpr const char* kBattlePassGoalsRulesTemplate = "battlepass/Goals/Rules";
-inline constexpr const char* kBattlePassMenuTemplate = "menu/BattlePassMenu";
 inline constexpr const char* kBattlePassRulesTemplate = "menu/BattlePassRules";
 inline constexpr const char* kBattlePassPurchaseTemplate = "menu/BattlePassPurchase";
 
 void RegisterBattlePassTemplates(engine::AssetCatalogue& catalogue);
-// The battle pass screen in the menu's container, under `panels`.
+// The battle pass sub-menu of the events screen, under `parent`.
+BattlePassMenu* BuildBattlePassSubMenu(engine::Transform* parent);
+// A pass row's badges: a new pass, the rewards waiting with their number, a finished pass.
+void AddPassBadges(EventSubMenuButton& row);
+// The battle pass rules and purchase popups in the menu's container, under `panels`.
 void BuildBattlePassPanels(MainMenuUIContainer& container, engine::Transform* panels);
 
 }  // namespace scenes

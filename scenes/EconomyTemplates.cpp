@@ -253,13 +253,7 @@ void BuildBagsPanel(GameObject& root) {
     rect->SetPivot({0.5f, 0.0f});
     rect->SetSizeDelta({1010.0f, 390.0f});
     rect->SetAnchoredPosition({0.0f, 250.0f});
-    auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
-    layout->SetSpacing(14.0f);
-    layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
-    layout->SetChildControlWidth(false);
-    layout->SetChildControlHeight(false);
-    layout->SetChildForceExpandWidth(false);
-    layout->SetChildForceExpandHeight(false);
+    build::PlaceSideBySide(row, 14.0f);
     auto* animation = row->AddComponent<UIPanelAnimation>();
     animation->settings.animationType = UIPanelAnimation::AnimationType::TopBottom;
     panel->animations.emplace_back(animation);

@@ -11,6 +11,7 @@
 #include "frame/localization/LocalizationManager.h"
 #include "frame/ui/UIPanelAnimation.h"
 #include "menus/competition/ActiveTournamentContainer.h"
+#include "menus/competition/BattlePassMenu.h"
 #include "menus/competition/DailyChallengesMenu.h"
 #include "menus/competition/EventMenu.h"
 #include "menus/competition/EventSubMenuButton.h"
@@ -19,6 +20,7 @@
 #include "menus/competition/TournamentNotification.h"
 #include "menus/competition/TournamentWidget.h"
 #include "menus/shell/MainMenuUIContainer.h"
+#include "scenes/BattlePassTemplates.h"
 #include "scenes/DailyChallengeTemplates.h"
 #include "scenes/SceneBuildHelpers.h"
 #include "scenes/TournamentTemplates.h"
@@ -222,7 +224,7 @@ void BuildEventMenu(GameObject& root) {
     panel->dailyChallengesButton = BuildRow(*dailyRow, "DAILY CHALLENGES");
 
     panel->tournamentSubMenu = BuildTournamentMenu(s);
-    panel->battlePassSubMenu = SubMenu<EventSubMenu>(s, "BattlePassMenu", "BATTLE PASS");
+    panel->battlePassSubMenu = BuildBattlePassSubMenu(s);
     auto* daily = SubMenu<DailyChallengesMenu>(s, "DailyChallengesMenu", "DAILY CHALLENGES");
     BuildDailyChallengesList(*daily);
     panel->dailyChallengesSubMenu = daily;
@@ -232,6 +234,7 @@ void BuildPassRow(GameObject& root, MissionGroup group) {
     EventSubMenuButton* row = BuildRow(root, "BATTLE PASS");
     row->eventType = EventTourBattleType::BattlePass;
     row->missionGroup = group;
+    AddPassBadges(*row);
 }
 
 // The row that stands in for the battle passes while the rating is too low: a lock and its subtitle, and

@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectMask2D.h"
@@ -103,6 +104,18 @@ inline void StackRowsVertically(engine::GameObject* list, float spacing) {
     layout->SetChildForceExpandHeight(false);
     list->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
         engine::ContentSizeFitter::FitMode::PreferredSize);
+}
+
+// Children side by side at their own sizes, centred; inactive ones leave no gap.
+inline engine::HorizontalLayoutGroup* PlaceSideBySide(engine::GameObject* row, float spacing) {
+    auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->SetSpacing(spacing);
+    layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildForceExpandHeight(false);
+    return layout;
 }
 
 inline engine::Button* AddButton(engine::Transform* parent, const std::string& name,

@@ -63,13 +63,7 @@ const Color kClose{0.16f, 0.45f, 0.9f, 1.0f};
 const Color kOff{0.0f, 0.0f, 0.0f, 0.55f};
 
 void Horizontal(GameObject* go, float spacing) {
-    auto* layout = go->AddComponent<engine::HorizontalLayoutGroup>();
-    layout->SetSpacing(spacing);
-    layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
-    layout->SetChildControlWidth(false);
-    layout->SetChildControlHeight(false);
-    layout->SetChildForceExpandWidth(false);
-    layout->SetChildForceExpandHeight(false);
+    build::PlaceSideBySide(go, spacing);
 }
 
 // A row of card slots, one per bundle entry.

@@ -10,10 +10,7 @@
 #include "frame/tracking/ITrackingSink.h"
 #include "frame/tracking/MissionEvents.h"
 #include "frame/ui/PopupFactory.h"
-#include "menus/competition/BattlePassPopupOptions.h"
-#include "menus/competition/BoardSupport.h"
 #include "menus/competition/MissionDetailsBehaviour.h"
-#include "menus/shell/MainMenuUIContainer.h"
 #include "meta/economy/ShopManager.h"
 #include "meta/hub/GameplayManagerHost.h"
 #include "meta/progress/BattlePassAssetManager.h"
@@ -22,31 +19,14 @@
 
 EmptyVoidDelegate BattlePassMenu::RefreshNeeded;
 
-void BattlePassMenu::Init(UIPanelOptionsPtr options) {
-    BaseUIPanel::Init(options);
-    if (auto pass = UIPanelOptions::OptionsAs<BattlePassPopupOptions>(options))
-        missionGroup = pass->missionGroup;
-    if (MainMenuUIContainer* menu = MainMenuUIContainer::Menu()) menu->ClosePanel(UIPanel::BottomBar);
-    isOpen = true;
-    InitSubMenu();
-}
-
-void BattlePassMenu::Reset() {
-    BaseUIPanel::Reset();
-    isOpen = false;
-    DestroyDetails();
-    board_support::ShowBarsUnlessRevealOrShop();
-}
-
 void BattlePassMenu::InitSubMenu() {
     InitBattlePassMission();
 }
 
 void BattlePassMenu::CloseSubMenu() {
     if (!isOpen) return;
-    isOpen = false;
+    EventSubMenu::CloseSubMenu();
     DestroyDetails();
-    OnCloseButtonClick();
 }
 
 void BattlePassMenu::DestroyDetails() {
@@ -165,5 +145,5 @@ void BattlePassMenu::OnDisable() {
 
 void BattlePassMenu::OnDestroy() {
     Listen(false);
-    BaseUIPanel::OnDestroy();
+    EventSubMenu::OnDestroy();
 }

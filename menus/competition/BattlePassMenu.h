@@ -7,8 +7,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "frame/spine/CallbackGenerics.h"
-#include "frame/ui/BaseUIPanel.h"
 #include "menus/competition/BattlePassDetailsBehaviour.h"
+#include "menus/competition/EventSubMenu.h"
 #include "online/models/MissionRecords.h"
 
 namespace Online::Server::Models {
@@ -17,25 +17,22 @@ struct CurrencyRewards;
 
 // The battle pass sub-menu of the events screen: one pass's details view, spawned from that pass's
 // template, redrawn while open whenever the missions change. Claims go through here, one at a time.
-class BattlePassMenu : public BaseUIPanel {
+class BattlePassMenu : public EventSubMenu {
 public:
     // Scene data.
     engine::Ref<engine::Transform> detailsContainer;
 
     Missions::MissionGroup missionGroup = Missions::MissionGroup::Group_BattlePass_Goals;
     engine::Ref<BattlePassDetailsBehaviour> currentDetails;
-    bool isOpen = false;
 
     // Raised whenever a pass is shown: the badges re-count.
     static EmptyVoidDelegate RefreshNeeded;
 
-    // Shown as its own panel until the events screen hosts it: opening shows the pass of the options'
-    // group (missionGroup without options), closing destroys the view.
-    void Init(UIPanelOptionsPtr options) override;
-    void Reset() override;
+    // The pass row of the events screen sets missionGroup, opens the sub-menu and then shows the pass;
+    // closing brings the bottom bar back and destroys the view.
     void EscapeButtonAction() override { CloseSubMenu(); }
-    virtual void InitSubMenu();
-    virtual void CloseSubMenu();
+    void InitSubMenu() override;
+    void CloseSubMenu() override;
 
     // Starts the claim of a reward unless one is on its way.
     void ClaimReward(const std::string& missionId, std::int32_t rewardId);

@@ -24,8 +24,11 @@ void BattlePassNotification::Refresh() {
         if (engine::GameObject* object = go.Get()) object->SetActive(shown);
     };
     MissionManager* missions = MissionDetailsBehaviour::Missions();
+    const EventSubMenuButton* button = eventSubMenuButton.Get();
     const auto mission =
-        missions ? missions->GetLastMissionByGroupId(static_cast<std::int32_t>(missionGroup)) : nullptr;
+        missions && button
+            ? missions->GetLastMissionByGroupId(static_cast<std::int32_t>(button->missionGroup))
+            : nullptr;
     const Badge badge = BadgeOf(mission.get());
     show(enterEvent, badge == Badge::EnterEvent);
     show(claimReward, badge == Badge::ClaimReward);

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Label.h"
+#include "menus/competition/EventSubMenuButton.h"
 #include "online/models/MissionRecords.h"
 
 // The badges on a battle pass's button in the events screen: a new pass, the number of rewards waiting, or a
@@ -13,7 +14,7 @@ public:
     enum class Badge { None, EnterEvent, ClaimReward, Finished };
 
     // Scene data. The pass is the group of the events button this sits on.
-    Missions::MissionGroup missionGroup = Missions::MissionGroup::Group_BattlePass_Goals;
+    engine::Ref<EventSubMenuButton> eventSubMenuButton;
     engine::Ref<engine::GameObject> enterEvent;
     engine::Ref<engine::GameObject> claimReward;
     engine::Ref<engine::Label> nRewards;

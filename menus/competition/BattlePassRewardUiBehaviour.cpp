@@ -12,6 +12,9 @@ void BattlePassRewardUiBehaviour::Init(BattlePassDetailsBehaviour* details,
     if (engine::GameObject* line = lastLine.Get()) line->SetActive(showSeparator);
     if (engine::Label* label = indexText.Get()) label->SetText(index == 0 ? "" : std::to_string(index));
     if (engine::GameObject* first = ball.Get()) first->SetActive(index == 0);
+    // Shown again by the rewards the tier holds.
+    for (const auto* cell : {&freeTrack, &adsTrack, &premiumTrack})
+        if (BattlePassTrackReward* track = cell->Get()) track->gameObject()->SetActive(false);
 }
 
 BattlePassTrackReward* BattlePassRewardUiBehaviour::GetTrackReward(MissionRewardFilterEnum filter) const {
@@ -27,8 +30,10 @@ BattlePassTrackReward* BattlePassRewardUiBehaviour::GetTrackReward(MissionReward
 
 void BattlePassRewardUiBehaviour::AddTrack(const MissionRewardModel& reward) {
     allRewards.insert_or_assign(reward.filter, reward);
-    if (BattlePassTrackReward* cell = GetTrackReward(reward.filter))
+    if (BattlePassTrackReward* cell = GetTrackReward(reward.filter)) {
+        cell->gameObject()->SetActive(true);
         cell->Init(this, reward.filter, missionInstance, reward);
+    }
 }
 
 void BattlePassRewardUiBehaviour::Claim(MissionRewardFilterEnum track) {

@@ -25,14 +25,18 @@ void ShowAmount(const engine::Ref<engine::Transform>& container, const engine::R
 
 }  // namespace
 
-void BundleRewardLayout::LoadBundle(const std::string& bundleId, int xp) {
-    for (const engine::Ref<engine::GameObject>& object : otherRewards) {
+void BundleRewardLayout::DestroySpawned(std::vector<engine::Ref<engine::GameObject>>& spawned) {
+    for (const engine::Ref<engine::GameObject>& object : spawned) {
         if (engine::GameObject* go = object.Get()) {
             go->SetActive(false);
             engine::Destroy(go);
         }
     }
-    otherRewards.clear();
+    spawned.clear();
+}
+
+void BundleRewardLayout::LoadBundle(const std::string& bundleId, int xp) {
+    DestroySpawned(otherRewards);
     try {
         const auto config = IRewardDataSource::Config();
         if (const Models::BundleModel* bundle = RewardConfigLookup::FindBundle(config.get(), bundleId))

@@ -33,6 +33,8 @@ public:
 
     // An unknown bundle shows only the XP (when above 0).
     void LoadBundle(const std::string& bundleId, int xp);
+    // Hides and destroys what a load spawned, and empties the list.
+    static void DestroySpawned(std::vector<engine::Ref<engine::GameObject>>& spawned);
 
 private:
     void ShowItems(const Online::Server::Models::BundleModel& bundle);

@@ -6,6 +6,7 @@
 #include "frame/localization/LocalizationManager.h"
 #include "frame/spine/TimerUtility.h"
 #include "frame/ui/PopupFactory.h"
+#include "menus/competition/BattlePassMenu.h"
 #include "menus/competition/TournamentWidget.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "meta/competition/TournamentManager.h"
@@ -217,6 +218,7 @@ void EventSubMenuButton::OnClick() {
                         LocalizationManager::Text("STRING_EVENT_NO_LONGER_AVAILABLE"), nullptr);
                 return;
             }
+            if (auto* pass = dynamic_cast<BattlePassMenu*>(subMenu)) pass->missionGroup = missionGroup;
             break;
         }
         case EventTourBattleType::DailyChallenges: {

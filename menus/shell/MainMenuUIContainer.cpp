@@ -86,8 +86,6 @@ BaseUIPanel* MainMenuUIContainer::GetPanel(UIPanel panel) {
             return leagueCarouselScreen.Get();
         case UIPanel::MissionMenu:
             return missionMenu.Get();
-        case UIPanel::BattlePassMenu:
-            return battlePassMenu.Get();
         case UIPanel::BattlePassRules:
             return battlePassRulesPopup.Get();
         case UIPanel::BattlePassPurchase:

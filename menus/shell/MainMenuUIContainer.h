@@ -56,7 +56,6 @@ public:
     engine::Ref<BaseUIPanel> allDivisionsPopup;
     engine::Ref<BaseUIPanel> divisionStandingsPopup;
     engine::Ref<BaseUIPanel> divisionResultPopup;
-    engine::Ref<BaseUIPanel> battlePassMenu;
     engine::Ref<BaseUIPanel> battlePassRulesPopup;
     engine::Ref<BaseUIPanel> battlePassPurchaseDetailsPopup;
     engine::Ref<BaseUIPanel> debugMenu;  // held; panel 100 maps to it only under the developer setting

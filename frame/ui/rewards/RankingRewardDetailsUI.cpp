@@ -161,8 +161,6 @@ std::string RankingRewardDetailsUI::SmallShardCardTemplate(const CharacterModel&
 
 BaseCardUI* RankingRewardDetailsUI::LoadSmallShardCard(engine::GameObject& card,
                                                        const BundleItemAmount& item) {
-    const Models::CurrencyValue value{item.referenceId, RewardAmountText::AsInt(item.amount.get())};
-    card.SetName(engine::Format("{0}x{1}", value.value, value.id));
     BaseCardUI::Options options;
     options.showLevelProgressBar = false;
     options.showTitle = false;
@@ -170,6 +168,13 @@ BaseCardUI* RankingRewardDetailsUI::LoadSmallShardCard(engine::GameObject& card,
     options.smallRewardPrefab = true;
     options.showFrame = false;
     options.showBackground = false;
+    return LoadSmallShardCard(card, item, options);
+}
+
+BaseCardUI* RankingRewardDetailsUI::LoadSmallShardCard(engine::GameObject& card, const BundleItemAmount& item,
+                                                       const BaseCardUI::Options& options) {
+    const Models::CurrencyValue value{item.referenceId, RewardAmountText::AsInt(item.amount.get())};
+    card.SetName(engine::Format("{0}x{1}", value.value, value.id));
     BaseCardUI* ui = card.GetComponentInChildren<BaseCardUI>(true);
     if (ui != nullptr) ui->LoadCurrencyValue(value, options);
     SceneObjectExtensions::SetStretch(engine::RectTransform::Ensure(&card), true);

@@ -78,6 +78,8 @@ public:
     // image, frame or background; stretched), and a spawned item widget loaded with its item.
     static std::string SmallShardCardTemplate(const CharacterModel& character);
     static BaseCardUI* LoadSmallShardCard(engine::GameObject& card, const BundleItemAmount& item);
+    static BaseCardUI* LoadSmallShardCard(engine::GameObject& card, const BundleItemAmount& item,
+                                          const BaseCardUI::Options& options);
     static BundleItemDetails* LoadItemWidget(engine::GameObject& widget, const BundleItemAmount& item);
 
 protected:

@@ -12,14 +12,20 @@
 #include "frame/localization/LocalizationManager.h"
 #include "frame/ui/PopupFactory.h"
 #include "frame/ui/SimpleTemporaryPopupBehaviour.h"
+#include "frame/ui/UIPrefabsReferenceManager.h"
 #include "frame/ui/rewards/BagRewardsPopupOptions.h"
+#include "frame/ui/rewards/BundleItemDetails.h"
+#include "frame/ui/rewards/IRewardDataSource.h"
+#include "frame/ui/rewards/RewardConfigLookup.h"
 #include "menus/competition/BattlePassFtueListener.h"
 #include "menus/competition/BattlePassMenu.h"
 #include "menus/competition/BattlePassNotification.h"
 #include "menus/competition/BattlePassPopupOptions.h"
 #include "menus/competition/BattlePassPurchaseContents.h"
 #include "menus/competition/BattlePassPurchasePopupBehaviour.h"
+#include "menus/competition/BattlePassRewardLayout.h"
 #include "menus/competition/BattlePassRulesPopupBehaviour.h"
+#include "menus/competition/EventMenu.h"
 #include "menus/shell/MenuTestSupport.h"
 #include "meta/EconomyTestSupport.h"
 #include "meta/economy/PurchaseManager.h"
@@ -223,13 +229,34 @@ public:
             if (request.fullPath.ends_with("/game/claim-mission-reward")) ++rewardClaims;
         });
     }
+    // The events screen with its list built; the test menu holds a plain screen in its place.
+    void OpenEvents() {
+        Menu()->eventMenu = engine::Ref<BaseUIPanel>(Events());
+        Menu()->ShowPanel(UIPanel::EventMenu);
+        ASSERT_TRUE(RunUntil([] { return Events()->registeredForCallbacks; }));
+        Settled();
+    }
+    // The goals pass's row in the events list, tapped.
     void OpenPass() {
-        Menu()->ShowPanel(UIPanel::BattlePassMenu, std::make_shared<BattlePassPopupOptions>());
+        OpenEvents();
+        ASSERT_NE(PassRow(), nullptr);
+        Tap(PassRow()->gameObject());
         Settled();
     }
 
+    static EventMenu* Events() {
+        GameObject* go = Find("Panels/EventMenu");
+        return go ? go->GetComponent<EventMenu>() : nullptr;
+    }
+    static EventSubMenuButton* PassRow() {
+        for (const auto& row : Events()->battleButtons)
+            if (row && row->missionGroup == Missions::MissionGroup::Group_BattlePass_Goals) return row.Get();
+        return nullptr;
+    }
     static MissionManager* Missions() { return Host() ? Host()->MissionManager() : nullptr; }
-    static BattlePassMenu* Screen() { return Menu()->GetPanel<BattlePassMenu>(UIPanel::BattlePassMenu); }
+    static BattlePassMenu* Screen() {
+        return dynamic_cast<BattlePassMenu*>(Events()->battlePassSubMenu.Get());
+    }
     static BattlePassDetailsBehaviour* Details() { return Screen()->currentDetails.Get(); }
     static BattlePassRewardUiBehaviour* Row(std::int32_t xp) {
         auto found = Details()->rewardDictionaryByXp.find(xp);
@@ -265,7 +292,7 @@ constexpr auto kPremium = MissionRewardFilterEnum::Filter_Battle_Pass;
 TEST_F(BattlePassScreenTest, ShowsProgressRowsAndCellStates) {
     Boot();
     OpenPass();
-    ASSERT_TRUE(Menu()->IsOpen(UIPanel::BattlePassMenu));
+    ASSERT_TRUE(Screen()->isOpen);
     ASSERT_NE(Details(), nullptr);
     EXPECT_FALSE(Menu()->IsOpen(UIPanel::BottomBar));
     // Task 1 is underway at 10 of 25.
@@ -303,9 +330,9 @@ TEST_F(BattlePassScreenTest, ShowsProgressRowsAndCellStates) {
     ASSERT_FALSE(TemporaryTexts().empty());
     EXPECT_EQ(TemporaryTexts().back(), LocalizationManager::Text("STRING_BATTLEPASS_REWARD_CLAIMED"));
 
-    Tap(Find("Panels/BattlePassMenu/Container/BattlePassGoals/CloseButton"));
+    Tap(Details()->transform()->Find("CloseButton")->gameObject());
     Settled();
-    EXPECT_FALSE(Menu()->IsOpen(UIPanel::BattlePassMenu));
+    EXPECT_FALSE(Screen()->isOpen);
     EXPECT_EQ(Screen()->currentDetails.Get(), nullptr);
     EXPECT_TRUE(Menu()->IsOpen(UIPanel::BottomBar));
 }
@@ -333,25 +360,101 @@ TEST_F(BattlePassScreenTest, AClaimGoesOutOnceAndTheCellTurnsClaimed) {
     EXPECT_TRUE(AllSimplePopups().empty());
 }
 
-TEST_F(BattlePassScreenTest, TheBadgeRecountsWhenThePassIsShownAgain) {
+// The one badge a pass row shows (None when none; a second one shown fails).
+B ShownBadge(const BattlePassNotification& badge) {
+    B shown = B::None;
+    const auto check = [&](const engine::Ref<GameObject>& go, B which) {
+        if (!go || !go->activeSelf()) return;
+        EXPECT_EQ(shown, B::None) << "two badges at once";
+        shown = which;
+    };
+    check(badge.enterEvent, B::EnterEvent);
+    check(badge.claimReward, B::ClaimReward);
+    check(badge.finished, B::Finished);
+    return shown;
+}
+
+TEST_F(BattlePassScreenTest, TheRowsBadgeFollowsRewardsBecomingClaimableAndClaimed) {
     Boot();
-    GameObject* button = GameObject::Create("PassButton");
-    auto* badge = button->AddComponent<BattlePassNotification>();
-    badge->claimReward = GameObject::Create("Claim", button->transform());
-    badge->nRewards = GameObject::Create("Count", button->transform())->AddComponent<engine::Label>();
-    badge->enterEvent = GameObject::Create("New", button->transform());
-    badge->finished = GameObject::Create("Finished", button->transform());
-    badge->Refresh();
-    // Free 250, premium 100 and 250.
-    EXPECT_TRUE(badge->claimReward.Get()->activeSelf());
-    EXPECT_EQ(badge->nRewards.Get()->text(), "3");
-    EXPECT_FALSE(badge->enterEvent.Get()->activeSelf());
-    EXPECT_FALSE(badge->finished.Get()->activeSelf());
-    OpenPass();
-    Cell(250, kFree)->OnClaimClick();
-    ASSERT_TRUE(RunUntil([] { return !Screen()->IsClaiming(); }));
+    OpenEvents();
+    ASSERT_NE(PassRow(), nullptr);
+    auto* badge = PassRow()->GetComponent<BattlePassNotification>();
+    ASSERT_NE(badge, nullptr);
+    ASSERT_EQ(badge->eventSubMenuButton.Get(), PassRow());
+    // Free 250, premium 100 and 250 wait.
+    EXPECT_EQ(ShownBadge(*badge), B::ClaimReward);
+    EXPECT_EQ(badge->nRewards->text(), "3");
+
+    Tap(PassRow()->gameObject());
     Settled();
-    EXPECT_EQ(badge->nRewards.Get()->text(), "2");
+    const auto claim = [this](std::int32_t xp, MissionRewardFilterEnum track) {
+        ASSERT_NE(Cell(xp, track), nullptr);
+        Cell(xp, track)->OnClaimClick();
+        ASSERT_TRUE(RunUntil([] { return !Screen()->IsClaiming(); }));
+        Settled();
+    };
+    claim(250, kFree);
+    EXPECT_EQ(badge->nRewards->text(), "2");
+    claim(100, kPremium);
+    claim(250, kPremium);
+    EXPECT_EQ(ShownBadge(*badge), B::None) << "nothing waits, two rewards left";
+
+    // The last task is claimed elsewhere: 450 XP, two rewards wait again once the missions come back.
+    EditStandinPlayer([](standin::PlayerData& player) {
+        for (auto& mission : player.game().missionsProfile.activeMissionsList)
+            if (mission.model && mission.model->id == "Mission_BattlePass_Goals_S1")
+                for (auto& task : mission.save->taskSaveList)
+                    if (task.number == 3) {
+                        task.progressValue = 30;
+                        task.claimed = true;
+                    }
+    });
+    Missions()->RequestRefreshMissionProfile();
+    ASSERT_TRUE(RunUntil([badge] { return ShownBadge(*badge) == B::ClaimReward; }));
+    EXPECT_EQ(badge->nRewards->text(), "2");
+    claim(450, kFree);
+    claim(450, kPremium);
+    EXPECT_EQ(ShownBadge(*badge), B::Finished);
+    EXPECT_EQ(rewardClaims.load(), 5);
+
+    // A new showing of the list builds the row again with the same badge.
+    Tap(Details()->transform()->Find("CloseButton")->gameObject());
+    Menu()->ClosePanel(UIPanel::EventMenu);
+    Settled();
+    OpenEvents();
+    ASSERT_NE(PassRow(), nullptr);
+    EXPECT_EQ(ShownBadge(*PassRow()->GetComponent<BattlePassNotification>()), B::Finished);
+}
+
+TEST_F(BattlePassScreenTest, ANewPassShowsOnlyTheNewBadge) {
+    EditFixture([](nlohmann::json& game) {
+        for (nlohmann::json& mission : game["mp"]["aml"])
+            if (mission["m"]["mid"] == "Mission_BattlePass_Goals_S1") mission["n"] = true;
+    });
+    Boot();
+    OpenEvents();
+    ASSERT_NE(PassRow(), nullptr);
+    EXPECT_EQ(ShownBadge(*PassRow()->GetComponent<BattlePassNotification>()), B::EnterEvent);
+}
+
+TEST_F(BattlePassScreenTest, ThePassRowOpensTheSubMenuOfItsGroupInsideTheEventsScreen) {
+    Boot();
+    OpenEvents();
+    Screen()->missionGroup = Missions::MissionGroup::Group_BattlePass_XP;  // left from some other pass
+    Tap(PassRow()->gameObject());
+    Settled();
+    EXPECT_TRUE(Screen()->isOpen);
+    EXPECT_EQ(Screen()->missionGroup, Missions::MissionGroup::Group_BattlePass_Goals);
+    ASSERT_NE(Details(), nullptr);
+    EXPECT_TRUE(Details()->gameObject()->activeInHierarchy());
+    EXPECT_EQ(Details()->battlePassType, Missions::MissionGroup::Group_BattlePass_Goals);
+    EXPECT_TRUE(Menu()->IsOpen(UIPanel::EventMenu)) << "the pass lives inside the events screen";
+    EXPECT_FALSE(Menu()->IsOpen(UIPanel::BottomBar));
+    // The same pass again reuses the view.
+    BattlePassDetailsBehaviour* shown = Details();
+    Screen()->InitSubMenu();
+    Settled();
+    EXPECT_EQ(Details(), shown);
 }
 
 TEST_F(BattlePassScreenTest, ARefusedClaimShowsTheErrorPopupAndSendsNothing) {
@@ -382,11 +485,214 @@ TEST_F(BattlePassScreenTest, WithoutARunningPassTheScreenSaysSoAndCloses) {
             it = (*it)["m"]["mid"] == "Mission_BattlePass_Goals_S1" ? missions.erase(it) : it + 1;
     });
     Boot();
-    OpenPass();
-    EXPECT_FALSE(Menu()->IsOpen(UIPanel::BattlePassMenu));
+    // No row for it in the list; the sub-menu opened for that group anyway says so and closes.
+    OpenEvents();
+    EXPECT_EQ(PassRow(), nullptr);
+    Screen()->OpenSubMenu();
+    Screen()->InitSubMenu();
+    Settled();
+    EXPECT_FALSE(Screen()->isOpen);
+    EXPECT_TRUE(Menu()->IsOpen(UIPanel::BottomBar));
     EXPECT_EQ(Screen()->currentDetails.Get(), nullptr);
     EXPECT_EQ(PopupTexts(),
               std::vector<std::string>{LocalizationManager::Text("STRING_EVENT_NO_LONGER_AVAILABLE")});
+}
+
+// ---- The ads track ----
+
+struct AdsCase {
+    std::string name;
+    bool trackActive;  // the server lists the ads track among the player's tracks
+    State state;
+    int claims;           // claim calls after a tap
+    std::string message;  // the temporary popup's text id after the tap, or empty
+};
+
+void PrintTo(const AdsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AdsTrackTest : public BattlePassScreenTest, public ::testing::WithParamInterface<AdsCase> {};
+
+TEST_P(AdsTrackTest, TheCellShowsWhereTheTierHasAnAdsRewardAndFollowsTheTrack) {
+    const AdsCase& c = GetParam();
+    EditFixture([&c](nlohmann::json& game) {
+        for (nlohmann::json& mission : game["mp"]["aml"]) {
+            if (mission["m"]["mid"] != "Mission_BattlePass_Goals_S1") continue;
+            mission["m"]["rl"]["Filter_Ads"] = nlohmann::json::array(
+                {{{"mrid", 21}, {"xp", 100}, {"b", "Bundle_Reward_Gold_Small"}, {"f", "Filter_Ads"}}});
+            if (c.trackActive) mission["af"].push_back("Filter_Ads");
+        }
+    });
+    Boot();
+    OpenPass();
+    ASSERT_NE(Details(), nullptr);
+    BattlePassTrackReward* ads = Cell(100, MissionRewardFilterEnum::Filter_Ads);
+    ASSERT_NE(ads, nullptr);
+    EXPECT_TRUE(ads->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(Cell(250, MissionRewardFilterEnum::Filter_Ads)->gameObject()->activeSelf())
+        << "no ads reward on that tier";
+    EXPECT_TRUE(Cell(250, kFree)->gameObject()->activeSelf());
+    EXPECT_EQ(ads->state, c.state);
+    ads->OnClaimClick();
+    ASSERT_TRUE(RunUntil([] { return !Screen()->IsClaiming(); }));
+    Settled();
+    EXPECT_EQ(rewardClaims.load(), c.claims);
+    if (!c.message.empty()) {
+        ASSERT_FALSE(TemporaryTexts().empty());
+        EXPECT_EQ(TemporaryTexts().back(), LocalizationManager::Text(c.message));
+    }
+    if (c.claims > 0) {
+        EXPECT_EQ(Cell(100, MissionRewardFilterEnum::Filter_Ads)->state, State::Claimed);
+        ASSERT_EQ(reveal.shown.size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, AdsTrackTest,
+                         ::testing::Values(AdsCase{"OffTellsWhatUnlocksIt", false, State::Locked_Enough, 0,
+                                                   "STRING_BATTLEPASS_BUY_PREMIUM"},
+                                           AdsCase{"OnClaimsOnce", true, State::Unlocked_Enough_CanClaim, 1,
+                                                   ""}),
+                         [](const auto& info) { return info.param.name; });
+
+// ---- The reward contents widget ----
+
+// A widget with every look, as content would place it.
+class RewardLayoutTest : public BattlePassScreenTest {
+public:
+    void SetUp() override {
+        BattlePassScreenTest::SetUp();
+        Boot();
+        // The shipped registry has no small character card: the full one stands in.
+        UIPrefabsReferenceManager* registry = UIPrefabsReferenceManager::instance();
+        ASSERT_NE(registry, nullptr);
+        registry->smallCharacterCard = registry->characterCard;
+        GameObject* root = GameObject::Create("RewardLayout");
+        layout = root->AddComponent<BattlePassRewardLayout>();
+        const auto part = [root](const char* name) { return GameObject::Create(name, root->transform()); };
+        layout->amountText = part("Amount")->AddComponent<engine::Label>();
+        layout->genericContainer = part("Generic");
+        layout->bagContainer = part("Bag");
+        layout->goldContainer = part("Gold");
+        layout->gemContainer = part("Gems");
+        layout->ticketContainer = part("Tickets");
+        GameObject* rarity = GameObject::Create("Rarity", layout->genericContainer->transform());
+        rarity->AddComponent<BundleItemDetails>()->amountLabel =
+            GameObject::Create("Amount", rarity->transform())->AddComponent<engine::Label>();
+        rarity->SetActive(false);
+        layout->rarityReward = rarity;
+        layout->bagIcon = part("BagIcon")->AddComponent<engine::Image>();
+    }
+
+    // The containers shown, by name.
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> names;
+        for (const auto* go : {&layout->genericContainer, &layout->bagContainer, &layout->goldContainer,
+                               &layout->gemContainer, &layout->ticketContainer})
+            if ((*go)->activeSelf()) names.push_back((*go)->name());
+        if (layout->rarityReward->activeSelf()) names.push_back("Rarity");
+        return names;
+    }
+
+    static Online::Server::Models::BundleModel Bundle(Online::Server::Models::BundleItemType type,
+                                                      const std::string& id, std::int32_t from,
+                                                      std::int32_t to) {
+        Online::Server::Models::BundleModel bundle;
+        bundle.id = "Bundle_Test";
+        Online::Server::Models::BundleItemAmount item;
+        item.type = type;
+        item.referenceId = id;
+        item.amount = std::make_shared<Online::Server::Models::ValueRange>(
+            Online::Server::Models::ValueRange{from, to});
+        bundle.items.push_back(item);
+        return bundle;
+    }
+
+    // A shard currency of a character, and one no character has.
+    static std::string Shard(bool ofACharacter) {
+        const auto config = IRewardDataSource::Config();
+        for (const auto& [id, type] : config->currenciesConfig->dict)
+            if (type == Online::Server::Models::CurrencyType::ShardCurrency &&
+                (RewardConfigLookup::FindCharacterByCurrency(config.get(), id) != nullptr) == ofACharacter)
+                return id;
+        return {};
+    }
+
+    BattlePassRewardLayout* layout = nullptr;
+};
+
+struct LayoutCase {
+    std::string name;
+    Online::Server::Models::BundleItemType type;
+    std::string id;  // "shard:character", "shard:other" pick one from the configuration
+    std::int32_t from;
+    std::int32_t to;
+    std::vector<std::string> shown;
+    std::string amount;
+    bool card;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RewardLayoutLooksTest : public RewardLayoutTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(RewardLayoutLooksTest, TheFirstItemPicksTheLook) {
+    const LayoutCase& c = GetParam();
+    std::string id = c.id;
+    if (id == "shard:character") id = Shard(true);
+    if (id == "shard:other") id = Shard(false);
+    ASSERT_FALSE(id.empty());
+    // Whatever an earlier load showed goes.
+    layout->LoadBundle(
+        Bundle(Online::Server::Models::BundleItemType::Bundle, "Bundle_Career_Rare_Bag", 1, 1));
+    layout->LoadBundle(Bundle(c.type, id, c.from, c.to));
+    std::vector<std::string> expected = c.shown;
+    EXPECT_EQ(Shown(), expected);
+    EXPECT_EQ(layout->amountText->text(), c.amount);
+    GameObject* card = layout->genericContainer->transform()->Find(c.amount + "x" + id)
+                           ? layout->genericContainer->transform()->Find(c.amount + "x" + id)->gameObject()
+                           : nullptr;
+    EXPECT_EQ(card != nullptr, c.card);
+}
+
+using T = Online::Server::Models::BundleItemType;
+INSTANTIATE_TEST_SUITE_P(
+    Bundles, RewardLayoutLooksTest,
+    ::testing::Values(
+        LayoutCase{"Bag", T::Bundle, "Bundle_Career_Rare_Bag", 1, 1, {"Bag"}, "1", false},
+        LayoutCase{"Gold", T::Currency, "Currency_Gold", 50, 50, {"Gold"}, "50", false},
+        LayoutCase{"GemsRange", T::Currency, "Currency_Gems", 5, 10, {"Gems"}, "5-10", false},
+        LayoutCase{"Tickets", T::Currency, "Currency_Tournament_Ticket", 2, 2, {"Tickets"}, "2", false},
+        LayoutCase{"OtherCurrencyShowsNoLook", T::Currency, "Currency_Unknown", 3, 3, {}, "3", false},
+        LayoutCase{"CharacterShardsAsACard", T::Currency, "shard:character", 12, 12, {"Generic"}, "12", true},
+        LayoutCase{"OtherShardsAsTheRarityItem",
+                   T::Currency,
+                   "shard:other",
+                   4,
+                   4,
+                   {"Generic", "Rarity"},
+                   "4",
+                   false},
+        LayoutCase{"Rarity", T::Rarity, "Rarity_Common", 3, 3, {"Generic", "Rarity"}, "3", false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(RewardLayoutTest, ALoadByIdRemovesEarlierCardsAndAnUnknownIdChangesNothingElse) {
+    const std::string shard = Shard(true);
+    ASSERT_FALSE(shard.empty());
+    layout->LoadBundle(Bundle(T::Currency, shard, 12, 12));
+    ASSERT_EQ(layout->otherRewards.size(), 1u);
+    const engine::Ref<GameObject> card = layout->otherRewards[0];
+    layout->LoadBundle("Bundle_Reward_Gold_Small", 0);
+    Frame();
+    EXPECT_FALSE(card) << "the earlier card is destroyed";
+    EXPECT_TRUE(layout->otherRewards.empty());
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Gold"});
+    layout->LoadBundle("Bundle_Nobody_Knows", 0);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Gold"}) << "left as it was";
+    layout->LoadBundle(Online::Server::Models::BundleModel{});
+    EXPECT_TRUE(Shown().empty()) << "an empty bundle shows nothing";
 }
 
 // The pass without premium, and gems for it when `gems` is set.
@@ -483,7 +789,7 @@ TEST_F(BattlePassPurchaseTest, ARefusedBuyLeavesThePopupToALaterUnrelatedPurchas
 TEST_F(BattlePassScreenTest, TheRulesPopupClosesFromItsOwnButton) {
     Boot();
     OpenPass();
-    Tap(Find("Panels/BattlePassMenu/Container/BattlePassGoals/RulesButton"));
+    Tap(Details()->transform()->Find("RulesButton")->gameObject());
     Settled();
     ASSERT_TRUE(Menu()->IsOpen(UIPanel::BattlePassRules));
     auto* rules = Menu()->GetPanel<BattlePassRulesPopupBehaviour>(UIPanel::BattlePassRules);
@@ -492,7 +798,7 @@ TEST_F(BattlePassScreenTest, TheRulesPopupClosesFromItsOwnButton) {
     Settled();
     EXPECT_FALSE(Menu()->IsOpen(UIPanel::BattlePassRules));
     EXPECT_EQ(rules->newContents.Get(), nullptr);
-    EXPECT_TRUE(Menu()->IsOpen(UIPanel::BattlePassMenu));
+    EXPECT_TRUE(Screen()->isOpen);
 }
 
 }  // namespace
