@@ -365,13 +365,14 @@ struct PointerTapCase {
     void (EventMenu::*tap)();
     engine::Ref<EventSubMenu> EventMenu::*opened;
     FtueStep completed;
+    DateTime at = MondayAt(1, 0);
 };
 
 class EventsPointerTapTest : public EventsE2E, public ::testing::WithParamInterface<PointerTapCase> {};
 
 TEST_P(EventsPointerTapTest, ATapOnAPointerOpensItsRowAndCompletesItsStep) {
     const PointerTapCase& c = GetParam();
-    Boot(MondayAt(1, 0), 60);
+    Boot(c.at, 60);
     OpenEvents();
     (Events()->*c.tap)();
     Settled(5);
@@ -383,8 +384,10 @@ INSTANTIATE_TEST_SUITE_P(
     Taps, EventsPointerTapTest,
     ::testing::Values(PointerTapCase{"Tournament", &EventMenu::OnTournamentFTUEClick,
                                      &EventMenu::tournamentSubMenu, FtueStep::StepTournamentEventMenu},
+                      // While the fixture's pass runs (its only season ends on 2025-03-01).
                       PointerTapCase{"BattlePass", &EventMenu::OnBattlePassFTUEClick,
-                                     &EventMenu::battlePassSubMenu, FtueStep::StepBattlePassEventMenu},
+                                     &EventMenu::battlePassSubMenu, FtueStep::StepBattlePassEventMenu,
+                                     DateTime(2025, 2, 26, 12, 0, 0, DateTimeKind::Utc)},
                       PointerTapCase{"DailyChallenges", &EventMenu::OnDailyChallengeGeneralFTUEClick,
                                      &EventMenu::dailyChallengesSubMenu,
                                      FtueStep::StepDailyChallengeEventMenu}),
