@@ -21,16 +21,7 @@ using window_test::CountColour;
 using window_test::CountWhite;
 using State = BattlePassTrackReward::BattlePassRewardState;
 
-class WindowBattlePassTest : public window_test::WindowGameTest {
-protected:
-    void TearDown() override {
-        WindowGameTest::TearDown();
-        engine::WallClock::Set(nullptr);
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
-};
+class WindowBattlePassTest : public window_test::WindowGameTest {};
 
 // The returning player's goals pass runs through February 2025.
 TEST_F(WindowBattlePassTest, ThePassOpensFromItsRowInsideTheEventsScreen) {

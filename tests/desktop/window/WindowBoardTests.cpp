@@ -24,9 +24,6 @@ using window_test::ToRgb;
 
 class WindowBoardTest : public window_test::WindowGameTest {
 protected:
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
     // Scrolls the list so that the row is in the middle of the view.
     void Centre(LeaderboardUI* board, engine::GameObject* row) {
         engine::RectTransform* list = board->listContainer.Get();

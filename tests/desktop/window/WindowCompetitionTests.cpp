@@ -13,12 +13,7 @@ namespace {
 using window_test::CountColour;
 using window_test::CountWhite;
 
-class WindowCompetitionTest : public window_test::WindowGameTest {
-protected:
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
-};
+class WindowCompetitionTest : public window_test::WindowGameTest {};
 
 TEST_F(WindowCompetitionTest, TheCarouselAndTheLadderOpenFromTheirButtons) {
     Launch(true);

@@ -21,12 +21,7 @@ namespace {
 using window_test::CountColour;
 using window_test::CountWhite;
 
-class WindowDailyChallengesTest : public window_test::WindowGameTest {
-protected:
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
-};
+class WindowDailyChallengesTest : public window_test::WindowGameTest {};
 
 // The returning player with the daily-challenge rating reaches the list through real clicks: the events
 // entry, the daily row, then a challenge's row opens its own screen.

@@ -32,13 +32,6 @@ using State = TournamentManager::EventState;
 // Monday of a weekly cup, clicked through in the window.
 class WindowEventsTest : public window_test::WindowGameTest {
 protected:
-    void TearDown() override {
-        WindowGameTest::TearDown();
-        engine::WallClock::Set(nullptr);
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
     static TournamentManager* Tournaments() {
         const GameplayManagerHost* host = GameplayManagerHost::instance();
         return host ? host->TournamentManager() : nullptr;

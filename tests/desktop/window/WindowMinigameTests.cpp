@@ -44,9 +44,6 @@ std::size_t ColoursIn(const engine::Picture& frame, engine::GameObject* go, std:
 // and the end screen's framed player.
 class WindowMinigameTest : public window_test::WindowGameTest {
 protected:
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
     static std::shared_ptr<MinigamePowerShotData> Model() {
         auto model = std::make_shared<MinigamePowerShotData>(MinigameTier::Tier2);
         model->totalAllowedShotCount = 5;

@@ -19,9 +19,6 @@ using window_test::CountWhite;
 
 class WindowShellTest : public window_test::WindowGameTest {
 protected:
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
     MainMenuUIContainer* AtHome() {
         Launch(true);
         if (HasFatalFailure() || !AtMenuSettled()) return nullptr;

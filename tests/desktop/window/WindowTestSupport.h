@@ -25,6 +25,7 @@
 #include "engine/platform/Folders.h"
 #include "engine/tasks/ThreadPool.h"
 #include "engine/testing/Harness.h"
+#include "engine/text/WallClock.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/boot/GameFlowLinks.h"
 #include "frame/boot/RebootManager.h"
@@ -212,6 +213,8 @@ protected:
         engine::Platform::SetPersistentDataPath("");
         engine::Platform::SetTemporaryCachePath("");
         RebootManager::isReboot = false;
+        // A test may have driven the device clock.
+        engine::WallClock::Set(nullptr);
     }
 
     // The game command's start with the window: stand-in, window, first scene. The player is a returning
@@ -242,6 +245,9 @@ protected:
         harness->Step(dt);
         launcher->AfterFrame();
         drawn_ = true;
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) Frame();
     }
 
     // At the menu, and `frames` frames there.
