@@ -37,6 +37,11 @@ public:
 TEST_F(WholeGameRun, ANewPlayerPlaysTheWholeGameFromTheMenu) {
     // A Wednesday noon: the week's cup is in its first round, the daily challenges and missions run.
     DriveClock(DateTime(2025, 2, 26, 12, 1, 0, DateTimeKind::Utc));
+    // Tickets come from missions, which the stand-in hands out at the first mission refresh (after a
+    // tournament match): the new player starts with the one ticket the week's cup asks.
+    EditFixture([](nlohmann::json& gp) {
+        gp["i"]["c_d"]["Currency_Tournament_Ticket"] = {{"id", "Currency_Tournament_Ticket"}, {"v", 1}};
+    });
     scenes::SetMenuSceneName(scenes::kMenuScene);
     HireThePlayer(2);
     const auto wallStart = std::chrono::steady_clock::now();
@@ -51,6 +56,16 @@ TEST_F(WholeGameRun, ANewPlayerPlaysTheWholeGameFromTheMenu) {
         CloseGreetings();
     }
     ASSERT_GE(BestRating(), 60) << "after " << leagueMatches << " league matches";
+    JoinAndPlayATournament();
+    if (HasFatalFailure()) return;
+    for (const auto& m : ServerPlayer().game().missionsProfile.activeMissionsList) {
+        std::printf("MISSION %s model %s xp %d/%d filters %zu\n", m.instanceId.c_str(),
+                    m.model ? m.model->id.c_str() : "-", m.GetCurrentXp(), m.GetMaxXp(),
+                    m.activeFilters.size());
+        if (m.save)
+            for (const auto& t : m.save->taskSaveList)
+                std::printf("  task %d pv %d c %d\n", t.number, t.progressValue, t.claimed);
+    }
 
     const int frames = engine::Time::frameCount() - frameStart;
     const auto wall =

@@ -23,11 +23,19 @@
 #include "match/Initialiser.h"
 #include "match/model/MatchRandom.h"
 #include "match/ui/GameplayUIContainer.h"
+#include "menus/competition/ActiveTournamentFooter.h"
+#include "menus/competition/ActiveTournamentFooterAction.h"
+#include "menus/competition/EventMenu.h"
+#include "menus/competition/EventSubMenu.h"
 #include "menus/competition/LeagueCarouselItem.h"
 #include "menus/competition/LeaguesMenuCarousel.h"
+#include "menus/competition/TournamentMenu.h"
 #include "menus/shell/MainMenuUIContainer.h"
+#include "meta/competition/TournamentManager.h"
+#include "meta/hub/GameplayManagerHost.h"
 #include "online/IOnlineSession.h"
 #include "online/models/ProfileRecords.h"
+#include "online/models/TournamentRecords.h"
 #include "online/session/AzureOnlineManager.h"
 #include "standin/PlayerData.h"
 #include "standin/Server.h"
@@ -112,7 +120,7 @@ public:
     }
 
     // The signed-in player as the stand-in holds them.
-    standin::PlayerData StandinPlayer() {
+    standin::PlayerData ServerPlayer() {
         const AzureOnlineManager* online = AzureOnlineManager::instance();
         const std::string id =
             online && online->UserProfile() ? online->UserProfile()->azure_id : std::string();
@@ -137,7 +145,7 @@ public:
         ASSERT_TRUE(RunUntil([] { return AtHome(); }, 30000)) << "the intro never ended at the menu";
         Wait(60);
         Screen("02-home");
-        EXPECT_TRUE(StandinPlayer().game().ftueProfile.introMatchPlayed) << "the stand-in marks the intro";
+        EXPECT_TRUE(ServerPlayer().game().ftueProfile.introMatchPlayed) << "the stand-in marks the intro";
     }
 
     static LeaguesMenuCarousel* Carousel() {
@@ -179,7 +187,7 @@ public:
         ASSERT_TRUE(RunUntil([&] { return !menu && AtHome(); }, 6000)) << "continue goes back to the menu";
         Wait(60);
         const GameProfile& game = *IOnlineSession::Instance()->GameProfile();
-        const standin::PlayerData server = StandinPlayer();
+        const standin::PlayerData server = ServerPlayer();
         EXPECT_EQ(server.game().arenaProfile.careerPoints, game.arenaProfile.careerPoints);
         EXPECT_EQ(server.game().arenaProfile.maxCareerPoints, game.arenaProfile.maxCareerPoints);
         ++leagueMatches;
@@ -201,6 +209,88 @@ public:
         for (RateUsPopupBehaviour* rate : OpenPopups<RateUsPopupBehaviour>())
             if (rate->noAction) Tap(rate->noAction->gameObject());
         Wait(30);
+    }
+
+    static EventMenu* Events() {
+        engine::GameObject* go = Find("Panels/EventMenu");
+        return go ? go->GetComponent<EventMenu>() : nullptr;
+    }
+    static TournamentMenu* Tournament() {
+        EventMenu* events = Events();
+        return events ? dynamic_cast<TournamentMenu*>(events->tournamentSubMenu.Get()) : nullptr;
+    }
+    static TournamentManager* Tournaments() {
+        GameplayManagerHost* host = GameplayManagerHost::instance();
+        return host ? host->TournamentManager() : nullptr;
+    }
+
+    // The events screen from the bottom bar's button (or as it is, when it shows), with no sub-menu over it.
+    void OpenEvents() {
+        ASSERT_TRUE(RunUntil([] { return AtHome(); }));
+        if (!Menu()->IsOpen(UIPanel::EventMenu))
+            Tap(Find("Panels/BottomBar/Container/EventsEntry/TouchArea"));
+        ASSERT_TRUE(RunUntil([] { return Events() && Events()->registeredForCallbacks; }))
+            << "the events button opens the events screen";
+        for (EventSubMenu* sub : {Events()->tournamentSubMenu.Get(), Events()->dailyChallengesSubMenu.Get()})
+            if (sub && sub->isOpen) Tap(sub->container->transform()->Find("CloseButton")->gameObject());
+        Wait(30);
+    }
+
+    // The events screen's tournament row, the footer's join, then its play: the match and its end screen's
+    // continue bring the tournament back with one match played, on the stand-in as in the game.
+    void JoinAndPlayATournament() {
+        OpenEvents();
+        if (::testing::Test::HasFailure()) return;
+        Screen("07-events");
+        ASSERT_TRUE(RunUntil([] { return Tournaments() && Tournaments()->IsLoaded(); }));
+        Tap(Events()->tournamentButton->gameObject());
+        ASSERT_TRUE(RunUntil([] { return Tournament() && Tournament()->isOpen && Tournament()->tournament; }))
+            << "the tournament row opens the tournament";
+        Wait(30);
+        Screen("08-tournament-join");
+        ActiveTournamentFooter* footer = FooterOf(Tournament());
+        ASSERT_NE(footer, nullptr);
+        engine::GameObject* join = nullptr;
+        for (ActiveTournamentFooterAction* action :
+             {footer->ftueJoinContainer.Get(), footer->joinContainer.Get()})
+            if (action && action->gameObject()->activeInHierarchy()) join = action->gameObject();
+        ASSERT_NE(join, nullptr) << "a new player may join the week's cup";
+        Tap(join);
+        ASSERT_TRUE(RunUntil([] {
+            return !Tournament()->IsJoinRunning() &&
+                   Tournaments()->CurrentState() == TournamentManager::EventState::StateInRound;
+        })) << "the join puts the player in the round";
+        const std::string id = Tournaments()->CurrentTournament()->id;
+        {
+            standin::PlayerData server = ServerPlayer();
+            EXPECT_TRUE(server.Side("tournaments").contains(id)) << "the stand-in registered the player";
+        }
+        Wait(30);
+        Screen("09-tournament-play");
+        ASSERT_TRUE(footer->playContainer && footer->playContainer->gameObject()->activeInHierarchy());
+        const engine::Ref<MainMenuUIContainer> menu(Menu());
+        Tap(footer->playContainer->gameObject());
+        ASSERT_TRUE(
+            RunUntil([] { return Initialiser::instance() && Initialiser::instance()->IsInitialzed(); }, 6000))
+            << "play starts the tournament match";
+        Wait(300);
+        Screen("10-tournament-match");
+        ASSERT_TRUE(RunUntil([] { return EndScreenShown(); }, 30000)) << "the match never ended";
+        Screen("11-tournament-end-screen");
+        ASSERT_TRUE(RunUntil([&] { return !menu && AtHome() && Tournament() && Tournament()->isOpen; }, 6000))
+            << "continue goes back to the tournament";
+        Wait(60);
+        Screen("12-tournament-after-match");
+        const TournamentManager::UserTournamentInfo* info = Tournaments()->CurrentTournamentInfo();
+        ASSERT_TRUE(info && !info->rounds.empty());
+        EXPECT_EQ(info->rounds[0].matchesCount, 1);
+        standin::PlayerData server = ServerPlayer();
+        EXPECT_EQ(server.Side("tournaments")[id]["rounds"][0].value("matches", 0), 1);
+    }
+    static ActiveTournamentFooter* FooterOf(TournamentMenu* menu) {
+        if (menu == nullptr) return nullptr;
+        auto footers = menu->gameObject()->GetComponentsInChildren<ActiveTournamentFooter>();
+        return footers.empty() ? nullptr : footers.front();
     }
 
     int leagueMatches = 0;
