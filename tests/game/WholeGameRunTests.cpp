@@ -58,7 +58,10 @@ TEST_F(WholeGameRun, ANewPlayerPlaysTheWholeGameFromTheMenu) {
     ASSERT_GE(BestRating(), 60) << "after " << leagueMatches << " league matches";
     JoinAndPlayATournament();
     if (HasFatalFailure()) return;
-    for (const auto& m : ServerPlayer().game().missionsProfile.activeMissionsList) {
+    PlayADailyChallengeTier();
+    if (HasFatalFailure()) return;
+    const standin::PlayerData dbgPlayer = ServerPlayer();
+    for (const auto& m : dbgPlayer.game().missionsProfile.activeMissionsList) {
         std::printf("MISSION %s model %s xp %d/%d filters %zu\n", m.instanceId.c_str(),
                     m.model ? m.model->id.c_str() : "-", m.GetCurrentXp(), m.GetMaxXp(),
                     m.activeFilters.size());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,8 +14,10 @@
 
 #include "app/ScriptedPlayer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/InputScript.h"
 #include "engine/math/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/boot/RebootManager.h"
@@ -22,17 +25,27 @@
 #include "frame/ui/RateUsPopupBehaviour.h"
 #include "match/Initialiser.h"
 #include "match/model/MatchRandom.h"
+#include "match/model/MinigameGameModeData.h"
+#include "match/shot/InputManager.h"
 #include "match/ui/GameplayUIContainer.h"
 #include "menus/competition/ActiveTournamentFooter.h"
 #include "menus/competition/ActiveTournamentFooterAction.h"
+#include "menus/competition/DailyChallengeSingleUIPanel.h"
+#include "menus/competition/DailyChallengesSlot.h"
 #include "menus/competition/EventMenu.h"
 #include "menus/competition/EventSubMenu.h"
+#include "menus/competition/EventSubMenuButton.h"
 #include "menus/competition/LeagueCarouselItem.h"
 #include "menus/competition/LeaguesMenuCarousel.h"
 #include "menus/competition/TournamentMenu.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "meta/competition/TournamentManager.h"
 #include "meta/hub/GameplayManagerHost.h"
+#include "meta/progress/DailyChallengesManager.h"
+#include "minigames/KickControllerMinigameBase.h"
+#include "minigames/MinigameFtuePanel.h"
+#include "minigames/ui/MinigameTargetsUIContainer.h"
+#include "minigames/ui/MinigamesEndGameUIPanel.h"
 #include "online/IOnlineSession.h"
 #include "online/models/ProfileRecords.h"
 #include "online/models/TournamentRecords.h"
@@ -80,7 +93,10 @@ public:
     // A tap at the middle of the object on screen, through the hit test, then half a second.
     void Tap(engine::GameObject* go) {
         ASSERT_NE(go, nullptr);
-        ASSERT_TRUE(go->activeInHierarchy()) << go->name() << " is not on screen";
+        ASSERT_TRUE(go->activeInHierarchy())
+            << go->name() << " of "
+            << (go->transform()->parent() ? go->transform()->parent()->gameObject()->name() : "")
+            << " is not on screen";
         auto* rect = engine::RectTransform::Ensure(go);
         rect->ForceUpdateRectTransforms();
         const auto corners = rect->GetWorldCorners();
@@ -231,9 +247,11 @@ public:
             Tap(Find("Panels/BottomBar/Container/EventsEntry/TouchArea"));
         ASSERT_TRUE(RunUntil([] { return Events() && Events()->registeredForCallbacks; }))
             << "the events button opens the events screen";
+        Wait(60);
         for (EventSubMenu* sub : {Events()->tournamentSubMenu.Get(), Events()->dailyChallengesSubMenu.Get()})
             if (sub && sub->isOpen) Tap(sub->container->transform()->Find("CloseButton")->gameObject());
         Wait(30);
+        ASSERT_TRUE(Events()->container->activeInHierarchy()) << "the events list shows";
     }
 
     // The events screen's tournament row, the footer's join, then its play: the match and its end screen's
@@ -291,6 +309,172 @@ public:
         if (menu == nullptr) return nullptr;
         auto footers = menu->gameObject()->GetComponentsInChildren<ActiveTournamentFooter>();
         return footers.empty() ? nullptr : footers.front();
+    }
+
+    // The wallets of the game and of the stand-in, by currency.
+    static std::map<std::string, std::int32_t> Amounts(
+        const Online::Server::Models::InventoryProfile& inventory) {
+        std::map<std::string, std::int32_t> amounts;
+        for (const auto& [id, value] : inventory.currenciesDict) amounts[id] = value.value;
+        return amounts;
+    }
+    void ExpectWalletsAgree(const char* after) {
+        EXPECT_EQ(Amounts(ServerPlayer().game().inventoryProfile),
+                  Amounts(IOnlineSession::Instance()->GameProfile()->inventoryProfile))
+            << "the wallets after " << after;
+    }
+
+    static DailyChallengesManager* Daily() { return DailyChallengesManager::instance(); }
+    static DailyChallengeSingleUIPanel* ChallengeScreen() {
+        return Menu() ? Menu()->GetPanel<DailyChallengeSingleUIPanel>(UIPanel::DailyChallengeSingle)
+                      : nullptr;
+    }
+    static KickControllerMinigameBase* MinigameKick() {
+        Initialiser* initialiser = Initialiser::instance();
+        return initialiser
+                   ? dynamic_cast<KickControllerMinigameBase*>(initialiser->activeKickController.Get())
+                   : nullptr;
+    }
+    static MinigamesEndGameUIPanel* MinigameEnd() {
+        auto* panels = dynamic_cast<MinigameTargetsUIContainer*>(BaseUIContainer::instance());
+        return panels ? dynamic_cast<MinigamesEndGameUIPanel*>(panels->endGame.Get()) : nullptr;
+    }
+
+    // The events screen's daily row, a challenge, its first tier's play, the minigame (one swipe, then the
+    // points the rest would make), its end screen's continue and the challenge's screen again with the
+    // reward in both wallets.
+    void PlayADailyChallengeTier() {
+        OpenEvents();
+        if (::testing::Test::HasFailure()) return;
+        ASSERT_TRUE(RunUntil([] { return Daily() && Daily()->IsLoaded && Daily()->AreChallengesActive(); }));
+        EventMenu* events = Events();
+        ASSERT_FALSE(events->dailyChallengesButton->lockedContainer->activeSelf()) << "unlocked at 60";
+        Tap(events->dailyChallengesButton->gameObject());
+        OpenTheFirstChallenge();
+        ASSERT_TRUE(RunUntil([] { return ChallengeScreen() && ChallengeScreen()->challenge(); }))
+            << "the challenge's screen opens";
+        Wait(30);
+        Screen("13-daily-challenge");
+        const std::string challengeId = ChallengeScreen()->challenge()->model->id;
+        engine::Transform* rows = ChallengeScreen()->listContainer.Get();
+        ASSERT_GT(rows->childCount(), 0);
+        auto* row = rows->GetChild(0)->gameObject()->GetComponent<DailyChallengesSlot>();
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->options()->PlayMode, ChallengePlayMode::Play) << "the first tier's first play is free";
+        const std::map<std::string, std::int32_t> before = Amounts(ServerPlayer().game().inventoryProfile);
+        const engine::Ref<MainMenuUIContainer> menu(Menu());
+        // The minigame's swipes are the route's own.
+        if (player) player->playLocalTurns = false;
+        Tap(row->playButtonFree->gameObject());
+        // A loadout short of the tier's stat: the warning's yes plays anyway.
+        if (menu->IsOpen(UIPanel::NotEnoughStatsPopup))
+            Tap(Find("Panels/NotEnoughStatsPopup/Container/YesButton"));
+        ASSERT_TRUE(RunUntil([] { return MinigameKick() && MinigameKick()->minigameModel; }, 6000))
+            << "the tier's play starts its minigame";
+        const std::shared_ptr<MinigameGameModeData> model = MinigameKick()->minigameModel;
+        Wait(60);
+        Screen("14-minigame");
+        Swipe(*model);
+        if (::testing::Test::HasFailure()) return;
+        model->score = model->targetScore;
+        MinigameKick()->OpenEndGameMenu(true);
+        ASSERT_TRUE(RunUntil([] {
+            const MinigamesEndGameUIPanel* end = MinigameEnd();
+            return end && end->continueButton->gameObject()->activeInHierarchy() &&
+                   end->continueButton->transform()->localScale().x > 0.99f;
+        })) << "the end screen shows";
+        Screen("15-minigame-end-screen");
+        Tap(MinigameEnd()->continueButton->gameObject());
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return !menu && AtHome() && Menu()->IsOpen(UIPanel::DailyChallengeSingle) &&
+                       ChallengeScreen() && ChallengeScreen()->challenge() && Daily()->PendingRewards.empty();
+            },
+            6000))
+            << "continue goes back to the challenge's screen, which shows the reward";
+        if (player) player->playLocalTurns = true;
+        Wait(60);
+        Screen("16-daily-challenge-after");
+        EXPECT_EQ(ChallengeScreen()->challenge()->model->id, challengeId);
+        EXPECT_NE(Amounts(ServerPlayer().game().inventoryProfile), before) << "the tier's reward";
+        EXPECT_EQ(ServerPlayer().game().dailyChallengesProfile.LastChallengeId, challengeId);
+        ExpectWalletsAgree("the daily challenge");
+        Tap(Find("Panels/DailyChallengeSingle/Container/Bottom/CloseButton"));
+    }
+
+    // The daily sub-menu's first challenge. Until the sub-menu lists the challenges, the running challenge
+    // opens as its row would.
+    void OpenTheFirstChallenge() {
+        EventSubMenu* sub = Events()->dailyChallengesSubMenu.Get();
+        if (sub != nullptr) {
+            for (EventSubMenuButton* row : sub->gameObject()->GetComponentsInChildren<EventSubMenuButton>())
+                if (row->eventType == EventTourBattleType::DailyChallengeSingle && row->ChallengeId) {
+                    Tap(row->gameObject());
+                    return;
+                }
+            if (sub->isOpen) Tap(sub->container->transform()->Find("CloseButton")->gameObject());
+        }
+        const auto running = Daily()->GetActiveChallenges();
+        ASSERT_FALSE(running.empty());
+        ASSERT_TRUE(Daily()->SetCurrentChallengeById(running.front()->model->id));
+        Menu()->ShowPanel(UIPanel::DailyChallengeSingle);
+    }
+
+    static bool SwipeTaken() {
+        const KickControllerMinigameBase* kick = MinigameKick();
+        return kick && kick->kickEventData && kick->inputPanel && kick->inputPanel->processDrag &&
+               !kick->IsKicking() && ShownTutorialButton() == nullptr;
+    }
+    static engine::GameObject* ShownTutorialButton() {
+        for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+            for (engine::GameObject* root : engine::SceneManager::GetSceneAt(i).GetRootGameObjects())
+                for (MinigameFtuePanel* panel : root->GetComponentsInChildren<MinigameFtuePanel>())
+                    if (panel->container && panel->container->activeInHierarchy())
+                        if (engine::Transform* ok = panel->container->transform()->Find("Close"))
+                            return ok->gameObject();
+        return nullptr;
+    }
+
+    // One shot drawn from the ball to the goal through the scene's own input, the camera behind the ball.
+    void Swipe(const MinigameGameModeData& model) {
+        // A new player's first minigame explains the swipe first; its OK goes on.
+        for (int i = 0; i < 600 && !SwipeTaken(); ++i) {
+            if (engine::GameObject* ok = ShownTutorialButton()) {
+                Wait(30);
+                Tap(ok);
+            } else {
+                Wait(1);
+            }
+        }
+        ASSERT_TRUE(RunUntil([] {
+            const KickControllerMinigameBase* kick = MinigameKick();
+            return kick && kick->kickEventData && kick->inputPanel && kick->inputPanel->processDrag &&
+                   !kick->IsKicking();
+        })) << "the minigame takes a swipe: "
+            << (MinigameKick() ? 1 : 0) << (MinigameKick() && MinigameKick()->kickEventData ? 1 : 0)
+            << (MinigameKick() && MinigameKick()->inputPanel ? 1 : 0)
+            << (MinigameKick() && MinigameKick()->inputPanel && MinigameKick()->inputPanel->processDrag ? 1
+                                                                                                        : 0)
+            << (MinigameKick() && MinigameKick()->IsKicking() ? 1 : 0);
+        Wait(5);
+        KickControllerMinigameBase* kick = MinigameKick();
+        engine::Camera* camera = kick->mainCamera.Get();
+        ASSERT_NE(camera, nullptr);
+        const engine::Vector3 ball = kick->kickEventData->kickPosition;
+        const engine::Vector3 goal(0.0f, 1.2f, 30.0f);
+        engine::Vector3 back = ball - goal;
+        back.y = 0.0f;
+        camera->transform()->SetPosition(ball + engine::Vector3::Normalize(back) * 8.0f +
+                                         engine::Vector3(0.0f, 3.0f, 0.0f));
+        camera->transform()->LookAt(goal);
+        const auto onScreen = [camera](engine::Vector3 world) {
+            const engine::Vector3 p = camera->WorldToScreenPoint(world);
+            return engine::Vector2(p.x, p.y);
+        };
+        engine::testing::InputScript input(Frames());
+        input.Drag(onScreen(ball), onScreen({0.0f, 1.0f, 30.0f}), 20);
+        framesRun += 22;
+        ASSERT_TRUE(RunUntil([&model] { return model.currentShotCount == 1; })) << "the shot was registered";
     }
 
     int leagueMatches = 0;
