@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/Time.h"
 #include "engine/text/DateTime.h"
@@ -60,15 +62,10 @@ TEST_F(WholeGameRun, ANewPlayerPlaysTheWholeGameFromTheMenu) {
     if (HasFatalFailure()) return;
     PlayADailyChallengeTier();
     if (HasFatalFailure()) return;
-    const standin::PlayerData dbgPlayer = ServerPlayer();
-    for (const auto& m : dbgPlayer.game().missionsProfile.activeMissionsList) {
-        std::printf("MISSION %s model %s xp %d/%d filters %zu\n", m.instanceId.c_str(),
-                    m.model ? m.model->id.c_str() : "-", m.GetCurrentXp(), m.GetMaxXp(),
-                    m.activeFilters.size());
-        if (m.save)
-            for (const auto& t : m.save->taskSaveList)
-                std::printf("  task %d pv %d c %d\n", t.number, t.progressValue, t.claimed);
-    }
+    ClaimMissionTasksAndReward();
+    if (HasFatalFailure()) return;
+    ClaimABattlePassReward();
+    if (HasFatalFailure()) return;
 
     const int frames = engine::Time::frameCount() - frameStart;
     const auto wall =

@@ -19,6 +19,8 @@
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/boot/RebootManager.h"
 #include "frame/ui/MainMenuTriggeredBundlePopup.h"
@@ -28,8 +30,14 @@
 #include "match/model/MinigameGameModeData.h"
 #include "match/shot/InputManager.h"
 #include "match/ui/GameplayUIContainer.h"
+#include "menus/competition/ActiveTaskInstanceBehaviour.h"
 #include "menus/competition/ActiveTournamentFooter.h"
 #include "menus/competition/ActiveTournamentFooterAction.h"
+#include "menus/competition/BattlePassDetailsBehaviour.h"
+#include "menus/competition/BattlePassMenu.h"
+#include "menus/competition/BattlePassPopupOptions.h"
+#include "menus/competition/BattlePassRewardUiBehaviour.h"
+#include "menus/competition/BattlePassTrackReward.h"
 #include "menus/competition/DailyChallengeSingleUIPanel.h"
 #include "menus/competition/DailyChallengesSlot.h"
 #include "menus/competition/EventMenu.h"
@@ -37,16 +45,21 @@
 #include "menus/competition/EventSubMenuButton.h"
 #include "menus/competition/LeagueCarouselItem.h"
 #include "menus/competition/LeaguesMenuCarousel.h"
+#include "menus/competition/MissionDetailsBehaviour.h"
+#include "menus/competition/MissionInstanceBehaviour.h"
+#include "menus/competition/MissionMenu.h"
 #include "menus/competition/TournamentMenu.h"
 #include "menus/shell/MainMenuUIContainer.h"
 #include "meta/competition/TournamentManager.h"
 #include "meta/hub/GameplayManagerHost.h"
 #include "meta/progress/DailyChallengesManager.h"
+#include "meta/progress/MissionManager.h"
 #include "minigames/KickControllerMinigameBase.h"
 #include "minigames/MinigameFtuePanel.h"
 #include "minigames/ui/MinigameTargetsUIContainer.h"
 #include "minigames/ui/MinigamesEndGameUIPanel.h"
 #include "online/IOnlineSession.h"
+#include "online/models/MissionRecords.h"
 #include "online/models/ProfileRecords.h"
 #include "online/models/TournamentRecords.h"
 #include "online/session/AzureOnlineManager.h"
@@ -57,7 +70,10 @@
 
 namespace test_support {
 
+using Missions::MissionRewardFilterEnum;
 using Online::Server::Models::GameProfile;
+using Online::Server::Models::MissionInstance;
+using Online::Server::Models::TaskSave;
 
 // A new player's whole game played from the menu as a player would, through the screens' buttons, on a
 // driven clock: the intro, league matches from the carousel, a tournament, a daily challenge tier, a
@@ -100,8 +116,18 @@ public:
         auto* rect = engine::RectTransform::Ensure(go);
         rect->ForceUpdateRectTransforms();
         const auto corners = rect->GetWorldCorners();
+        const engine::Vector2 at{(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
+        // The tap lands on the object itself, not on something drawn over it.
+        if (const engine::EventSystem* events = engine::EventSystem::current()) {
+            const std::vector<engine::RaycastResult> hits = events->RaycastAll(at);
+            engine::GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
+            EXPECT_TRUE(top && top->transform()->IsChildOf(go->transform()))
+                << "a tap on " << go->name() << " lands on " << (top ? top->name() : "nothing") << " of "
+                << (top && top->transform()->parent() ? top->transform()->parent()->gameObject()->name()
+                                                      : "");
+        }
         engine::testing::InputScript input(Frames());
-        input.Tap({(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f});
+        input.Tap(at);
         framesRun += 2;
         Wait(30);
     }
@@ -174,7 +200,9 @@ public:
     // From the home screen: the play button, the carousel's most advanced league's play, the loading
     // screen, the match, the end screen's continue and the menu again; the stand-in's rating is the game's.
     void PlayALeagueMatch(int number) {
-        ASSERT_TRUE(AtHome());
+        ASSERT_TRUE(RunUntil([] { return AtHome(); }));
+        GoHome();
+        if (::testing::Test::HasFailure()) return;
         Tap(Find("Panels/BottomBar/Container/HomeEntry/TouchArea"));
         ASSERT_TRUE(RunUntil([] {
             return Carousel() && Carousel()->isActiveAndEnabled() && !Carousel()->IsInitRunning() &&
@@ -210,6 +238,28 @@ public:
         std::printf("[whole game] league match %d: career rating %lld, best %lld\n", number,
                     static_cast<long long>(game.arenaProfile.careerPoints),
                     static_cast<long long>(game.arenaProfile.maxCareerPoints));
+    }
+    // Back to the home screen from a bottom-bar screen (the events screen, say) through the centre button.
+    void GoHome() {
+        // A sub-menu left open under a closed screen is closed from its own button, which brings the bar.
+        if (Menu()->IsOpen(UIPanel::EventMenu) && Events())
+            for (EventSubMenu* sub :
+                 {Events()->tournamentSubMenu.Get(), Events()->dailyChallengesSubMenu.Get(),
+                  Events()->battlePassSubMenu.Get()})
+                if (sub && sub->isOpen) Tap(sub->container->transform()->Find("CloseButton")->gameObject());
+        ASSERT_TRUE(RunUntil(
+            [] {
+                engine::GameObject* home = Find("Panels/BottomBar/Container/HomeEntry/TouchArea");
+                return home && home->activeInHierarchy();
+            },
+            300))
+            << "the bottom bar shows";
+        if (Menu()->IsOpen(UIPanel::EventMenu)) {
+            Tap(Find("Panels/BottomBar/Container/HomeEntry/TouchArea"));
+            ASSERT_TRUE(RunUntil([] { return !Menu()->IsOpen(UIPanel::EventMenu); }, 300))
+                << "home closes it";
+            Wait(30);
+        }
     }
     static bool EndScreenShown() {
         auto* ui = dynamic_cast<GameplayUIContainer*>(BaseUIContainer::instance());
@@ -475,6 +525,177 @@ public:
         input.Drag(onScreen(ball), onScreen({0.0f, 1.0f, 30.0f}), 20);
         framesRun += 22;
         ASSERT_TRUE(RunUntil([&model] { return model.currentShotCount == 1; })) << "the shot was registered";
+    }
+
+    static MissionManager* Missions() {
+        GameplayManagerHost* host = GameplayManagerHost::instance();
+        return host ? host->MissionManager() : nullptr;
+    }
+    // The stand-in's save of a task of the player's active mission of that model; null without one.
+    static const TaskSave* SavedTask(const standin::PlayerData& server, const std::string& model,
+                                     std::int32_t task) {
+        for (const MissionInstance& mission : server.game().missionsProfile.activeMissionsList)
+            if (mission.model && mission.model->id == model && mission.save)
+                for (const TaskSave& save : mission.save->taskSaveList)
+                    if (save.number == task) return &save;
+        return nullptr;
+    }
+    static const MissionInstance* ServerMission(const standin::PlayerData& server, const std::string& model) {
+        for (const MissionInstance& mission : server.game().missionsProfile.activeMissionsList)
+            if (mission.model && mission.model->id == model) return &mission;
+        return nullptr;
+    }
+    static bool TaskDone(const standin::PlayerData& server, const std::string& model, std::int32_t task) {
+        const MissionInstance* mission = ServerMission(server, model);
+        const TaskSave* save = SavedTask(server, model, task);
+        if (mission == nullptr || save == nullptr) return false;
+        auto found = mission->model->taskDictionary.find(task);
+        return found != mission->model->taskDictionary.end() && save->progressValue >= found->second.value1;
+    }
+
+    // League matches from the carousel until the stand-in has the condition (at most `most` of them).
+    void PlayLeagueMatchesUntil(const std::function<bool(const standin::PlayerData&)>& done, int most) {
+        for (int i = 0; i < most && !done(ServerPlayer()); ++i) {
+            PlayALeagueMatch(leagueMatches + 1);
+            if (::testing::Test::HasFailure()) return;
+            CloseGreetings();
+        }
+        ASSERT_TRUE(done(ServerPlayer())) << "after " << leagueMatches << " league matches";
+    }
+
+    static MissionMenu* MissionScreen() {
+        return Menu() ? Menu()->GetPanel<MissionMenu>(UIPanel::MissionMenu) : nullptr;
+    }
+    static ActiveTaskInstanceBehaviour* TaskRow(MissionDetailsBehaviour* page, std::int32_t number) {
+        for (const auto& row : page->tasks)
+            if (TaskInstanceBehaviour* r = row.Get(); r && r->taskModel && r->taskModel->number == number)
+                return dynamic_cast<ActiveTaskInstanceBehaviour*>(r);
+        return nullptr;
+    }
+    void ClaimTask(MissionDetailsBehaviour* page, std::int32_t number) {
+        ActiveTaskInstanceBehaviour* row = TaskRow(page, number);
+        ASSERT_NE(row, nullptr) << "task " << number << " has a claim";
+        ASSERT_TRUE(row->completedContainer->activeSelf()) << "task " << number << " shows as done";
+        Tap(row->completedContainer->transform()->Find("ClaimButton")->gameObject());
+        ASSERT_TRUE(RunUntil([page] { return !page->IsClaiming(); }));
+        Wait(30);
+        const standin::PlayerData server = ServerPlayer();
+        const TaskSave* saved = SavedTask(server, "Mission_Daily_1", number);
+        EXPECT_TRUE(saved && saved->claimed) << "the stand-in has task " << number << " claimed";
+        CloseReveal();
+    }
+    // The reveal of a claimed reward, tapped through as a player does.
+    void CloseReveal() {
+        for (int i = 0; i < 20 && Menu()->IsOpen(UIPanel::BagRewardsPopup); ++i) {
+            if (engine::GameObject* go = Find("Panels/BagRewardsPopup")) {
+                auto* rect = engine::RectTransform::Ensure(go);
+                const auto corners = rect->GetWorldCorners();
+                engine::testing::InputScript input(Frames());
+                input.Tap({(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f});
+            }
+            Wait(30);
+        }
+    }
+
+    // The missions button, the daily page: the won match's task and the played matches' task claimed from
+    // their rows, the second reaching the mission's first reward, on the stand-in as in the game.
+    void ClaimMissionTasksAndReward() {
+        PlayLeagueMatchesUntil(
+            [](const standin::PlayerData& server) {
+                return TaskDone(server, "Mission_Daily_1", 1) && TaskDone(server, "Mission_Daily_1", 2);
+            },
+            6);
+        if (::testing::Test::HasFailure()) return;
+        ASSERT_TRUE(RunUntil([] { return AtHome() && Missions() && Missions()->IsLoaded; }));
+        engine::GameObject* button = Find("Panels/BelowTopBar/Container/Right/MissionsButton/Container");
+        ASSERT_TRUE(button && button->activeInHierarchy()) << "the missions button shows";
+        Tap(button);
+        ASSERT_TRUE(RunUntil([] { return MissionScreen() && Menu()->IsOpen(UIPanel::MissionMenu); }));
+        Wait(30);
+        MissionDetailsBehaviour* daily = MissionScreen()->dailyMissionDetails.Get();
+        if (!daily->gameObject()->activeSelf()) Tap(MissionScreen()->dailyHeaderInactive.Get());
+        Screen("17-missions");
+        ClaimTask(daily, 2);
+        ClaimTask(daily, 1);
+        if (::testing::Test::HasFailure()) return;
+        Screen("18-missions-tasks-claimed");
+        const standin::PlayerData server = ServerPlayer();
+        const MissionInstance* mission = ServerMission(server, "Mission_Daily_1");
+        ASSERT_NE(mission, nullptr);
+        // The daily mission's rewards come with the task claim that reaches them.
+        EXPECT_EQ(mission->save->claimedRewardList, std::vector<std::int32_t>{1}) << "the first reward";
+        EXPECT_EQ(daily->missionInstanceUi->CurrentXp(), 30);
+        CloseReveal();
+        Screen("19-missions-reward-claimed");
+        ExpectWalletsAgree("the mission reward");
+        Tap(Find("Panels/MissionMenu/Container/CloseButton"));
+    }
+
+    static BattlePassMenu* PassScreen() {
+        return Menu() ? Menu()->GetPanel<BattlePassMenu>(UIPanel::BattlePassMenu) : nullptr;
+    }
+
+    // The goals pass's first free reward: its first task (goals) done and counted in the pass's XP, then
+    // the events screen's pass row and the reward's cell; the stand-in has it claimed and the wallets agree.
+    void ClaimABattlePassReward() {
+        const std::string pass = "Mission_BattlePass_Goals_S1";
+        // Its first task asks 25 goals (a dozen matches more) and no screen claims a pass's tasks: the
+        // stand-in has it done and counted, and the next match's reply brings that to the game.
+        Standin().state().Update([&](nlohmann::json& root) {
+            const AzureOnlineManager* online = AzureOnlineManager::instance();
+            nlohmann::json* account = standin::PlayerData::FindAccount(root, online->UserProfile()->azure_id);
+            ASSERT_NE(account, nullptr);
+            std::optional<standin::PlayerData> data = standin::PlayerData::Load(*account);
+            ASSERT_TRUE(data);
+            for (MissionInstance& mission : data->game().missionsProfile.activeMissionsList)
+                if (mission.model && mission.model->id == pass && mission.save)
+                    for (TaskSave& save : mission.save->taskSaveList)
+                        if (save.number == 1) {
+                            save.progressValue =
+                                std::max(save.progressValue, mission.model->taskDictionary.at(1).value1);
+                            save.claimed = true;
+                        }
+            *account = data->Document();
+        });
+        PlayALeagueMatch(leagueMatches + 1);
+        if (::testing::Test::HasFailure()) return;
+        CloseGreetings();
+
+        OpenEvents();
+        if (::testing::Test::HasFailure()) return;
+        ASSERT_FALSE(Events()->battleButtons.empty()) << "the events screen lists the running pass";
+        Tap(Events()->battleButtons.front()->gameObject());
+        if (!Menu()->IsOpen(UIPanel::BattlePassMenu)) {
+            // Until the pass lives in the events screen, its row's sub-menu is empty: the pass's own screen
+            // opens as the row will open it.
+            if (EventSubMenu* sub = Events()->battlePassSubMenu.Get(); sub && sub->isOpen)
+                Tap(sub->container->transform()->Find("CloseButton")->gameObject());
+            Menu()->ShowPanel(UIPanel::BattlePassMenu, std::make_shared<BattlePassPopupOptions>());
+        }
+        ASSERT_TRUE(RunUntil([] { return PassScreen() && PassScreen()->currentDetails; }))
+            << "the pass shows";
+        Wait(60);
+        Screen("20-battle-pass");
+        BattlePassDetailsBehaviour* details = PassScreen()->currentDetails.Get();
+        auto row = details->rewardDictionaryByXp.find(100);
+        ASSERT_NE(row, details->rewardDictionaryByXp.end());
+        BattlePassTrackReward* cell = row->second->GetTrackReward(MissionRewardFilterEnum::Filter_None);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_EQ(cell->state, BattlePassTrackReward::BattlePassRewardState::Unlocked_Enough_CanClaim);
+        Tap(cell->gameObject());
+        ASSERT_TRUE(RunUntil([] { return !PassScreen()->IsClaiming(); }));
+        Wait(30);
+        CloseReveal();
+        EXPECT_EQ(details->rewardDictionaryByXp.find(100)
+                      ->second->GetTrackReward(MissionRewardFilterEnum::Filter_None)
+                      ->state,
+                  BattlePassTrackReward::BattlePassRewardState::Claimed);
+        const standin::PlayerData server = ServerPlayer();
+        const MissionInstance* mission = ServerMission(server, pass);
+        ASSERT_TRUE(mission && mission->save);
+        EXPECT_EQ(mission->save->claimedRewardList, std::vector<std::int32_t>{1}) << "the free 100 XP reward";
+        Screen("21-battle-pass-claimed");
+        ExpectWalletsAgree("the pass reward");
     }
 
     int leagueMatches = 0;
