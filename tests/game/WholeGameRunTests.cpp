@@ -39,11 +39,6 @@ public:
 TEST_F(WholeGameRun, ANewPlayerPlaysTheWholeGameFromTheMenu) {
     // A Wednesday noon: the week's cup is in its first round, the daily challenges and missions run.
     DriveClock(DateTime(2025, 2, 26, 12, 1, 0, DateTimeKind::Utc));
-    // Tickets come from missions, which the stand-in hands out at the first mission refresh (after a
-    // tournament match): the new player starts with the one ticket the week's cup asks.
-    EditFixture([](nlohmann::json& gp) {
-        gp["i"]["c_d"]["Currency_Tournament_Ticket"] = {{"id", "Currency_Tournament_Ticket"}, {"v", 1}};
-    });
     scenes::SetMenuSceneName(scenes::kMenuScene);
     HireThePlayer(2);
     const auto wallStart = std::chrono::steady_clock::now();
@@ -51,6 +46,7 @@ TEST_F(WholeGameRun, ANewPlayerPlaysTheWholeGameFromTheMenu) {
     Launch();
     PastTheIntro();
     if (HasFatalFailure()) return;
+    GiveTheFirstTicket();
     CloseGreetings();
     for (int match = 1; match <= 8 && BestRating() < 60; ++match) {
         PlayALeagueMatch(match);

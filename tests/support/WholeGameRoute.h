@@ -641,21 +641,16 @@ public:
         const std::string pass = "Mission_BattlePass_Goals_S1";
         // Its first task asks 25 goals (a dozen matches more) and no screen claims a pass's tasks: the
         // stand-in has it done and counted, and the next match's reply brings that to the game.
-        Standin().state().Update([&](nlohmann::json& root) {
-            const AzureOnlineManager* online = AzureOnlineManager::instance();
-            nlohmann::json* account = standin::PlayerData::FindAccount(root, online->UserProfile()->azure_id);
-            ASSERT_NE(account, nullptr);
-            std::optional<standin::PlayerData> data = standin::PlayerData::Load(*account);
-            ASSERT_TRUE(data);
-            for (MissionInstance& mission : data->game().missionsProfile.activeMissionsList)
-                if (mission.model && mission.model->id == pass && mission.save)
+        const std::string task = pass;
+        EditServerPlayer([&task](standin::PlayerData& player) {
+            for (MissionInstance& mission : player.game().missionsProfile.activeMissionsList)
+                if (mission.model && mission.model->id == task && mission.save)
                     for (TaskSave& save : mission.save->taskSaveList)
                         if (save.number == 1) {
                             save.progressValue =
                                 std::max(save.progressValue, mission.model->taskDictionary.at(1).value1);
                             save.claimed = true;
                         }
-            *account = data->Document();
         });
         PlayALeagueMatch(leagueMatches + 1);
         if (::testing::Test::HasFailure()) return;
@@ -696,6 +691,31 @@ public:
         EXPECT_EQ(mission->save->claimedRewardList, std::vector<std::int32_t>{1}) << "the free 100 XP reward";
         Screen("21-battle-pass-claimed");
         ExpectWalletsAgree("the pass reward");
+    }
+
+    // Changes the stand-in's copy of the signed-in player.
+    void EditServerPlayer(const std::function<void(standin::PlayerData&)>& change) {
+        const AzureOnlineManager* online = AzureOnlineManager::instance();
+        ASSERT_TRUE(online && online->UserProfile());
+        const std::string id = online->UserProfile()->azure_id;
+        Standin().state().Update([&](nlohmann::json& root) {
+            nlohmann::json* account = standin::PlayerData::FindAccount(root, id);
+            ASSERT_NE(account, nullptr);
+            std::optional<standin::PlayerData> data = standin::PlayerData::Load(*account);
+            ASSERT_TRUE(data);
+            change(*data);
+            *account = data->Document();
+        });
+    }
+    // Tickets come from missions, which the stand-in hands out at the first mission refresh (after a
+    // tournament match): the new player gets the one ticket the week's cup asks, which the next match's
+    // reply brings to the game.
+    void GiveTheFirstTicket() {
+        EditServerPlayer([](standin::PlayerData& player) {
+            player.game().inventoryProfile.currenciesDict["Currency_Tournament_Ticket"].id =
+                "Currency_Tournament_Ticket";
+            player.game().inventoryProfile.currenciesDict["Currency_Tournament_Ticket"].value = 1;
+        });
     }
 
     int leagueMatches = 0;
