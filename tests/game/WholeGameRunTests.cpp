@@ -44,24 +44,7 @@ TEST_F(WholeGameRun, ANewPlayerPlaysTheWholeGameFromTheMenu) {
     const auto wallStart = std::chrono::steady_clock::now();
     const int frameStart = engine::Time::frameCount();
     Launch();
-    PastTheIntro();
-    if (HasFatalFailure()) return;
-    GiveTheFirstTicket();
-    CloseGreetings();
-    for (int match = 1; match <= 8 && BestRating() < 60; ++match) {
-        PlayALeagueMatch(match);
-        if (HasFatalFailure()) return;
-        CloseGreetings();
-    }
-    ASSERT_GE(BestRating(), 60) << "after " << leagueMatches << " league matches";
-    JoinAndPlayATournament();
-    if (HasFatalFailure()) return;
-    PlayADailyChallengeTier();
-    if (HasFatalFailure()) return;
-    ClaimMissionTasksAndReward();
-    if (HasFatalFailure()) return;
-    ClaimABattlePassReward();
-    if (HasFatalFailure()) return;
+    PlayTheWholeGame();
 
     const int frames = engine::Time::frameCount() - frameStart;
     const auto wall =

@@ -175,6 +175,28 @@ public:
         });
     }
 
+    // The whole route from the first start (the scripted player hired and the launch under way).
+    void PlayTheWholeGame() {
+        PastTheIntro();
+        if (::testing::Test::HasFatalFailure()) return;
+        GiveTheFirstTicket();
+        CloseGreetings();
+        // Up to the daily challenges' rating (60), past the tournament's (40).
+        for (int match = 1; match <= 8 && BestRating() < 60; ++match) {
+            PlayALeagueMatch(match);
+            if (::testing::Test::HasFatalFailure()) return;
+            CloseGreetings();
+        }
+        ASSERT_GE(BestRating(), 60) << "after " << leagueMatches << " league matches";
+        JoinAndPlayATournament();
+        if (::testing::Test::HasFatalFailure()) return;
+        PlayADailyChallengeTier();
+        if (::testing::Test::HasFatalFailure()) return;
+        ClaimMissionTasksAndReward();
+        if (::testing::Test::HasFatalFailure()) return;
+        ClaimABattlePassReward();
+    }
+
     // ---- The steps ----
 
     // The first start: the intro match played by the scripted player, its end screen's continue, the menu.
