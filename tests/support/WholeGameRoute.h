@@ -66,6 +66,7 @@
 #include "standin/PlayerData.h"
 #include "standin/Server.h"
 #include "standin/State.h"
+#include "support/MinigameSwipe.h"
 #include "support/OpenPopups.h"
 
 namespace test_support {
@@ -529,22 +530,7 @@ public:
                                                                                                         : 0)
             << (MinigameKick() && MinigameKick()->IsKicking() ? 1 : 0);
         Wait(5);
-        KickControllerMinigameBase* kick = MinigameKick();
-        engine::Camera* camera = kick->mainCamera.Get();
-        ASSERT_NE(camera, nullptr);
-        const engine::Vector3 ball = kick->kickEventData->kickPosition;
-        const engine::Vector3 goal(0.0f, 1.2f, 30.0f);
-        engine::Vector3 back = ball - goal;
-        back.y = 0.0f;
-        camera->transform()->SetPosition(ball + engine::Vector3::Normalize(back) * 8.0f +
-                                         engine::Vector3(0.0f, 3.0f, 0.0f));
-        camera->transform()->LookAt(goal);
-        const auto onScreen = [camera](engine::Vector3 world) {
-            const engine::Vector3 p = camera->WorldToScreenPoint(world);
-            return engine::Vector2(p.x, p.y);
-        };
-        engine::testing::InputScript input(Frames());
-        input.Drag(onScreen(ball), onScreen({0.0f, 1.0f, 30.0f}), 20);
+        ASSERT_TRUE(SwipeFromBallToGoal(Frames(), *MinigameKick()));
         framesRun += 22;
         ASSERT_TRUE(RunUntil([&model] { return model.currentShotCount == 1; })) << "the shot was registered";
     }
