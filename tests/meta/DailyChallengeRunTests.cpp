@@ -27,6 +27,7 @@
 #include "minigames/ui/MinigameUiLauncher.h"
 #include "minigames/ui/MinigamesEndGameUIPanel.h"
 #include "minigames/ui/MinigamesLoadingGameUIPanel.h"
+#include "support/MinigameSwipe.h"
 
 namespace economy_test {
 namespace {
@@ -143,21 +144,7 @@ protected:
         }));
         Frames(5);
         KickControllerMinigameBase* controller = Controller();
-        engine::Camera* camera = controller->mainCamera.Get();
-        ASSERT_NE(camera, nullptr);
-        const engine::Vector3 ball = controller->kickEventData->kickPosition;
-        const engine::Vector3 goal(0.0f, 1.2f, 30.0f);
-        engine::Vector3 back = ball - goal;
-        back.y = 0.0f;
-        camera->transform()->SetPosition(ball + engine::Vector3::Normalize(back) * 8.0f +
-                                         engine::Vector3(0.0f, 3.0f, 0.0f));
-        camera->transform()->LookAt(goal);
-        const auto onScreen = [camera](engine::Vector3 world) {
-            const engine::Vector3 p = camera->WorldToScreenPoint(world);
-            return engine::Vector2(p.x, p.y);
-        };
-        engine::testing::InputScript input{harness};
-        input.Drag(onScreen(ball), onScreen({0.0f, 1.0f, 30.0f}), 20);
+        ASSERT_TRUE(test_support::SwipeFromBallToGoal(harness, *controller));
         EXPECT_TRUE(controller->IsKicking()) << "the line started a shot";
         ASSERT_TRUE(RunUntil([&model] { return model.currentShotCount == 1; }))
             << "the shot was never registered";

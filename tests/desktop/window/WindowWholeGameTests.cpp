@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "WindowTestSupport.h"
+#include "engine/text/DateTime.h"
+#include "engine/text/WallClock.h"
+#include "standin/Server.h"
+#include "standin/State.h"
+#include "support/WholeGameRoute.h"
+
+namespace window_test {
+namespace {
+
+// The whole-game route in the window, a picture of each main screen kept (under WINDOW_SHOT_DIR when set).
+class WindowWholeGameTest : public WindowGameTest, public test_support::WholeGameRoute {
+protected:
+    void TearDown() override {
+        LetThePlayerGo();
+        engine::WallClock::Set(nullptr);
+        WindowGameTest::TearDown();
+    }
+
+    // A new player's first start, the stand-in's clock and the device's driven by the test.
+    void LaunchNewPlayer(engine::DateTime at) {
+        GameSettings settings;
+        settings.headless = false;
+        settings.acceptTerms = true;
+        settings.returningPlayer = false;
+        settings.dataDir = folder / "data";
+        settings.cacheDir = folder / "cache";
+        launcher = std::make_unique<GameLauncher>(settings);
+        std::string error;
+        ASSERT_EQ(launcher->Prepare(&error), 0) << error;
+        ASSERT_NE(launcher->standinServer(), nullptr);
+        clock = std::make_shared<engine::ManualWallClock>(at);
+        launcher->standinServer()->state().SetClock([c = clock] { return c->UtcNow(); });
+        engine::WallClock::Set(clock);
+        harness = std::make_unique<engine::testing::Harness>(kFrame);
+        front = engine::DesktopFrontEnd::Create(harness->runtime(), GameDesktopOptions(launcher->settings()),
+                                                &error);
+        ASSERT_NE(front, nullptr) << error;
+        HireThePlayer(2);
+        launcher->Boot();
+    }
+
+    void Step() override { Frame(1.0f / 60.0f); }
+    engine::testing::Harness& Frames() override { return *harness; }
+    standin::Server& Standin() override { return *launcher->standinServer(); }
+    void Screen(const std::string& name) override {
+        Step();
+        Keep(front->ReadFrame(), name + ".png");
+        ++screens;
+    }
+
+    std::shared_ptr<engine::ManualWallClock> clock;
+    int screens = 0;
+};
+
+// Some 50 000 drawn frames: minutes of real time, so run on request (WHOLE_GAME_WINDOW=1).
+TEST_F(WindowWholeGameTest, ANewPlayerPlaysTheWholeGameFromTheMenuWithAPictureOfEachScreen) {
+    if (std::getenv("WHOLE_GAME_WINDOW") == nullptr) GTEST_SKIP() << "set WHOLE_GAME_WINDOW=1 to run it";
+    LaunchNewPlayer(engine::DateTime(2025, 2, 26, 12, 1, 0, engine::DateTimeKind::Utc));
+    if (HasFatalFailure()) return;
+    PlayTheWholeGame();
+    EXPECT_GE(screens, 20);
+}
+
+}  // namespace
+}  // namespace window_test
