@@ -135,8 +135,6 @@ MainMenuUIContainer* BuildMenuScene() {
     container->rightPanel = PanelFrom(kMainMenuRightPanelTemplate, panels->transform());
     container->belowTopBar = PanelFrom(kBelowTopBarTemplate, panels->transform());
     BuildShopScreen(*container, panels->transform());
-    // Under the bars, as the shop: the bottom bar is the way out of the events list.
-    BuildEventMenuPanel(*container, panels->transform());
     container->topBar = PanelFrom(kTopBarTemplate, panels->transform());
     container->bottomBar = PanelFrom(kBottomBarTemplate, panels->transform());
     container->mainMenuBagsPanel = PanelFrom(kBagsPanelTemplate, panels->transform());
@@ -145,6 +143,7 @@ MainMenuUIContainer* BuildMenuScene() {
     container->characterMenuGearPanel = PanelFrom(kGearListTemplate, panels->transform());
     BuildCompetitionPanels(*container, panels->transform());
     BuildMissionPanels(*container, panels->transform());
+    BuildEventMenuPanel(*container, panels->transform());
     BuildDailyChallengePanels(*container, panels->transform());
     BuildBattlePassPanels(*container, panels->transform());
     MinigameUiTemplates::BuildMinigameLoadingPanel(*container, panels->transform());

@@ -208,8 +208,7 @@ GameObject* FooterMessage(engine::Transform* parent, const char* name, const cha
 }
 
 void BuildFooter(ActiveTournamentContainer& container, engine::Transform* parent) {
-    // Above the sub-menu's close button, which a lower action button would cover.
-    GameObject* go = Node("Footer", parent, {1000.0f, 260.0f}, {0.0f, -725.0f});
+    GameObject* go = Node("Footer", parent, {1000.0f, 260.0f}, {0.0f, -800.0f});
     auto* footer = go->AddComponent<ActiveTournamentFooter>();
     engine::Transform* f = go->transform();
     footer->joinContainer = FooterAction(

@@ -35,7 +35,6 @@
 #include "menus/competition/ActiveTournamentFooterAction.h"
 #include "menus/competition/BattlePassDetailsBehaviour.h"
 #include "menus/competition/BattlePassMenu.h"
-#include "menus/competition/BattlePassPopupOptions.h"
 #include "menus/competition/BattlePassRewardUiBehaviour.h"
 #include "menus/competition/BattlePassTrackReward.h"
 #include "menus/competition/DailyChallengeSingleUIPanel.h"
@@ -477,20 +476,16 @@ public:
 
     // The daily sub-menu's first challenge. Until the sub-menu lists the challenges, the running challenge
     // opens as its row would.
+    // The daily list's first running challenge row.
     void OpenTheFirstChallenge() {
         EventSubMenu* sub = Events()->dailyChallengesSubMenu.Get();
-        if (sub != nullptr) {
-            for (EventSubMenuButton* row : sub->gameObject()->GetComponentsInChildren<EventSubMenuButton>())
-                if (row->eventType == EventTourBattleType::DailyChallengeSingle && row->ChallengeId) {
-                    Tap(row->gameObject());
-                    return;
-                }
-            if (sub->isOpen) Tap(sub->container->transform()->Find("CloseButton")->gameObject());
-        }
-        const auto running = Daily()->GetActiveChallenges();
-        ASSERT_FALSE(running.empty());
-        ASSERT_TRUE(Daily()->SetCurrentChallengeById(running.front()->model->id));
-        Menu()->ShowPanel(UIPanel::DailyChallengeSingle);
+        ASSERT_TRUE(sub && sub->isOpen) << "the daily row opens the challenge list";
+        for (EventSubMenuButton* row : sub->gameObject()->GetComponentsInChildren<EventSubMenuButton>())
+            if (row->eventType == EventTourBattleType::DailyChallengeSingle && row->ChallengeId) {
+                Tap(row->gameObject());
+                return;
+            }
+        FAIL() << "the challenge list has a row";
     }
 
     static bool SwipeTaken() {
@@ -640,7 +635,7 @@ public:
     }
 
     static BattlePassMenu* PassScreen() {
-        return Menu() ? Menu()->GetPanel<BattlePassMenu>(UIPanel::BattlePassMenu) : nullptr;
+        return Events() ? dynamic_cast<BattlePassMenu*>(Events()->battlePassSubMenu.Get()) : nullptr;
     }
 
     // The goals pass's first free reward: its first task (goals) done and counted in the pass's XP, then
@@ -668,13 +663,6 @@ public:
         if (::testing::Test::HasFailure()) return;
         ASSERT_FALSE(Events()->battleButtons.empty()) << "the events screen lists the running pass";
         Tap(Events()->battleButtons.front()->gameObject());
-        if (!Menu()->IsOpen(UIPanel::BattlePassMenu)) {
-            // Until the pass lives in the events screen, its row's sub-menu is empty: the pass's own screen
-            // opens as the row will open it.
-            if (EventSubMenu* sub = Events()->battlePassSubMenu.Get(); sub && sub->isOpen)
-                Tap(sub->container->transform()->Find("CloseButton")->gameObject());
-            Menu()->ShowPanel(UIPanel::BattlePassMenu, std::make_shared<BattlePassPopupOptions>());
-        }
         ASSERT_TRUE(RunUntil([] { return PassScreen() && PassScreen()->currentDetails; }))
             << "the pass shows";
         Wait(60);
