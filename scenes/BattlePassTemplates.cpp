@@ -146,8 +146,8 @@ void BuildDetails(GameObject& root) {
     auto* details = root.AddComponent<BattlePassDetailsBehaviour>();
     details->battlePassType = Missions::MissionGroup::Group_BattlePass_Goals;
     engine::Transform* r = root.transform();
-    details->titleText = AddLabel(r, "Title", "GOALS PASS", {700.0f, 90.0f}, {-120.0f, 840.0f}, 60.0f);
-    engine::Label* ends = AddLabel(r, "EndsIn", "", {700.0f, 60.0f}, {-120.0f, 760.0f}, 36.0f);
+    details->titleText = AddLabel(r, "Title", "GOALS PASS", {600.0f, 90.0f}, {-80.0f, 840.0f}, 60.0f);
+    engine::Label* ends = AddLabel(r, "EndsIn", "", {600.0f, 60.0f}, {-80.0f, 760.0f}, 36.0f);
     ends->gameObject()->SetActive(false);
     details->endsInText = ends;
     details->prevIndexText = AddLabel(r, "PrevIndex", "", {100.0f, 80.0f}, {-340.0f, 560.0f}, 48.0f);

@@ -173,7 +173,7 @@ void DesktopFrontEnd::PumpEvents() {
 }
 
 void DesktopFrontEnd::Render() {
-    if (minimized_) return;
+    if (minimized_ || !drawing_) return;
     const auto started = std::chrono::steady_clock::now();
     RenderSettings& settings = RenderSettings::Current();
     window_->SetVSync(settings.vSyncCount());
@@ -192,7 +192,7 @@ void DesktopFrontEnd::Render() {
 }
 
 void DesktopFrontEnd::Present() {
-    if (!minimized_) window_->Swap();
+    if (!minimized_ && drawing_) window_->Swap();
 }
 
 Picture DesktopFrontEnd::ReadFrame() {

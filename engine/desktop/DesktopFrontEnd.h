@@ -59,6 +59,9 @@ public:
 
     bool closeRequested() const { return closeRequested_; }
     bool minimized() const { return minimized_; }
+    // Off: the render phase draws nothing (long scripted runs that keep a picture now and then draw only
+    // the frames before each picture). On by default.
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
     DesktopWindow& window() { return *window_; }
     // Null when the game runs without sound.
     SdlAudioBackend* audio() const { return audio_; }
@@ -106,6 +109,7 @@ private:
     int screenHeight_ = 0;
     bool closeRequested_ = false;
     bool minimized_ = false;
+    bool drawing_ = true;
     bool textInput_ = false;
 };
 

@@ -241,7 +241,10 @@ public:
         Tap(item->playButtonRef->gameObject());
         ASSERT_TRUE(RunUntil([&] { return !menu || menu->IsOpen(UIPanel::LoadingMatchMenu); }, 120))
             << "the league's play opens the loading screen";
-        if (number == 1) Screen("04-loading-match");
+        if (number == 1) {
+            Wait(45);  // past its pop-in; the versus stays some seconds
+            Screen("04-loading-match");
+        }
         ASSERT_TRUE(RunUntil(
             [] { return Initialiser::instance() && Initialiser::instance()->IsInitialzed(); }, 6000));
         if (number == 1) {
@@ -249,7 +252,10 @@ public:
             Screen("05-league-match");
         }
         ASSERT_TRUE(RunUntil([] { return EndScreenShown(); }, 30000)) << "the match never ended";
-        if (number == 1) Screen("06-end-screen");
+        if (number == 1) {
+            Wait(60);  // past its pop-in
+            Screen("06-end-screen");
+        }
         ASSERT_TRUE(RunUntil([&] { return !menu && AtHome(); }, 6000)) << "continue goes back to the menu";
         Wait(60);
         const GameProfile& game = *IOnlineSession::Instance()->GameProfile();
@@ -366,6 +372,7 @@ public:
         Wait(300);
         Screen("10-tournament-match");
         ASSERT_TRUE(RunUntil([] { return EndScreenShown(); }, 30000)) << "the match never ended";
+        Wait(60);
         Screen("11-tournament-end-screen");
         ASSERT_TRUE(RunUntil([&] { return !menu && AtHome() && Tournament() && Tournament()->isOpen; }, 6000))
             << "continue goes back to the tournament";

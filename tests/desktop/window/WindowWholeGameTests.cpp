@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -43,15 +42,21 @@ protected:
                                                 &error);
         ASSERT_NE(front, nullptr) << error;
         HireThePlayer(2);
+        // Only the frames before each picture are drawn: a software renderer takes tens of milliseconds a
+        // frame, and the route runs some 50 000.
+        front->SetDrawing(false);
         launcher->Boot();
     }
 
     void Step() override { Frame(1.0f / 60.0f); }
     engine::testing::Harness& Frames() override { return *harness; }
     standin::Server& Standin() override { return *launcher->standinServer(); }
+    // A few drawn frames first: the versus and character pictures are render targets of earlier frames.
     void Screen(const std::string& name) override {
-        Step();
+        front->SetDrawing(true);
+        for (int i = 0; i < 3; ++i) Step();
         Keep(front->ReadFrame(), name + ".png");
+        front->SetDrawing(false);
         ++screens;
     }
 
@@ -59,9 +64,7 @@ protected:
     int screens = 0;
 };
 
-// Some 50 000 drawn frames: minutes of real time, so run on request (WHOLE_GAME_WINDOW=1).
 TEST_F(WindowWholeGameTest, ANewPlayerPlaysTheWholeGameFromTheMenuWithAPictureOfEachScreen) {
-    if (std::getenv("WHOLE_GAME_WINDOW") == nullptr) GTEST_SKIP() << "set WHOLE_GAME_WINDOW=1 to run it";
     LaunchNewPlayer(engine::DateTime(2025, 2, 26, 12, 1, 0, engine::DateTimeKind::Utc));
     if (HasFatalFailure()) return;
     PlayTheWholeGame();
