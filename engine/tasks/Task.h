@@ -146,14 +146,19 @@ public:
     ~SuspendedCoroutine() {
         if (handle_) handle_.destroy();
     }
-    void Resume() { std::exchange(handle_, {}).resume(); }
 
-    static std::function<void()> Continuation(std::coroutine_handle<> awaiting) {
+    // Leaves the awaiting coroutine to the task; false when the task ended meanwhile and the coroutine
+    // goes on by itself (its frame is then not ours to destroy).
+    static bool Suspend(TaskStateBase& state, std::coroutine_handle<> awaiting) {
         auto owner = std::make_shared<SuspendedCoroutine>(awaiting);
-        return [owner] { owner->Resume(); };
+        if (state.AddContinuation([owner] { owner->Resume(); })) return true;
+        owner->handle_ = {};
+        return false;
     }
 
 private:
+    void Resume() { std::exchange(handle_, {}).resume(); }
+
     std::coroutine_handle<> handle_;
 };
 
@@ -209,7 +214,7 @@ public:
     // Awaiting from another task.
     bool await_ready() const noexcept { return IsCompleted(); }
     bool await_suspend(std::coroutine_handle<> awaiting) const {
-        return state_->AddContinuation(detail::SuspendedCoroutine::Continuation(awaiting));
+        return detail::SuspendedCoroutine::Suspend(*state_, awaiting);
     }
     // A copy: a task may be awaited more than once.
     auto await_resume() const {
@@ -269,7 +274,7 @@ public:
     explicit CompletionAwaiter(Task<T> task) : task_(std::move(task)) {}
     bool await_ready() const noexcept { return !task_.IsValid() || task_.IsCompleted(); }
     bool await_suspend(std::coroutine_handle<> awaiting) const {
-        return task_.state()->AddContinuation(detail::SuspendedCoroutine::Continuation(awaiting));
+        return detail::SuspendedCoroutine::Suspend(*task_.state(), awaiting);
     }
     void await_resume() const noexcept {}
 
