@@ -54,11 +54,26 @@ void Fail(AssetOperationState& state, const std::string& error) {
 }
 
 // A routine that faults or is cancelled still ends its handle, so nobody waits on it for ever. (A scene
-// load's routine ends before its handle does: the frame hook completes that one.)
+// load's routine ends before its handle does: the frame hook completes that one.) One that is abandoned
+// (its engine went while it waited) abandons the handle in turn: whoever awaits the handle holds it, and
+// would otherwise keep itself alive for ever.
 void Watch(const Task<>& routine, std::shared_ptr<AssetOperationState> state) {
-    routine.OnCompleted([routine, state] {
+    struct Watcher {
+        std::shared_ptr<AssetOperationState> state;
+        bool ran = false;
+        ~Watcher() {
+            if (ran || !state || state->IsDone()) return;
+            state->status = AssetOperationStatus::Failed;
+            state->error = kStopped;
+            state->completion.Abandon();
+        }
+    };
+    auto watcher = std::make_shared<Watcher>();
+    watcher->state = std::move(state);
+    routine.OnCompleted([routine, watcher] {
+        watcher->ran = true;
         if (!routine.IsCompletedSuccessfully())
-            Fail(*state, "the operation failed: " + routine.ErrorMessage());
+            Fail(*watcher->state, "the operation failed: " + routine.ErrorMessage());
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
@@ -40,13 +41,17 @@ RoutineScheduler::~RoutineScheduler() {
     StopEverything();
 }
 
+void RoutineScheduler::BeginShutdown() {
+    shuttingDown_ = true;
+}
+
 void RoutineScheduler::StopEverything() {
-    for (auto& state : states_) {
-        if (state->handle) {
-            state->handle.destroy();
-            state->handle = {};
-        }
-        state->done = true;
+    shuttingDown_ = true;
+    // By index: a frame's destructors may stop other routines or start new ones.
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        RoutineState& state = *states_[i];
+        if (state.handle) std::exchange(state.handle, {}).destroy();
+        state.done = true;
     }
     states_.clear();
     byId_.clear();
@@ -141,7 +146,9 @@ void RoutineScheduler::Finish(RoutineState& state) {
     if (wasWaiting == RoutineWait::Other) {
         if (RoutineState* child = Find(awaited); child && child->parent == state.id) Stop(child->id);
     }
-    // Whoever waits for this routine goes on now, in this frame.
+    // Whoever waits for this routine goes on now, in this frame; not once the engine is going, when the
+    // waiters' objects may be gone already (they are stopped with everything else instead).
+    if (shuttingDown_) return;
     std::vector<std::uint64_t> waiters = std::move(state.waiters);
     for (std::uint64_t id : waiters) {
         RoutineState* waiter = Find(id);

@@ -61,6 +61,8 @@ public:
     void Compact();
 
     std::size_t ActiveCount() const { return byId_.size(); }
+    // From here on a routine that ends or is stopped no longer resumes the routines waiting for it.
+    void BeginShutdown();
     void StopEverything();
 
     // Called by the awaiters.
@@ -85,6 +87,7 @@ private:
     std::uint64_t fixedSerial_ = 0;
     int phaseDepth_ = 0;
     int stepDepth_ = 0;
+    bool shuttingDown_ = false;
 };
 
 }  // namespace engine

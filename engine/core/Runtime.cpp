@@ -54,6 +54,7 @@ Runtime::Runtime(std::shared_ptr<Clock> clock) : clock_(std::move(clock)), routi
 
 Runtime::~Runtime() {
     // Tear down every object with its hooks, so listeners unregister, then the systems they used.
+    routines_.BeginShutdown();
     std::vector<ObjectId> roots;
     for (auto& scene : scenes_)
         for (GameObject* root : scene->roots) roots.push_back(root->GetInstanceId());

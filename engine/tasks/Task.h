@@ -48,6 +48,23 @@ public:
 
     void SetRunContinuationsAsynchronously(bool value) { async_ = value; }
 
+    // Nothing is left that could end the task (its source or its coroutine went first). It counts as
+    // cancelled; what still waits on it is dropped unrun, which destroys the coroutines suspended on it:
+    // resumed, they would run on after their engine, and kept, each would hold itself alive through this.
+    void Abandon() {
+        std::vector<std::function<void()>> dropped;
+        {
+            std::lock_guard lock(mutex_);
+            if (completedFlag_) return;
+            completedFlag_ = true;
+            status_ = TaskStatus::Canceled;
+            dropped.swap(continuations_);
+        }
+        // Coroutine frames are destroyed on the main thread, like they run there.
+        if (!dropped.empty() && !MainThread::IsMainThread())
+            MainThread::Post([held = std::make_shared<decltype(dropped)>(std::move(dropped))] {});
+    }
+
     bool SetException(std::exception_ptr error) {
         return Claim() && Finish(TaskStatus::Faulted, std::move(error));
     }
@@ -119,6 +136,32 @@ public:
 template <class T>
 struct TaskPromise;
 
+// The continuation of a coroutine suspended on a task. It owns the suspended frame until it resumes it:
+// dropped unrun, it destroys the frame.
+class SuspendedCoroutine {
+public:
+    explicit SuspendedCoroutine(std::coroutine_handle<> handle) : handle_(handle) {}
+    SuspendedCoroutine(const SuspendedCoroutine&) = delete;
+    SuspendedCoroutine& operator=(const SuspendedCoroutine&) = delete;
+    ~SuspendedCoroutine() {
+        if (handle_) handle_.destroy();
+    }
+
+    // Leaves the awaiting coroutine to the task; false when the task ended meanwhile and the coroutine
+    // goes on by itself (its frame is then not ours to destroy).
+    static bool Suspend(TaskStateBase& state, std::coroutine_handle<> awaiting) {
+        auto owner = std::make_shared<SuspendedCoroutine>(awaiting);
+        if (state.AddContinuation([owner] { owner->Resume(); })) return true;
+        owner->handle_ = {};
+        return false;
+    }
+
+private:
+    void Resume() { std::exchange(handle_, {}).resume(); }
+
+    std::coroutine_handle<> handle_;
+};
+
 }  // namespace detail
 
 // An asynchronous operation's outcome, shared by every copy of the handle. A coroutine returning Task<T>
@@ -171,7 +214,7 @@ public:
     // Awaiting from another task.
     bool await_ready() const noexcept { return IsCompleted(); }
     bool await_suspend(std::coroutine_handle<> awaiting) const {
-        return state_->AddContinuation([awaiting] { awaiting.resume(); });
+        return detail::SuspendedCoroutine::Suspend(*state_, awaiting);
     }
     // A copy: a task may be awaited more than once.
     auto await_resume() const {
@@ -231,7 +274,7 @@ public:
     explicit CompletionAwaiter(Task<T> task) : task_(std::move(task)) {}
     bool await_ready() const noexcept { return !task_.IsValid() || task_.IsCompleted(); }
     bool await_suspend(std::coroutine_handle<> awaiting) const {
-        return task_.state()->AddContinuation([awaiting] { awaiting.resume(); });
+        return detail::SuspendedCoroutine::Suspend(*task_.state(), awaiting);
     }
     void await_resume() const noexcept {}
 
@@ -249,22 +292,34 @@ template <class T = void>
 class TaskCompletionSource {
 public:
     explicit TaskCompletionSource(bool runContinuationsAsynchronously = false)
-        : state_(std::make_shared<detail::TaskState<T>>()) {
-        state_->SetRunContinuationsAsynchronously(runContinuationsAsynchronously);
+        : producer_(std::make_shared<Producer>()) {
+        producer_->state->SetRunContinuationsAsynchronously(runContinuationsAsynchronously);
     }
-    Task<T> GetTask() const { return Task<T>(state_); }
+    Task<T> GetTask() const { return Task<T>(producer_->state); }
     template <class U = T>
     requires(!std::is_void_v<U>) bool TrySetResult(U value) const {
-        return state_->SetResult(std::move(value));
+        return producer_->state->SetResult(std::move(value));
     }
     template <class U = T>
     requires std::is_void_v<U>
-    bool TrySetResult() const { return state_->SetResult(); }
-    bool TrySetException(std::exception_ptr error) const { return state_->SetException(std::move(error)); }
-    bool TrySetCanceled() const { return state_->SetCanceled(); }
+    bool TrySetResult() const { return producer_->state->SetResult(); }
+    bool TrySetException(std::exception_ptr error) const {
+        return producer_->state->SetException(std::move(error));
+    }
+    bool TrySetCanceled() const { return producer_->state->SetCanceled(); }
+    // Gives the task up without ending it, as when the last copy goes: whatever waits on it is dropped.
+    void Abandon() const { producer_->state->Abandon(); }
 
 private:
-    std::shared_ptr<detail::TaskState<T>> state_;
+    // Shared by the copies of one source; the last copy to go abandons a task it has not ended.
+    struct Producer {
+        std::shared_ptr<detail::TaskState<T>> state = std::make_shared<detail::TaskState<T>>();
+        Producer() = default;
+        Producer(const Producer&) = delete;
+        Producer& operator=(const Producer&) = delete;
+        ~Producer() { state->Abandon(); }
+    };
+    std::shared_ptr<Producer> producer_;
 };
 
 namespace detail {
@@ -272,6 +327,12 @@ namespace detail {
 template <class T>
 struct TaskPromiseBase {
     std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+
+    TaskPromiseBase() = default;
+    TaskPromiseBase(const TaskPromiseBase&) = delete;
+    TaskPromiseBase& operator=(const TaskPromiseBase&) = delete;
+    // A frame destroyed before its end (the task it waited on was abandoned) abandons its own task.
+    ~TaskPromiseBase() { state->Abandon(); }
 
     Task<T> get_return_object() { return Task<T>(state); }
     std::suspend_never initial_suspend() noexcept { return {}; }

@@ -85,7 +85,8 @@ TEST_F(TaskTest, FaultsAndCancellationsTravelThroughAwaits) {
     EXPECT_TRUE(after.IsCanceled());
     EXPECT_TRUE(after.IsCompleted()) << "a cancelled task counts as completed";
 
-    Task<int> pending = TaskCompletionSource<int>().GetTask();
+    TaskCompletionSource<int> source;
+    Task<int> pending = source.GetTask();
     EXPECT_THROW(pending.Result(), std::logic_error) << "no blocking wait on the main thread";
 }
 
