@@ -11,6 +11,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/ui/RawImage.h"
 #include "frame/performance/RenderTextureManager.h"
 #include "match/presentation/CharacterSelectionController.h"
 
@@ -72,6 +73,14 @@ void BuildCharacterStage(bool loadMainCharacter) {
     selection->matchRightCharacterCamera = rightCamera;
     selection->loadingLightsContainer = lights;
     selection->setLoadingCharactersLayer = true;
+}
+
+engine::RawImage* AddVersusPicture(engine::GameObject* go, bool left) {
+    auto* picture = go->AddComponent<engine::RawImage>();
+    picture->SetTexture(std::string(left ? RenderTextureManager::LoadingPreviewLeftCharTag
+                                         : RenderTextureManager::LoadingPreviewRightCharTag),
+                        {static_cast<float>(kVersusPictureWidth), static_cast<float>(kVersusPictureHeight)});
+    return picture;
 }
 
 }  // namespace scenes

@@ -1,5 +1,10 @@
 #pragma once
 
+namespace engine {
+class RawImage;
+class GameObject;
+}  // namespace engine
+
 namespace scenes {
 
 // The size of the pictures the versus cameras take; the screens show them by their textures' names.
@@ -10,5 +15,8 @@ inline constexpr int kVersusPictureHeight = 768;
 // container and root, the two versus roots with their cameras (drawing into their own textures, only the
 // "LoadingCharacters" layer, named after the preview tags of the render-texture manager) and lights.
 void BuildCharacterStage(bool loadMainCharacter);
+
+// The picture of the left or right versus camera on `go` (a screen's character frame).
+engine::RawImage* AddVersusPicture(engine::GameObject* go, bool left);
 
 }  // namespace scenes

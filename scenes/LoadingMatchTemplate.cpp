@@ -11,6 +11,7 @@
 #include "match/ui/LoadingMatchUIPanel.h"
 #include "match/ui/LoadingMatchVSText.h"
 #include "menus/shell/MainMenuUIContainer.h"
+#include "scenes/CharacterStage.h"
 #include "scenes/SceneBuildHelpers.h"
 
 namespace scenes {
@@ -64,12 +65,12 @@ void BuildLoadingMatch(GameObject& root) {
     AddImage(left, kSide);
     panel->leftPanel = Rect(left);
     panel->leftRenderTexture = Node("LeftRenderTexture", left->transform(), {480.0f, 960.0f});
-    AddImage(panel->leftRenderTexture.Get(), kPicture);
+    AddVersusPicture(panel->leftRenderTexture.Get(), true);
     GameObject* right = Node("RightPanel", visible->transform(), {520.0f, 1100.0f}, {270.0f, 200.0f});
     AddImage(right, kSide);
     panel->rightPanel = Rect(right);
     panel->rightRenderTexture = Node("RightRenderTexture", right->transform(), {480.0f, 960.0f});
-    AddImage(panel->rightRenderTexture.Get(), kPicture);
+    AddVersusPicture(panel->rightRenderTexture.Get(), false);
     GameObject* mark = Node("QuestionMark", right->transform(), {200.0f, 200.0f});
     panel->questionMark = AddImage(mark, kPicture, "ui/button");
     AddLabel(mark->transform(), "Mark", "?", {200.0f, 200.0f}, {}, 150.0f);

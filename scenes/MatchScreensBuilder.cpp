@@ -17,6 +17,7 @@
 #include "match/ui/PauseGameButton.h"
 #include "match/ui/PauseGameUIPanel.h"
 #include "match/ui/TournamentEndGameUIPanel.h"
+#include "scenes/CharacterStage.h"
 #include "scenes/EconomyTemplates.h"
 #include "scenes/EconomyWidgets.h"
 #include "scenes/SceneBuildHelpers.h"
@@ -65,8 +66,9 @@ EndGamePlayerDetails* PlayerDetails(const char* name, engine::Transform* parent,
     details->isLeft = isLeft;
     details->winBackground = Framing("WinBackground", side->transform(), {480.0f, 860.0f}, kWin);
     details->loseBackground = Framing("LoseBackground", side->transform(), {480.0f, 860.0f}, kLose);
-    details->modelRenderTexture =
-        Framing("ModelRenderTexture", side->transform(), {440.0f, 820.0f}, kPicture);
+    GameObject* picture = Node("ModelRenderTexture", side->transform(), {440.0f, 820.0f});
+    AddVersusPicture(picture, isLeft);
+    details->modelRenderTexture = picture;
     details->winForeground = Framing("WinForeground", side->transform(), {480.0f, 40.0f}, kWin);
     details->loseForeground = Framing("LoseForeground", side->transform(), {480.0f, 40.0f}, kLose);
     return details;

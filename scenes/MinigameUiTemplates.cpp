@@ -5,9 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RawImage.h"
 #include "frame/localization/LocalizedText.h"
-#include "frame/performance/RenderTextureManager.h"
 #include "frame/ui/rewards/RankingRewardDetailsUI.h"
 #include "match/ui/EndGamePlayerDetails.h"
 #include "match/ui/PauseGameUIPanel.h"
@@ -81,9 +79,7 @@ EndGamePlayerDetails* PlayerPicture(engine::Transform* parent, float height, flo
         details->loseBackground = plate("LoseBackground", {width + 40.0f, height + 40.0f}, {}, kLoseColor);
     }
     GameObject* picture = Element("ModelRenderTexture", side->transform(), {width, height});
-    picture->AddComponent<engine::RawImage>()->SetTexture(
-        std::string(RenderTextureManager::LoadingPreviewLeftCharTag),
-        {static_cast<float>(kVersusPictureWidth), static_cast<float>(kVersusPictureHeight)});
+    AddVersusPicture(picture, true);
     details->modelRenderTexture = picture;
     if (framing) {
         const engine::Vector2 strip{width + 40.0f, 36.0f};
