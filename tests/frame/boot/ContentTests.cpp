@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/crypto/Guid.h"
+#include "engine/tasks/ThreadPool.h"
 #include "frame/boot/AssetReferenceDataHolder.h"
 #include "frame/boot/AssetReferenceLoaderUtils.h"
 #include "frame/boot/BootTestSupport.h"
@@ -194,12 +198,25 @@ TEST_F(TemplateSetTest, ADataAssetThatCannotBeLoadedOrReadGivesNothing) {
 
 TEST_F(TemplateSetTest, TwoSetsStartedTogetherLoadTheirDataAssetsOneAfterTheOther) {
     engine::AsyncSemaphore& gate = AssetReferenceLoaderUtils::loadAssetsSemaphore();
+    // Every worker held busy, so the first set's file read cannot end before the checks below (a read
+    // that ends at once lets the first set finish in its own call).
+    engine::ThreadPool& pool = engine::ThreadPool::Shared();
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<unsigned> holding{0};
+    for (unsigned i = 0; i < pool.WorkerCount(); ++i)
+        pool.Submit([released, &holding] {
+            ++holding;
+            released.wait();
+        });
+    while (holding.load() < pool.WorkerCount()) std::this_thread::yield();
     const auto first =
         AssetReferenceLoaderUtils::LoadAssetsFromDataHolder<AssetReferenceDataHolder>("sets/cards.json");
     const auto second =
         AssetReferenceLoaderUtils::LoadAssetsFromDataHolder<AssetReferenceDataHolder>("sets/other.json");
     EXPECT_EQ(gate.CurrentCount(), 0) << "the first holds the gate";
     EXPECT_EQ(gate.WaitingCount(), 1) << "the second waits for it";
+    release.set_value();
     const Set a = Finish(first);
     const Set b = Finish(second);
     ASSERT_NE(a, nullptr);
