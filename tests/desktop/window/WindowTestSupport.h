@@ -218,8 +218,9 @@ protected:
     }
 
     // The game command's start with the window: stand-in, window, first scene. The player is a returning
-    // one by default, whose start-up ends at the menu (a new one plays the intro match first).
-    void Launch(bool acceptTerms, bool returningPlayer = true) {
+    // one by default, whose start-up ends at the menu (a new one plays the intro match first). `beforeBoot`
+    // runs once the stand-in and the window exist, before the first scene.
+    void Launch(bool acceptTerms, bool returningPlayer = true, const std::function<void()>& beforeBoot = {}) {
         GameSettings settings;
         settings.headless = false;
         settings.acceptTerms = acceptTerms;
@@ -233,6 +234,7 @@ protected:
         front = engine::DesktopFrontEnd::Create(harness->runtime(), GameDesktopOptions(launcher->settings()),
                                                 &error);
         ASSERT_NE(front, nullptr) << error;
+        if (beforeBoot) beforeBoot();
         launcher->Boot();
     }
 

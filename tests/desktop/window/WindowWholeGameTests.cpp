@@ -24,28 +24,16 @@ protected:
 
     // A new player's first start, the stand-in's clock and the device's driven by the test.
     void LaunchNewPlayer(engine::DateTime at) {
-        GameSettings settings;
-        settings.headless = false;
-        settings.acceptTerms = true;
-        settings.returningPlayer = false;
-        settings.dataDir = folder / "data";
-        settings.cacheDir = folder / "cache";
-        launcher = std::make_unique<GameLauncher>(settings);
-        std::string error;
-        ASSERT_EQ(launcher->Prepare(&error), 0) << error;
-        ASSERT_NE(launcher->standinServer(), nullptr);
-        clock = std::make_shared<engine::ManualWallClock>(at);
-        launcher->standinServer()->state().SetClock([c = clock] { return c->UtcNow(); });
-        engine::WallClock::Set(clock);
-        harness = std::make_unique<engine::testing::Harness>(kFrame);
-        front = engine::DesktopFrontEnd::Create(harness->runtime(), GameDesktopOptions(launcher->settings()),
-                                                &error);
-        ASSERT_NE(front, nullptr) << error;
-        HireThePlayer(2);
-        // Only the frames before each picture are drawn: a software renderer takes tens of milliseconds a
-        // frame, and the route runs some 50 000.
-        front->SetDrawing(false);
-        launcher->Boot();
+        Launch(true, false, [this, at] {
+            ASSERT_NE(launcher->standinServer(), nullptr);
+            clock = std::make_shared<engine::ManualWallClock>(at);
+            launcher->standinServer()->state().SetClock([c = clock] { return c->UtcNow(); });
+            engine::WallClock::Set(clock);
+            HireThePlayer(2);
+            // Only the frames before each picture are drawn: a software renderer takes tens of milliseconds
+            // a frame, and the route runs some 50 000.
+            front->SetDrawing(false);
+        });
     }
 
     void Step() override { Frame(1.0f / 60.0f); }
