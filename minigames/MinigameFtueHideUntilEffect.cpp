@@ -1,14 +1,9 @@
 #include "minigames/MinigameFtueHideUntilEffect.h"
 
+#include "frame/ui/UiRefs.h"
 #include "minigames/MinigameFtueContainer.h"
 
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& container, bool shown) {
-    if (engine::GameObject* object = container.Get()) object->SetActive(shown);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void MinigameFtueHideUntilEffect::OnEnable() {
     MinigameFtueContainer::StepStartEvent.Register<&MinigameFtueHideUntilEffect::OnStepStart>(this);
@@ -21,9 +16,9 @@ void MinigameFtueHideUntilEffect::OnDisable() {
 }
 
 void MinigameFtueHideUntilEffect::OnStepStart(MinigameFtueStep started) {
-    Show(container, static_cast<int>(started) >= static_cast<int>(step));
+    ui_refs::SetActive(container, static_cast<int>(started) >= static_cast<int>(step));
 }
 
 void MinigameFtueHideUntilEffect::OnStepComplete(MinigameFtueStep completed) {
-    if (static_cast<int>(completed) > static_cast<int>(step)) Show(container, false);
+    if (static_cast<int>(completed) > static_cast<int>(step)) ui_refs::SetActive(container, false);
 }

@@ -1,14 +1,9 @@
 #include "minigames/MinigameFtueShowDuringEffect.h"
 
+#include "frame/ui/UiRefs.h"
 #include "minigames/MinigameFtueContainer.h"
 
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& container, bool shown) {
-    if (engine::GameObject* object = container.Get()) object->SetActive(shown);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void MinigameFtueShowDuringEffect::OnEnable() {
     MinigameFtueContainer::StepStartEvent.Register<&MinigameFtueShowDuringEffect::OnStepStart>(this);
@@ -21,9 +16,9 @@ void MinigameFtueShowDuringEffect::OnDisable() {
 }
 
 void MinigameFtueShowDuringEffect::OnStepStart(MinigameFtueStep started) {
-    if (started == step) Show(container, true);
+    if (started == step) ui_refs::SetActive(container, true);
 }
 
 void MinigameFtueShowDuringEffect::OnStepComplete(MinigameFtueStep completed) {
-    if (completed == step) Show(container, false);
+    if (completed == step) ui_refs::SetActive(container, false);
 }

@@ -91,8 +91,8 @@ void ActiveTournamentContainer::LoadEventDetails(TournamentManager* manager) {
     input.tournament = tournament ? &*tournament : nullptr;
     input.firstNotStarted = manager ? manager->GetFirstNotStartedTournament() : nullptr;
     headerLook = TournamentStateLooks::HeaderFor(input);
-    board_support::Show(startsInText, headerLook.startsIn);
-    board_support::Show(endsInText, headerLook.endsIn);
+    board_support::SetActive(startsInText, headerLook.startsIn);
+    board_support::SetActive(endsInText, headerLook.endsIn);
     engine::Label* timer = eventTimer.Get();
     if (!headerLook.timerTarget) {
         if (timer != nullptr) timer->SetText(std::string());
@@ -104,10 +104,10 @@ void ActiveTournamentContainer::LoadEventDetails(TournamentManager* manager) {
 
 void ActiveTournamentContainer::ShowTab(TabType tab) {
     currentTab = tab;
-    board_support::Show(leaderboardButtonActive, haveBothTabs && tab == TabType::Leaderboard);
-    board_support::Show(leaderboardButtonInactive, haveBothTabs && tab != TabType::Leaderboard);
-    board_support::Show(rewardsButtonActive, haveBothTabs && tab == TabType::Rewards);
-    board_support::Show(rewardsButtonInactive, haveBothTabs && tab != TabType::Rewards);
+    board_support::SetActive(leaderboardButtonActive, haveBothTabs && tab == TabType::Leaderboard);
+    board_support::SetActive(leaderboardButtonInactive, haveBothTabs && tab != TabType::Leaderboard);
+    board_support::SetActive(rewardsButtonActive, haveBothTabs && tab == TabType::Rewards);
+    board_support::SetActive(rewardsButtonInactive, haveBothTabs && tab != TabType::Rewards);
     if (TournamentLeaderboardUI* board = leaderboardUI.Get())
         board->gameObject()->SetActive(tab == TabType::Leaderboard);
     if (TournamentRewardUI* rewards = rewardUI.Get())

@@ -17,37 +17,37 @@ void SetNumber(const engine::Ref<engine::Label>& label, std::int64_t value) {
 }  // namespace
 
 void ActiveTournamentFooterAction::InitText(const std::optional<std::string>& text) {
-    board_support::Show(noSubContainer, true);
-    board_support::Show(withSubContainer, false);
-    board_support::Show(withTicketContainer, false);
+    board_support::SetActive(noSubContainer, true);
+    board_support::SetActive(withSubContainer, false);
+    board_support::SetActive(withTicketContainer, false);
     SetIfGiven(actionTextNoSub, text);
 }
 
 void ActiveTournamentFooterAction::InitTextWithCoins(std::int64_t fee,
                                                      const std::optional<std::string>& text) {
-    board_support::Show(withTicketContainer, false);
+    board_support::SetActive(withTicketContainer, false);
     if (fee <= 0) {
         InitText(text);
         return;
     }
     SetNumber(feeText, fee);
-    board_support::Show(noSubContainer, false);
-    board_support::Show(withSubContainer, true);
+    board_support::SetActive(noSubContainer, false);
+    board_support::SetActive(withSubContainer, true);
     SetIfGiven(actionTextWithSub, text);
 }
 
 void ActiveTournamentFooterAction::InitTextWitTicket(std::int64_t tickets,
                                                      const std::optional<std::string>& text) {
-    board_support::Show(withSubContainer, false);
+    board_support::SetActive(withSubContainer, false);
     if (tickets <= 0) {
-        board_support::Show(noSubContainer, true);
-        board_support::Show(withTicketContainer, false);
+        board_support::SetActive(noSubContainer, true);
+        board_support::SetActive(withTicketContainer, false);
         SetIfGiven(actionTextNoSub, text);
         return;
     }
     SetNumber(ticketText, tickets);
-    board_support::Show(noSubContainer, false);
-    board_support::Show(withTicketContainer, true);
+    board_support::SetActive(noSubContainer, false);
+    board_support::SetActive(withTicketContainer, true);
     SetIfGiven(actionTextWitTicket, text);
 }
 

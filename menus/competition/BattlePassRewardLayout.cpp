@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "frame/ui/UIPrefabsReferenceManager.h"
+#include "frame/ui/UiRefs.h"
 #include "frame/ui/rewards/BundleItemDetails.h"
 #include "frame/ui/rewards/IRewardDataSource.h"
 #include "frame/ui/rewards/RankingRewardDetailsUI.h"
@@ -14,13 +15,7 @@
 
 namespace Models = Online::Server::Models;
 
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(shown);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void BattlePassRewardLayout::LoadBundle(const std::string& bundleId, int xp) {
     (void)xp;  // the look shows the bundle only
@@ -41,13 +36,13 @@ void BattlePassRewardLayout::LoadBundle(const std::string& bundleId, int xp) {
 void BattlePassRewardLayout::LoadBundle(const BundleModel& bundle) {
     for (const auto* container :
          {&genericContainer, &bagContainer, &goldContainer, &gemContainer, &ticketContainer})
-        Show(*container, false);
+        ui_refs::SetActive(*container, false);
     if (bundle.items.empty()) return;
     const Models::BundleItemAmount& first = bundle.items.front();
     if (engine::Label* label = amountText.Get()) label->SetText(RewardAmountText::Of(first.amount.get()));
     switch (first.type) {
         case Models::BundleItemType::Bundle:
-            Show(bagContainer, true);
+            ui_refs::SetActive(bagContainer, true);
             if (engine::Image* icon = bagIcon.Get(); icon && bundle.details)
                 if (const UIPrefabsReferenceManager* registry = UIPrefabsReferenceManager::instance())
                     icon->SetSprite(registry->GetBagUIIcon(bundle.details->icon));
@@ -55,14 +50,14 @@ void BattlePassRewardLayout::LoadBundle(const BundleModel& bundle) {
         case Models::BundleItemType::Currency:
             if (IRewardDataSource::CurrencyDetailsOf(first.referenceId).currencyType ==
                 Models::CurrencyType::ShardCurrency) {
-                Show(genericContainer, true);
+                ui_refs::SetActive(genericContainer, true);
                 if (!SpawnShardCard(first)) ShowRarityItem(bundle);
             } else {
                 ShowCurrency(first);
             }
             break;
         case Models::BundleItemType::Rarity:
-            Show(genericContainer, true);
+            ui_refs::SetActive(genericContainer, true);
             ShowRarityItem(bundle);
             break;
         default:
@@ -72,11 +67,11 @@ void BattlePassRewardLayout::LoadBundle(const BundleModel& bundle) {
 
 void BattlePassRewardLayout::ShowCurrency(const Models::BundleItemAmount& item) {
     if (item.referenceId == "Currency_Gems")
-        Show(gemContainer, true);
+        ui_refs::SetActive(gemContainer, true);
     else if (item.referenceId == "Currency_Tournament_Ticket")
-        Show(ticketContainer, true);
+        ui_refs::SetActive(ticketContainer, true);
     else if (item.referenceId == "Currency_Gold")
-        Show(goldContainer, true);
+        ui_refs::SetActive(goldContainer, true);
 }
 
 void BattlePassRewardLayout::ShowRarityItem(const BundleModel& bundle) {

@@ -10,6 +10,7 @@
 #include "engine/math/Color.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "frame/ui/UiRefs.h"
 #include "online/models/LeaderboardRecords.h"
 
 // Helpers the competition screens share.
@@ -49,8 +50,6 @@ void ApplyDivisionLooks(const DivisionLooks& looks, std::int32_t divisionId);
 // shop is open.
 void ShowBarsUnlessRevealOrShop();
 
-inline void Show(const engine::Ref<engine::GameObject>& go, bool shown) {
-    if (engine::GameObject* object = go.Get()) object->SetActive(shown);
-}
+using ui_refs::SetActive;
 
 }  // namespace board_support

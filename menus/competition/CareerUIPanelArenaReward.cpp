@@ -9,6 +9,7 @@
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/ui/PopupFactory.h"
 #include "frame/ui/UIPrefabsReferenceManager.h"
+#include "frame/ui/UiRefs.h"
 #include "frame/ui/rewards/BaseCardUI.h"
 #include "frame/ui/rewards/IRewardsReveal.h"
 #include "meta/economy/InventoryManager.h"
@@ -24,10 +25,6 @@ using Online::Server::Models::CurrencyRewards;
 using Online::Server::Models::CurrencyType;
 
 namespace {
-
-void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
-    if (engine::GameObject* g = go.Get()) g->SetActive(shown);
-}
 
 const Online::Server::Models::BundleModel* FindBundle(const std::string& id) {
     if (id.empty()) return nullptr;
@@ -55,12 +52,12 @@ void CareerUIPanelArenaReward::LoadRewardState() {
     const bool claimed = arena && ArenaProfileExtensions::IsRewardClaimed(arena, &myReward);
     const bool locked = !claimed && (arena == nullptr || arena->maxCareerPoints < myReward.points);
     state_ = claimed ? State::Claimed : (locked ? State::Locked : State::Claimable);
-    SetShown(claimedContainer, claimed);
-    SetShown(claimedLineContainer, claimed);
-    SetShown(lockedContainer, locked);
-    SetShown(lockedLineContainer, locked);
-    SetShown(claimContainer, state_ == State::Claimable);
-    SetShown(claimLineContainer, state_ == State::Claimable);
+    ui_refs::SetActive(claimedContainer, claimed);
+    ui_refs::SetActive(claimedLineContainer, claimed);
+    ui_refs::SetActive(lockedContainer, locked);
+    ui_refs::SetActive(lockedLineContainer, locked);
+    ui_refs::SetActive(claimContainer, state_ == State::Claimable);
+    ui_refs::SetActive(claimLineContainer, state_ == State::Claimable);
     canClaim = state_ == State::Claimable && !claimRunning_;
     engine::Transform* slot = claimed  ? claimedCharOrGearSlot.Get()
                               : locked ? lockedCharOrGearSlot.Get()

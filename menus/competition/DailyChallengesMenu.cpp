@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Templates.h"
+#include "frame/ui/UiRefs.h"
 #include "menus/competition/DailyChallengesAssetsManager.h"
 #include "meta/progress/DailyChallengesManager.h"
 #include "meta/progress/FTUEManager.h"
@@ -10,10 +11,6 @@
 using Online::Server::Models::FtueStep;
 
 namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(shown);
-}
 
 bool Running(const DailyChallengesManager::DailyChallengeInstance& challenge) {
     return challenge.model && challenge.recurrentData && !challenge.recurrentData->IsCurrentInstanceExpired();
@@ -26,8 +23,8 @@ void DailyChallengesMenu::InitSubMenu() {
     tutorialDone_ = tutorial && tutorial->IsStepCompleted(FtueStep::StepDailyChallengeSingle);
     tutorialPointerPlaced_ = false;
     DestroyButtons();
-    Show(listSeparatorActive, false);
-    Show(listSeparatorUpcoming, false);
+    ui_refs::SetActive(listSeparatorActive, false);
+    ui_refs::SetActive(listSeparatorUpcoming, false);
 
     const DailyChallengesManager* daily = DailyChallengesManager::instance();
     if (daily == nullptr) return;
@@ -37,7 +34,7 @@ void DailyChallengesMenu::InitSubMenu() {
         if (!challenge || !Running(*challenge)) continue;
         if (!anyRunning) {
             anyRunning = true;
-            Show(listSeparatorActive, true);
+            ui_refs::SetActive(listSeparatorActive, true);
             if (engine::GameObject* separator = listSeparatorActive.Get())
                 separator->transform()->SetAsFirstSibling();
         }
@@ -55,7 +52,7 @@ void DailyChallengesMenu::InitSubMenu() {
             if (!challenge || !challenge->model || !challenge->recurrentData || Running(*challenge)) continue;
             if (!anyUpcoming) {
                 anyUpcoming = true;
-                Show(listSeparatorUpcoming, true);
+                ui_refs::SetActive(listSeparatorUpcoming, true);
                 if (engine::GameObject* separator = listSeparatorUpcoming.Get())
                     separator->transform()->SetAsLastSibling();
             }

@@ -18,8 +18,8 @@ void DivisionDetailsEntry::Init(const DivisionLeaderboardModel& divisionModel, b
                                 bool canShowArrow) {
     model = divisionModel;
     if (engine::Label* label = divisionName.Get()) label->SetText(board_support::Localized(model.name));
-    board_support::Show(currentContainer, isCurrent);
-    board_support::Show(arrow, canShowArrow);
+    board_support::SetActive(currentContainer, isCurrent);
+    board_support::SetActive(arrow, canShowArrow);
     if (isCurrent) {
         if (engine::Label* label = yourPosition.Get()) {
             const GameplayManagerHost* host = GameplayManagerHost::instance();

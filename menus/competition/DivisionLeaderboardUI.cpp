@@ -37,8 +37,8 @@ engine::Routine DivisionLeaderboardUI::BuildList(std::vector<DivisionLeaderboard
                                                  std::int32_t promotion, std::int32_t demotion) {
     ClearList();
     if (entries.empty()) {
-        board_support::Show(noDataContainer, true);
-        board_support::Show(defaultContainer, false);
+        board_support::SetActive(noDataContainer, true);
+        board_support::SetActive(defaultContainer, false);
         co_return;
     }
     playerRowInList.Reset();
@@ -70,6 +70,6 @@ engine::Routine DivisionLeaderboardUI::BuildList(std::vector<DivisionLeaderboard
         if (engine::RectTransform* holder = playerRowOverListRT.Get()) holder->gameObject()->SetActive(false);
     }
     if (static_cast<std::int64_t>(entries.size()) < promotion) SpawnPromoteRow();
-    board_support::Show(noDataContainer, false);
-    board_support::Show(defaultContainer, true);
+    board_support::SetActive(noDataContainer, false);
+    board_support::SetActive(defaultContainer, true);
 }

@@ -3,8 +3,8 @@
 #include "menus/competition/BoardSupport.h"
 
 void DivisionNotPromotedBehaviour::Init(bool demoted, bool rewardWaiting) {
-    board_support::Show(sameContainer, !demoted);
-    board_support::Show(demotedContainer, demoted);
+    board_support::SetActive(sameContainer, !demoted);
+    board_support::SetActive(demotedContainer, demoted);
     if (AllDivisionsBehaviour* list = allDivisionContainer.Get()) list->Init();
-    board_support::Show(rewardContainer, rewardWaiting);
+    board_support::SetActive(rewardContainer, rewardWaiting);
 }

@@ -11,5 +11,5 @@ void DivisionPromotedBehaviour::Init(std::int32_t previousDivisionId, std::int32
     if (const engine::Sprite* sprite = board_support::ByDivision(divisionIconSprites, divisionId))
         if (engine::Image* image = divisionIcon.Get()) image->SetSprite(*sprite);
     haveReward = rewardWaiting;
-    board_support::Show(reward, haveReward);
+    board_support::SetActive(reward, haveReward);
 }

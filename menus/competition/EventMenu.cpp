@@ -8,6 +8,7 @@
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/spine/TimerUtility.h"
 #include "frame/ui/PopupFactory.h"
+#include "frame/ui/UiRefs.h"
 #include "menus/competition/DailyChallengesMenu.h"
 #include "menus/competition/ManagerLoadWait.h"
 #include "menus/shell/MainMenuUIContainer.h"
@@ -25,10 +26,6 @@ using Online::Server::Models::FtueStep;
 using State = TournamentManager::EventState;
 
 namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(shown);
-}
 
 void ToLast(engine::GameObject* object) {
     if (object != nullptr) object->transform()->SetAsLastSibling();
@@ -172,10 +169,10 @@ engine::Routine EventMenu::WaitAndScroll(float value) {
 }
 
 void EventMenu::MoveToUpcoming() {
-    Show(listSeparatorUpcoming, true);
+    ui_refs::SetActive(listSeparatorUpcoming, true);
     ToLast(listSeparatorUpcoming.Get());
     if (engine::GameObject* placeholder = battleButtonPlaceholder.Get()) {
-        Show(listSeparatorActive, false);
+        ui_refs::SetActive(listSeparatorActive, false);
         ToLast(placeholder);
     }
 }
@@ -186,7 +183,7 @@ void EventMenu::ShowTournament() {
     if (row == nullptr || manager == nullptr) return;
     row->Init(tournamentSubMenu.Get(), EventTourBattleType::Tournament);
     const State state = manager->CurrentState();
-    Show(listSeparatorActive, true);
+    ui_refs::SetActive(listSeparatorActive, true);
     if (engine::GameObject* separator = listSeparatorActive.Get())
         separator->transform()->SetAsFirstSibling();
     if (state == State::StateNoTournament || state == State::StateLevelTooLow) {
@@ -200,7 +197,7 @@ void EventMenu::ShowTournament() {
         MoveToUpcoming();
         ToLast(row->gameObject());
     } else {
-        Show(listSeparatorUpcoming, false);
+        ui_refs::SetActive(listSeparatorUpcoming, false);
         if (Completed(FtueStep::StepTournamentShow) && !Completed(FtueStep::StepTournamentEventMenu) &&
             !Shown(FtueStep::StepBattlePassEventMenu))
             if (FTUEManager* tutorial = FTUEManager::instance())

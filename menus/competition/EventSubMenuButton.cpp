@@ -6,6 +6,7 @@
 #include "frame/localization/LocalizationManager.h"
 #include "frame/spine/TimerUtility.h"
 #include "frame/ui/PopupFactory.h"
+#include "frame/ui/UiRefs.h"
 #include "menus/competition/BattlePassMenu.h"
 #include "menus/competition/TournamentWidget.h"
 #include "menus/shell/MainMenuUIContainer.h"
@@ -19,10 +20,6 @@
 using State = TournamentManager::EventState;
 
 namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(shown);
-}
 
 void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
     if (engine::Label* l = label.Get()) l->SetText(text);
@@ -64,8 +61,8 @@ void EventSubMenuButton::Init(EventSubMenu* subMenu, EventTourBattleType type,
                               std::optional<std::string> challengeId) {
     eventSubMenu = subMenu;
     eventType = type;
-    Show(subtitleContainer, false);
-    Show(lockedContainer, false);
+    ui_refs::SetActive(subtitleContainer, false);
+    ui_refs::SetActive(lockedContainer, false);
     switch (type) {
         case EventTourBattleType::Tournament:
             InitTournament();
@@ -84,8 +81,8 @@ void EventSubMenuButton::Init(EventSubMenu* subMenu, EventTourBattleType type,
 }
 
 void EventSubMenuButton::SetLook(bool isActive) {
-    Show(active, isActive);
-    Show(inactive, !isActive);
+    ui_refs::SetActive(active, isActive);
+    ui_refs::SetActive(inactive, !isActive);
     if (engine::Image* back = eventBack.Get())
         back->SetColor(isActive ? activeOutlineColor : inactiveOutlineColor);
 }
@@ -100,8 +97,8 @@ void EventSubMenuButton::InitTournament() {
     const TournamentManager::Tournament* tournament = manager ? manager->CurrentTournament() : nullptr;
     const bool levelTooLow = manager && manager->CurrentState() == State::StateLevelTooLow;
     if (levelTooLow) {
-        Show(lockedContainer, true);
-        Show(subtitleContainer, true);
+        ui_refs::SetActive(lockedContainer, true);
+        ui_refs::SetActive(subtitleContainer, true);
         SetText(subtitle, ReachToUnlock(RequiredRating(
                               &Online::Server::Models::GeneralConfig::tournamentRequiredCareerRating)));
     }
@@ -145,9 +142,9 @@ void EventSubMenuButton::InitBattlePass() {
 void EventSubMenuButton::InitDailyChallenges() {
     const DailyChallengesManager* daily = DailyChallengesManager::instance();
     const bool enough = daily && daily->HasEnoughCareerRating();
-    Show(lockedContainer, !enough);
-    Show(notificationContainer, enough);
-    Show(subtitleContainer, !enough);
+    ui_refs::SetActive(lockedContainer, !enough);
+    ui_refs::SetActive(notificationContainer, enough);
+    ui_refs::SetActive(subtitleContainer, !enough);
     SetText(subtitle, enough
                           ? std::string()
                           : ReachToUnlock(RequiredRating(

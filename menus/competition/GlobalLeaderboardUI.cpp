@@ -91,8 +91,8 @@ engine::Routine GlobalLeaderboardUI::BuildList(std::vector<GenericLeaderboardEnt
     overlapOffset = 0;
     ClearList();
     if (top.empty() && aroundMe.empty()) {
-        board_support::Show(noDataContainer, true);
-        board_support::Show(defaultContainer, false);
+        board_support::SetActive(noDataContainer, true);
+        board_support::SetActive(defaultContainer, false);
         co_return;
     }
     const std::string me = board_support::LocalAccountId();
@@ -132,8 +132,8 @@ engine::Routine GlobalLeaderboardUI::BuildList(std::vector<GenericLeaderboardEnt
         LoadRow(SpawnRowOverList(local->rank), *local);
         if (engine::RectTransform* holder = playerRowOverListRT.Get()) holder->gameObject()->SetActive(false);
     }
-    board_support::Show(noDataContainer, false);
-    board_support::Show(defaultContainer, true);
+    board_support::SetActive(noDataContainer, false);
+    board_support::SetActive(defaultContainer, true);
 }
 
 engine::Routine GlobalLeaderboardUI::ScrolList(std::int64_t index) {

@@ -36,8 +36,8 @@ void LeaderboardMenu::SwitchToGlobalRanks() {
 void LeaderboardMenu::SwitchTo(bool divisions) {
     if (DivisionMenuTab* tab = divisionMenuTab.Get()) tab->gameObject()->SetActive(divisions);
     if (GlobalRankMenuTab* tab = globalRankMenuTab.Get()) tab->gameObject()->SetActive(!divisions);
-    board_support::Show(divisionTabHeaderActive, divisions);
-    board_support::Show(divisionTabHeaderInactive, !divisions);
-    board_support::Show(globalRankTabHeadeActiver, !divisions);
-    board_support::Show(globalRankTabHeaderInactive, divisions);
+    board_support::SetActive(divisionTabHeaderActive, divisions);
+    board_support::SetActive(divisionTabHeaderInactive, !divisions);
+    board_support::SetActive(globalRankTabHeadeActiver, !divisions);
+    board_support::SetActive(globalRankTabHeaderInactive, divisions);
 }

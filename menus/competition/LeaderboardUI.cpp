@@ -4,12 +4,9 @@
 
 #include "engine/core/Templates.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "frame/ui/UiRefs.h"
 
 namespace {
-
-void Show(const engine::Ref<engine::GameObject>& go, bool shown) {
-    if (engine::GameObject* object = go.Get()) object->SetActive(shown);
-}
 
 float WorldY(const engine::RectTransform& rect) {
     return rect.position().y;
@@ -74,7 +71,7 @@ void LeaderboardUI::OnEnable() {
 
 void LeaderboardUI::OnDisable() {
     ClearList();
-    Show(defaultContainer, false);
+    ui_refs::SetActive(defaultContainer, false);
     if (engine::RectTransform* holder = playerRowOverListRT.Get()) holder->gameObject()->SetActive(false);
     playerRowInList.Reset();
     localPlayerIsInLeaderboard = false;
@@ -83,14 +80,14 @@ void LeaderboardUI::OnDisable() {
 }
 
 void LeaderboardUI::ShowLoader() {
-    Show(defaultContainer, false);
+    ui_refs::SetActive(defaultContainer, false);
     if (engine::RectTransform* holder = playerRowOverListRT.Get()) holder->gameObject()->SetActive(false);
-    Show(noDataContainer, false);
-    Show(loadingContainer, true);
+    ui_refs::SetActive(noDataContainer, false);
+    ui_refs::SetActive(loadingContainer, true);
 }
 
 void LeaderboardUI::HideLoader() {
-    Show(loadingContainer, false);
+    ui_refs::SetActive(loadingContainer, false);
 }
 
 void LeaderboardUI::ClearList() {

@@ -10,6 +10,7 @@
 #include "frame/tracking/ITrackingSink.h"
 #include "frame/tracking/MissionEvents.h"
 #include "frame/ui/PopupFactory.h"
+#include "frame/ui/UiRefs.h"
 #include "frame/ui/currency/CurrencyAnimationsManager.h"
 #include "menus/competition/MissionDetailsBehaviour.h"
 #include "meta/progress/MissionManager.h"
@@ -18,10 +19,6 @@ using Missions::MissionGroup;
 using Missions::MissionRewardFilterEnum;
 
 namespace {
-
-void Show(const engine::Ref<engine::GameObject>& go, bool shown) {
-    if (engine::GameObject* object = go.Get()) object->SetActive(shown);
-}
 
 const char* XpCurrencyOf(MissionGroup group) {
     return group == MissionGroup::Group_Daily ? "daily_xp" : "weekly_xp";
@@ -100,15 +97,15 @@ std::int32_t MissionInstanceBehaviour::CurrentXp() const {
 }
 
 void MissionInstanceBehaviour::Refresh() {
-    Show(progressContainer, false);
-    Show(toClaimContainer, false);
-    Show(nonClaimedContainer, false);
-    Show(claimedContainer, false);
+    ui_refs::SetActive(progressContainer, false);
+    ui_refs::SetActive(toClaimContainer, false);
+    ui_refs::SetActive(nonClaimedContainer, false);
+    ui_refs::SetActive(claimedContainer, false);
     if (isClaimed) {
-        Show(claimedContainer, true);
+        ui_refs::SetActive(claimedContainer, true);
         return;
     }
-    Show(nonClaimedContainer, true);
+    ui_refs::SetActive(nonClaimedContainer, true);
     const std::int32_t current = CurrentXp();
     const std::int32_t maximum = MaxXp();
     if (fill_.IsRunning()) StopRoutine(fill_);
@@ -119,8 +116,8 @@ void MissionInstanceBehaviour::Refresh() {
     }
     if (engine::Label* label = xpText.Get())
         label->SetText(std::to_string(current) + " / " + std::to_string(maximum));
-    Show(progressContainer, current < maximum);
-    Show(toClaimContainer, current >= maximum);
+    ui_refs::SetActive(progressContainer, current < maximum);
+    ui_refs::SetActive(toClaimContainer, current >= maximum);
 }
 
 engine::Routine MissionInstanceBehaviour::FillTo(float target) {

@@ -52,10 +52,10 @@ void MissionMenu::LoadPages() {
 void MissionMenu::SwitchToTab(bool daily) {
     if (daily == dailyActive) return;
     dailyActive = daily;
-    board_support::Show(dailyHeaderActive, daily);
-    board_support::Show(weeklyHeaderInactive, daily);
-    board_support::Show(dailyHeaderInactive, !daily);
-    board_support::Show(weeklyHeaderActive, !daily);
+    board_support::SetActive(dailyHeaderActive, daily);
+    board_support::SetActive(weeklyHeaderInactive, daily);
+    board_support::SetActive(dailyHeaderInactive, !daily);
+    board_support::SetActive(weeklyHeaderActive, !daily);
     if (MissionDetailsBehaviour* page = dailyMissionDetails.Get()) page->gameObject()->SetActive(daily);
     if (MissionDetailsBehaviour* page = weeklyMissionDetails.Get()) page->gameObject()->SetActive(!daily);
 }

@@ -16,7 +16,7 @@ void TournamentInfoPopupBehaviour::Init(UIPanelOptionsPtr options) {
                                       static_cast<std::int64_t>(tournament.rounds.size())));
     // The name comes from the server: shown as written, never read as markup.
     if (engine::Label* label = title.Get()) label->SetText(engine::RichText::Escape(tournament.name));
-    for (const auto& section : showSections) board_support::Show(section, tournament.rounds.size() > 1);
+    for (const auto& section : showSections) board_support::SetActive(section, tournament.rounds.size() > 1);
     for (const auto& element : elements)
         if (engine::LayoutElement* e = element.Get()) e->SetPreferredHeight(-1.0f);
     if (!gameObject()->activeInHierarchy()) return;

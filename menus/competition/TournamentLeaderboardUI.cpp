@@ -35,8 +35,8 @@ engine::Routine TournamentLeaderboardUI::BuildList(std::shared_ptr<const Leaderb
                                                    std::int64_t promotable, bool finalRound) {
     ClearList();
     if (!result || result->entries.empty()) {
-        board_support::Show(noDataContainer, true);
-        board_support::Show(defaultContainer, false);
+        board_support::SetActive(noDataContainer, true);
+        board_support::SetActive(defaultContainer, false);
         co_return;
     }
     playerRowInList.Reset();
@@ -61,6 +61,6 @@ engine::Routine TournamentLeaderboardUI::BuildList(std::shared_ptr<const Leaderb
                                        &result->entries[static_cast<std::size_t>(me)], std::string());
         if (engine::RectTransform* holder = playerRowOverListRT.Get()) holder->gameObject()->SetActive(false);
     }
-    board_support::Show(noDataContainer, false);
-    board_support::Show(defaultContainer, true);
+    board_support::SetActive(noDataContainer, false);
+    board_support::SetActive(defaultContainer, true);
 }

@@ -1,19 +1,15 @@
 #include "menus/competition/TournamentNotification.h"
 
 #include "frame/spine/GlobalCallbacks.h"
+#include "frame/ui/UiRefs.h"
 #include "menus/competition/TournamentMenu.h"
 
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(shown);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void TournamentNotification::OnEnable() {
     const TournamentManager* manager = TournamentMenu::Manager();
-    Show(playMatch, manager && manager->CurrentState() == TournamentManager::EventState::StateInRound);
+    ui_refs::SetActive(playMatch,
+                       manager && manager->CurrentState() == TournamentManager::EventState::StateInRound);
     LoadDots();
     Listen(true);
 }
@@ -38,6 +34,6 @@ void TournamentNotification::Listen(bool listen) {
 void TournamentNotification::LoadDots() {
     const NotificationDotsManager* dots = NotificationDotsManager::instance();
     DotColor color = DotColor::Green;
-    Show(enterEvent,
-         triggers != NotificationTrigger::None && dots && dots->GetTriggerCount(triggers, "", color) > 0);
+    ui_refs::SetActive(enterEvent, triggers != NotificationTrigger::None && dots &&
+                                       dots->GetTriggerCount(triggers, "", color) > 0);
 }

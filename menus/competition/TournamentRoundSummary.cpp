@@ -8,9 +8,9 @@ void TournamentRoundSummary::Init(const Online::Server::Models::TournamentRound&
     if (engine::Label* label = name.Get())
         label->SetText(board_support::Localized(isFinal ? "TOURNAMENT_FINALS" : "TOURNAMENT_QUALIFYING"));
     if (engine::Label* label = duration.Get()) label->SetText(TournamentStateLooks::RoundDuration(round));
-    if (checkmark) board_support::Show(checkmarkIcon, true);
+    if (checkmark) board_support::SetActive(checkmarkIcon, true);
     if (notQualified) {
-        board_support::Show(notQualifiedTag, true);
-        board_support::Show(notQualifiedBg, true);
+        board_support::SetActive(notQualifiedTag, true);
+        board_support::SetActive(notQualifiedBg, true);
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Templates.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
+#include "frame/ui/UiRefs.h"
 
 namespace {
 
@@ -13,9 +14,7 @@ constexpr float kIdleAfterEntrance = 0.5f;
 constexpr float kBurstAfterTap = 0.5f;
 constexpr float kIdleAfterTap = 1.0f;
 
-void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
-    if (engine::GameObject* object = go.Get()) object->SetActive(active);
-}
+using ui_refs::SetActive;
 
 void DestroyChildren(engine::GameObject* parent) {
     if (parent == nullptr) return;

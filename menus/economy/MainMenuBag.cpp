@@ -6,6 +6,7 @@
 
 #include "frame/localization/LocalizationManager.h"
 #include "frame/spine/TimerUtility.h"
+#include "frame/ui/UiRefs.h"
 #include "meta/progress/FTUEManager.h"
 #include "online/IOnlineSession.h"
 
@@ -13,9 +14,7 @@ using Online::Server::Models::FtueStep;
 
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
-    if (engine::GameObject* object = go.Get()) object->SetActive(active);
-}
+using ui_refs::SetActive;
 
 std::string BagName(const Online::Server::Models::BundleDetails& details) {
     if (!details.displayNameLocalizationId.empty())

@@ -8,6 +8,7 @@
 #include "frame/localization/LocalizationManager.h"
 #include "frame/ui/BaseUIContainer.h"
 #include "frame/ui/UIPrefabsReferenceManager.h"
+#include "frame/ui/UiRefs.h"
 #include "frame/ui/currency/CurrencyAnimationsManager.h"
 #include "frame/ui/rewards/IRewardDataSource.h"
 #include "frame/ui/rewards/RewardConfigLookup.h"
@@ -24,10 +25,6 @@ using Online::Server::Models::RarityType;
 using PurchaseType = Online::Server::Models::BaseShopItemModel::PurchaseType;
 
 namespace {
-
-void Show(const engine::Ref<engine::GameObject>& go, bool shown) {
-    if (engine::GameObject* g = go.Get()) g->SetActive(shown);
-}
 
 std::string Upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -51,7 +48,7 @@ std::string ShopUIBaseItem::TagText(const std::string& tag) {
 
 void ShopUIBaseItem::LoadTag(const BaseShopItemModel& item) {
     const std::string text = TagText(item.description ? item.description->tag : std::string());
-    Show(tagContainer, !text.empty());
+    ui_refs::SetActive(tagContainer, !text.empty());
     if (engine::Label* label = tagText.Get(); label && !text.empty()) label->SetText(text);
 }
 
@@ -71,7 +68,7 @@ void ShopUIBaseItem::LoadItem(ItemPtr item, std::shared_ptr<Online::Timer> itemT
     LoadPurchaseCap(*myItem);
     if (myItem->purchaseType == PurchaseType::Iap) {
         if (engine::Button* button = buyButton.Get()) button->SetInteractable(false);
-        Show(buyButtonOverlay, true);
+        ui_refs::SetActive(buyButtonOverlay, true);
     }
 }
 
@@ -115,24 +112,24 @@ std::int32_t ShopUIBaseItem::PurchasesMade(const std::string& itemId) {
 void ShopUIBaseItem::LoadPurchaseCap(const BaseShopItemModel& item) {
     const auto* capped = dynamic_cast<const CappedShopItemModel*>(&item);
     if (capped == nullptr) {
-        Show(purchaseCapContainer, false);
+        ui_refs::SetActive(purchaseCapContainer, false);
         return;
     }
     if (capped->purchaseCap == 1) {
-        Show(singlePurchaseText, true);
+        ui_refs::SetActive(singlePurchaseText, true);
         if (engine::Label* label = purchaseCapText.Get()) label->gameObject()->SetActive(false);
     } else {
         const std::int32_t purchases = PurchasesMade(item.id);
         SetPurchaseCap(purchases, capped->purchaseCap);
-        Show(singlePurchaseText, false);
+        ui_refs::SetActive(singlePurchaseText, false);
         if (engine::Label* label = purchaseCapText.Get()) label->gameObject()->SetActive(true);
         // Never turned back on: a used-up cap stays off until the shop is rebuilt.
         if (capped->purchaseCap - purchases <= 0) {
             if (engine::Button* button = buyButton.Get()) button->SetInteractable(false);
-            Show(buyButtonOverlay, true);
+            ui_refs::SetActive(buyButtonOverlay, true);
         }
     }
-    Show(purchaseCapContainer, true);
+    ui_refs::SetActive(purchaseCapContainer, true);
 }
 
 void ShopUIBaseItem::SetPurchaseCap(std::int32_t purchased, std::int32_t cap) {

@@ -5,14 +5,13 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "frame/spine/GlobalCallbacks.h"
+#include "frame/ui/UiRefs.h"
 #include "menus/shell/BottomBarButton.h"
 #include "meta/progress/FTUEManager.h"
 
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(active);
-}
+using ui_refs::SetActive;
 
 }  // namespace
 

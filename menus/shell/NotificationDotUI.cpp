@@ -1,12 +1,11 @@
 #include "menus/shell/NotificationDotUI.h"
 
 #include "frame/spine/GlobalCallbacks.h"
+#include "frame/ui/UiRefs.h"
 
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (engine::GameObject* shown = go.Get()) shown->SetActive(on);
-}
+using ui_refs::SetActive;
 
 }  // namespace
 
