@@ -51,9 +51,13 @@ bool DesktopConsentFormKit::FormRequired() const {
 }
 
 void DesktopConsentFormKit::RequestConsentInfoUpdate(Completion onUpdated) {
+    // An answer the player gave stays until the player changes it, whatever the region says now: a refusal
+    // given where no form is required must not turn back into "not required" at the next launch.
     ConsentStatus status = ConsentStatus::NotRequired;
-    if (FormRequired())
-        status = engine::Preferences::HasKey(AnswerKey) ? ConsentStatus::Obtained : ConsentStatus::Required;
+    if (engine::Preferences::HasKey(AnswerKey))
+        status = ConsentStatus::Obtained;
+    else if (FormRequired())
+        status = ConsentStatus::Required;
     engine::Preferences::SetInt(StatusKey, static_cast<int>(status));
     KitEventLog::Record("consent", "RequestConsentInfoUpdate",
                         {{"region", engine::Device::Region()}, {"status", StatusName(status)}});
