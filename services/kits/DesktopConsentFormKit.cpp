@@ -1,5 +1,6 @@
 #include "services/kits/DesktopConsentFormKit.h"
 
+#include <memory>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -97,6 +98,23 @@ void DesktopConsentFormKit::ShowPrivacyOptionsForm(Completion onDismissed) {
 }
 
 bool DesktopConsentFormKit::ShowForm(const char* call, Completion onDismissed) {
+    // The form speaks the game's texts: until they are loaded it would ask in raw text ids, and a player
+    // cannot answer what they cannot read. It waits for them (a frame at start-up), counted as on screen.
+    LocalizationManager* texts = LocalizationManager::instance();
+    if (texts != nullptr && !texts->localizationManagerLoaded()) {
+        *formShowing_ = true;
+        const engine::Ref<LocalizationManager> waitedOn(texts);
+        auto pending = std::make_shared<Completion>(std::move(onDismissed));
+        const void* key = pending.get();
+        texts->OnLocalizationLoaded.Register(EmptyVoidDelegate::Callback::Keyed(
+            key, [this, call, pending, key, waitedOn, alive = std::weak_ptr<bool>(formShowing_)] {
+                if (LocalizationManager* loaded = waitedOn.Get())
+                    loaded->OnLocalizationLoaded.Unregister(EmptyVoidDelegate::Callback::Keyed(key, [] {}));
+                if (alive.expired() || !*pending) return;  // the kit was replaced meanwhile
+                ShowForm(call, std::exchange(*pending, nullptr));
+            }));
+        return true;
+    }
     PopupFactory* factory = PopupFactory::instance();
     if (factory == nullptr) {
         KitEventLog::Record("consent", call, {{"shown", false}, {"error", "no popup factory"}});

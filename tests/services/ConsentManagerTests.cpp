@@ -9,6 +9,7 @@
 #include "engine/core/Templates.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Button.h"
+#include "frame/localization/LocalizationManager.h"
 #include "frame/ui/GenericPopupBehavior.h"
 #include "frame/ui/PopupFactory.h"
 #include "scenes/UiTemplates.h"
@@ -283,6 +284,24 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"ScriptedRefusal", "US", KitSettings::ConsentRequirement::Yes, false,
                                std::nullopt, ConsentStatus::Obtained, false}),
     [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DesktopConsentTest, AFormAskedBeforeTheTextsAreLoadedWaitsForThemAndAsksInWords) {
+    // The terms were accepted in an earlier run: the checks start on the very first frame.
+    Make<LocalizationManager>("LocalizationManager");
+    KitSettings settings;
+    settings.consentRequired = KitSettings::ConsentRequirement::Yes;
+    UseDesktopKit(settings);
+    ConsentManager* consent = MakeConsent();
+    EXPECT_TRUE(Forms().empty()) << "not before the texts";
+    EXPECT_TRUE(consent->IsWaitingForPlayer());
+    Frames(3);
+    ASSERT_EQ(Forms().size(), 1u);
+    GenericPopupBehavior* form = Forms().front();
+    EXPECT_EQ(form->titleRef->text(), LocalizationManager::Text("STRING_CONSENT_TITLE"));
+    EXPECT_EQ(form->noTextRef->text(), LocalizationManager::Text("STRING_CONSENT_REFUSE"));
+    for (const engine::Label* label : {form->titleRef.Get(), form->description.Get(), form->yesTextRef.Get()})
+        EXPECT_EQ(label->text().find('['), std::string::npos) << label->text();
+}
 
 // A stored answer, given on the first form or later on the privacy-options form, by region and setting.
 struct StoredAnswerCase {
