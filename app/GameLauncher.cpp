@@ -8,6 +8,7 @@
 
 #include "app/ScriptedPlayer.h"
 #include "app/ShutdownDrain.h"
+#include "app/eye/TableTextMeasurer.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,7 @@
 #include "engine/platform/Folders.h"
 #include "engine/platform/Preferences.h"
 #include "engine/text/CompositeFormat.h"
+#include "engine/ui/TextMetrics.h"
 #include "frame/boot/RebootManager.h"
 #include "frame/spine/ContentPaths.h"
 #include "match/model/MatchRandom.h"
@@ -158,6 +160,14 @@ void GameLauncher::Boot() {
     started_ = Clock::now();
     lastFrame_ = started_;
     engine::SceneManager::LoadSceneAsync(scenes::kFirstScene);
+    if (settings_.screenAudit) {
+        // Headless text is laid out with the window font's metrics, so the audit measures what a player
+        // would read (the window installs the font itself).
+        if (settings_.headless)
+            if (auto metrics = TableTextMeasurer::LoadShipped()) engine::TextMetrics::SetMeasurer(metrics);
+        screenWatch_ = std::make_unique<ScreenWatch>(ScreenAudit(SpriteCatalogue::LoadShipped()));
+        engine::Log::Info("Screen audit on");
+    }
     if (settings_.autoplay) {
         MatchRandom::SetSeedSource(std::make_shared<engine::RandomSource>(settings_.autoplaySeed));
         engine::GameObject* autoplay = engine::GameObject::Create("Autoplay");
@@ -181,6 +191,7 @@ bool GameLauncher::AtMenu() const {
 
 void GameLauncher::AfterFrame() {
     lastFrame_ = Clock::now();
+    if (screenWatch_) screenWatch_->AfterFrame();
     if (reachedMenu_) {
         ++framesAtMenu_;
         return;
@@ -214,6 +225,7 @@ void GameLauncher::Finish(engine::Runtime& runtime, int framesRun, const char* f
         rates += engine::Format(", menu {0:F1} fps over {1} frames", menuFramesPerSecond(), framesAtMenu_);
     engine::Log::Info("Ran " + std::to_string(framesRun) + " frames " + frontEnd + " (" + rates +
                       "); exiting");
+    if (screenWatch_) engine::Log::Info(screenWatch_->Summary());
     if (!engine::Preferences::Save()) engine::Log::Warning("The preferences could not be saved");
     // Replies still on the way (a fire-and-forget analytics call, say) land before the engine and its
     // objects go, so no request is left half-done; bounded, so a stuck exchange cannot hold the exit: past

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/GameSettings.h"
+#include "app/eye/ScreenWatch.h"
 #include "engine/core/Runtime.h"
 
 namespace standin {
@@ -29,14 +30,20 @@ public:
     int Prepare(std::string* error);
     // With the engine running: registers the scenes and starts loading the first one.
     void Boot();
-    // After every frame: notes the arrival at the menu (logged once) and the frame times.
+    // After every frame: notes the arrival at the menu (logged once) and the frame times, and lets the screen
+    // audit look (--screen-audit).
     void AfterFrame();
-    // Preferences saved, in-flight work given a bounded number of frames to land.
+    // Preferences saved, in-flight work given a bounded number of frames to land; the screen audit's count
+    // logged.
     void Finish(engine::Runtime& runtime, int framesRun, const char* frontEnd);
 
     // The menu scene is active, the first scene gone and no reboot runs.
     bool AtMenu() const;
     bool reachedMenu() const { return reachedMenu_; }
+    // A run that exits on the menu may go: the menu is reached and, with the screen audit on, audited.
+    bool DoneAtMenu() const { return reachedMenu_ && (!screenWatch_ || screenWatch_->CurrentScreenAudited()); }
+    // The screen audit of the run, or null without --screen-audit.
+    const ScreenWatch* screenWatch() const { return screenWatch_.get(); }
     int framesAtMenu() const { return framesAtMenu_; }
     const GameSettings& settings() const { return settings_; }
     // The in-process stand-in, or null when a backend was named.
@@ -52,6 +59,7 @@ private:
 
     GameSettings settings_;
     std::unique_ptr<standin::Server> standin_;
+    std::unique_ptr<ScreenWatch> screenWatch_;
     Clock::time_point started_;
     Clock::time_point menuAt_;
     Clock::time_point lastFrame_;

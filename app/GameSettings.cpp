@@ -150,6 +150,10 @@ std::string GameSettings::HelpText() {
            "                      frame (env FREEKICK_AUTOPLAY=1)\n"
            "  --autoplay-seed N   the seed of the scripted player and of its matches (default 1; env\n"
            "                      FREEKICK_AUTOPLAY_SEED)\n"
+           "  --screen-audit      audit every screen a player sees once it has settled (texts, fit, reach,\n"
+           "                      overlaps, the world a screen needs, sprites, empty sections); each finding is\n"
+           "                      logged as a line \"Screen audit: ...\", their count at exit (env\n"
+           "                      FREEKICK_SCREEN_AUDIT=1)\n"
            "  --accept-terms      accept the terms box, as the player would (env FREEKICK_ACCEPT_TERMS=1)\n"
            "  --consent-required auto|yes|no\n"
            "                      whether the consent form is asked: by the device region (auto, the "
@@ -219,6 +223,7 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
     s.kits.analyticsApiKey = Env("FREEKICK_ANALYTICS_API_KEY");
     s.headless = Env("FREEKICK_WINDOW") != "1";
     s.autoplay = Env("FREEKICK_AUTOPLAY") == "1";
+    s.screenAudit = Env("FREEKICK_SCREEN_AUDIT") == "1";
     std::string autoplaySeed = Env("FREEKICK_AUTOPLAY_SEED");
 
     auto fail = [&](const std::string& reason) -> std::optional<GameSettings> {
@@ -319,6 +324,8 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
             s.returningPlayer = true;
         } else if (arg == "--autoplay") {
             s.autoplay = true;
+        } else if (arg == "--screen-audit") {
+            s.screenAudit = true;
         } else {
             return fail("unknown argument '" + arg + "' (see --help)");
         }
