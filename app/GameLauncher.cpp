@@ -134,6 +134,13 @@ int GameLauncher::Prepare(std::string* error) {
             *error = "cannot make the folder " + folder;
             return 2;
         }
+    if (!settings_.screenAuditAllowList.empty()) {
+        allowList_ = AllowList::Load(settings_.screenAuditAllowList, error);
+        if (!allowList_) {
+            *error = "the screen audit's allow-list does not read: " + *error;
+            return 2;
+        }
+    }
     if (!settings_.logFile.empty() && !engine::Log::SetFile(settings_.logFile)) {
         *error = "cannot write the log file " + settings_.logFile;
         return 2;
@@ -165,7 +172,8 @@ void GameLauncher::Boot() {
         // would read (the window installs the font itself).
         if (settings_.headless)
             if (auto metrics = TableTextMeasurer::LoadShipped()) engine::TextMetrics::SetMeasurer(metrics);
-        screenWatch_ = std::make_unique<ScreenWatch>(ScreenAudit(SpriteCatalogue::LoadShipped()));
+        screenWatch_ =
+            std::make_unique<ScreenWatch>(ScreenAudit(SpriteCatalogue::LoadShipped()), std::move(allowList_));
         engine::Log::Info("Screen audit on");
     }
     if (settings_.autoplay) {
@@ -225,7 +233,11 @@ void GameLauncher::Finish(engine::Runtime& runtime, int framesRun, const char* f
         rates += engine::Format(", menu {0:F1} fps over {1} frames", menuFramesPerSecond(), framesAtMenu_);
     engine::Log::Info("Ran " + std::to_string(framesRun) + " frames " + frontEnd + " (" + rates +
                       "); exiting");
-    if (screenWatch_) engine::Log::Info(screenWatch_->Summary());
+    if (screenWatch_) {
+        engine::Log::Info(screenWatch_->Summary());
+        for (const std::string& stale : screenWatch_->StaleLines())
+            engine::Log::Info("Screen audit: allow-list " + stale);
+    }
     if (!engine::Preferences::Save()) engine::Log::Warning("The preferences could not be saved");
     // Replies still on the way (a fire-and-forget analytics call, say) land before the engine and its
     // objects go, so no request is left half-done; bounded, so a stuck exchange cannot hold the exit: past

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/GameSettings.h"
@@ -25,8 +26,8 @@ public:
     GameLauncher& operator=(const GameLauncher&) = delete;
 
     // Before the engine is made. 0 when the game can start; otherwise the exit code, with the reason in
-    // *error: 2 for a setting that cannot be used (a folder or log file that cannot be written), 1 when the
-    // stand-in does not start.
+    // *error: 2 for a setting that cannot be used (a folder or log file that cannot be written, an allow-list
+    // that does not read), 1 when the stand-in does not start.
     int Prepare(std::string* error);
     // With the engine running: registers the scenes and starts loading the first one.
     void Boot();
@@ -41,7 +42,9 @@ public:
     bool AtMenu() const;
     bool reachedMenu() const { return reachedMenu_; }
     // A run that exits on the menu may go: the menu is reached and, with the screen audit on, audited.
-    bool DoneAtMenu() const { return reachedMenu_ && (!screenWatch_ || screenWatch_->CurrentScreenAudited()); }
+    bool DoneAtMenu() const {
+        return reachedMenu_ && (!screenWatch_ || screenWatch_->CurrentScreenAudited());
+    }
     // The screen audit of the run, or null without --screen-audit.
     const ScreenWatch* screenWatch() const { return screenWatch_.get(); }
     int framesAtMenu() const { return framesAtMenu_; }
@@ -59,6 +62,7 @@ private:
 
     GameSettings settings_;
     std::unique_ptr<standin::Server> standin_;
+    std::optional<AllowList> allowList_;
     std::unique_ptr<ScreenWatch> screenWatch_;
     Clock::time_point started_;
     Clock::time_point menuAt_;

@@ -38,6 +38,7 @@ struct GameSettings {
     // The screen audit runs after every screen change and logs what a player would see wrong (the findings
     // and their count at the end).
     bool screenAudit = false;
+    std::string screenAuditAllowList;  // the known faults' file; the summary counts the others
     // The outside services' kits: consent, conversion data, keys and ids.
     KitSettings kits;
 

@@ -50,7 +50,8 @@ const Color kButton{0.16f, 0.45f, 0.9f, 1.0f};
 GameObject* Box(const std::string& name, engine::Transform* parent, Vector2 size, Vector2 position,
                 Color color, const char* sprite = "ui/button") {
     GameObject* go = Node(name, parent, size, position);
-    AddImage(go, color, sprite)->SetRaycastTarget(false);
+    // Without a sprite: a plain shape (the rewards' connecting lines).
+    (sprite ? AddImage(go, color, sprite) : build::AddPlainImage(go, color))->SetRaycastTarget(false);
     return go;
 }
 

@@ -111,8 +111,8 @@ engine::Transform* GoalCentre(const GatesController* gates) {
 // The world a player must see in each phase: the intro's pans show the player with the ball, the opponent,
 // and the keeper in his goal; the player's turn shows the kicker, the ball, the keeper and the goal; the
 // opponent's turn (the keeper's view) the opponent, the ball and the goal.
-void DeclareMatchSights(const CameraController* cameras, GameObject* player, GameObject* bot, GameObject* keeper,
-                        GameObject* ball, GameObject* goal) {
+void DeclareMatchSights(const CameraController* cameras, GameObject* player, GameObject* bot,
+                        GameObject* keeper, GameObject* ball, GameObject* goal) {
     if (cameras == nullptr) return;
     struct Sight {
         engine::VirtualCamera* phase;
@@ -120,12 +120,18 @@ void DeclareMatchSights(const CameraController* cameras, GameObject* player, Gam
         GameObject* object;
     };
     const Sight sights[] = {
-        {cameras->userPanCamera.Get(), "kicker", player},    {cameras->userPanCamera.Get(), "ball", ball},
-        {cameras->opponentPanCamera.Get(), "opponent", bot}, {cameras->goalKeeperPanCamera.Get(), "keeper", keeper},
-        {cameras->goalKeeperPanCamera.Get(), "goal", goal},  {cameras->userCamera.Get(), "kicker", player},
-        {cameras->userCamera.Get(), "ball", ball},           {cameras->userCamera.Get(), "keeper", keeper},
-        {cameras->userCamera.Get(), "goal", goal},           {cameras->opponentCamera.Get(), "opponent", bot},
-        {cameras->opponentCamera.Get(), "ball", ball},       {cameras->opponentCamera.Get(), "goal", goal},
+        {cameras->userPanCamera.Get(), "kicker", player},
+        {cameras->userPanCamera.Get(), "ball", ball},
+        {cameras->opponentPanCamera.Get(), "opponent", bot},
+        {cameras->goalKeeperPanCamera.Get(), "keeper", keeper},
+        {cameras->goalKeeperPanCamera.Get(), "goal", goal},
+        {cameras->userCamera.Get(), "kicker", player},
+        {cameras->userCamera.Get(), "ball", ball},
+        {cameras->userCamera.Get(), "keeper", keeper},
+        {cameras->userCamera.Get(), "goal", goal},
+        {cameras->opponentCamera.Get(), "opponent", bot},
+        {cameras->opponentCamera.Get(), "ball", ball},
+        {cameras->opponentCamera.Get(), "goal", goal},
     };
     for (const Sight& sight : sights) ScreenDeclarations::MustSee(sight.phase, sight.what, sight.object);
 }
@@ -211,8 +217,9 @@ void BuildGameScene() {
             .value_or(MatchCameraRigBuilder::Data{}),
         camera, GoalCentre(gates), panel ? panel->canvas.Get() : nullptr,
         panel && panel->container ? panel->container->transform() : canvas, config, intro);
-    DeclareMatchSights(rig.cameras, player->gameObject(), bot->gameObject(), keeper ? keeper->gameObject() : nullptr,
-                       ball ? ball->gameObject() : nullptr, gates ? gates->gameObject() : nullptr);
+    DeclareMatchSights(rig.cameras, player->gameObject(), bot->gameObject(),
+                       keeper ? keeper->gameObject() : nullptr, ball ? ball->gameObject() : nullptr,
+                       gates ? gates->gameObject() : nullptr);
     PreciseIndicator* marker = rig.marker;
     ShotPowerWorldIndicator* power = rig.speed;
 

@@ -178,7 +178,8 @@ MainMenuUIContainer* BuildMenuScene() {
         return panel ? panel->container.Get() : nullptr;
     };
     for (const engine::Ref<BaseUIPanel>& screen :
-         {container->mainMenuBagsPanel, container->characterMenuMainPanel, container->characterMenuCharacterPanel})
+         {container->mainMenuBagsPanel, container->characterMenuMainPanel,
+          container->characterMenuCharacterPanel})
         ScreenDeclarations::MustSee(whileOpen(screen), "character", stage.character);
     ScreenDeclarations::MustSee(whileOpen(container->bagRewardsPopup), "bag", stage.bag);
     GameObject::Create("MenuNotifier")->AddComponent<NotifyEnterMainMenu>();

@@ -46,15 +46,6 @@ constexpr float kEdgeShare = 0.4f;
 // A layer of the content that is its backdrop covers this share of the tile.
 constexpr float kBackdropShare = 0.8f;
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.xMin(), b.xMin());
-    const float y0 = std::max(a.yMin(), b.yMin());
-    const float x1 = std::min(a.xMax(), b.xMax());
-    const float y1 = std::min(a.yMax(), b.yMax());
-    if (x1 <= x0 || y1 <= y0) return Rect(x0, y0, 0.0f, 0.0f);
-    return Rect::MinMaxRect(x0, y0, x1, y1);
-}
-
 bool Inside(const Rect& inner, const Rect& outer, float slack) {
     return inner.xMin() >= outer.xMin() - slack && inner.yMin() >= outer.yMin() - slack &&
            inner.xMax() <= outer.xMax() + slack && inner.yMax() <= outer.yMax() + slack;
@@ -73,6 +64,16 @@ std::string Quote(std::string text) {
         if (c == '\n' || c == '\r' || c == '\t') c = ' ';
     if (text.size() > 60) text = text.substr(0, 57) + "...";
     return "\"" + text + "\"";
+}
+
+// Letters, none of them lower case ("COMPLETION REWARD", "100 GEMS").
+bool IsCaption(std::string_view text) {
+    bool letters = false;
+    for (char c : text) {
+        if (c >= 'a' && c <= 'z') return false;
+        letters = letters || (c >= 'A' && c <= 'Z');
+    }
+    return letters;
 }
 
 // Scene data names an icon's image after it ("Icon", "BagIcon").
@@ -216,7 +217,8 @@ void ScreenAudit::CheckTextFit(const std::string& screen, const UiSnapshot& ui,
                     ", its rectangle is " + Px(local.width) + "x" + Px(local.height));
             continue;
         }
-        if (item.LeavesScreen(Intersect(TextBox(*label, item.box), item.clip), ui.screen(), kEdgeSlack))
+        if (item.LeavesScreen(UiSnapshot::Intersect(TextBox(*label, item.box), item.clip), ui.screen(),
+                              kEdgeSlack))
             Add(out, screen, item.object, FindingKind::TextFit,
                 Quote(label->visibleText()) + " runs off the screen");
     }
@@ -302,7 +304,7 @@ Reach ReachOf(const engine::Selectable& control, const UiSnapshot& ui) {
     const engine::Transform* parent = go->transform()->parent();
     if (firstOrder < 0 && parent != nullptr) firstOrder = firstDrawn(parent->gameObject(), true);
     if (firstOrder < 0) return {R::NotDrawn, "nothing of it is drawn"};
-    const Rect probe = Intersect(box, ui.screen());
+    const Rect probe = UiSnapshot::Intersect(box, ui.screen());
     bool partlySeen = false;
     if (probe.width > 0.0f && probe.height > 0.0f) {
         const float ix = std::min(2.0f, probe.width / 4.0f), iy = std::min(2.0f, probe.height / 4.0f);
@@ -334,8 +336,9 @@ Reach ReachOf(const engine::Selectable& control, const UiSnapshot& ui) {
     if (top == nullptr) return {R::NoTarget, "a tap at its centre reaches nothing"};
     if (IsUnder(top, go)) {
         Reach reach;
-        reach.partlyUnder =
-            PartlyUnder(go, Intersect(Intersect(box, own ? own->clip : ui.screen()), ui.screen()), ui);
+        reach.partlyUnder = PartlyUnder(
+            go, UiSnapshot::Intersect(UiSnapshot::Intersect(box, own ? own->clip : ui.screen()), ui.screen()),
+            ui);
         return reach;
     }
     const UiItem* cover = ui.Find(top);
@@ -429,7 +432,7 @@ void ScreenAudit::CheckLabelOverlap(const std::string& screen, const UiSnapshot&
     std::vector<Seen> labels;
     for (const UiItem& item : ui.items())
         if (const engine::Label* label = AsLabel(item); label && item.seen()) {
-            const Rect text = Intersect(TextBox(*label, item.box), item.shown);
+            const Rect text = UiSnapshot::Intersect(TextBox(*label, item.box), item.shown);
             if (text.width > 0.0f && text.height > 0.0f) labels.push_back({&item, label, text});
         }
     const auto declared = [](const engine::GameObject* a, const engine::GameObject* b) {
@@ -445,7 +448,7 @@ void ScreenAudit::CheckLabelOverlap(const std::string& screen, const UiSnapshot&
             const engine::GameObject* a = lower.item->object;
             const engine::GameObject* b = upper.item->object;
             if (a->transform()->parent() == b->transform()->parent()) continue;
-            const Rect both = Intersect(lower.text, upper.text);
+            const Rect both = UiSnapshot::Intersect(lower.text, upper.text);
             if (both.width < kOverlapPixels || both.height < kOverlapPixels) continue;
             const float smaller =
                 std::min(lower.text.width * lower.text.height, upper.text.width * upper.text.height);
@@ -600,12 +603,12 @@ void ScreenAudit::CheckEmptyContent(const std::string& screen, const UiSnapshot&
         for (const UiItem& item : ui.items()) {
             if (item.order <= tile.order || !item.seen() || !IsUnder(item.object, tile.object)) continue;
             const engine::Label* label = AsLabel(item);
-            const Rect shown = Intersect(label ? TextBox(*label, item.box) : item.shown, box);
+            const Rect shown = UiSnapshot::Intersect(label ? TextBox(*label, item.box) : item.shown, box);
             if (!label && shown.width * shown.height >= kBackdropShare * box.width * box.height) continue;
             if (shown.height > 0.0f) parts.push_back({shown, label});
         }
-        // A heading is the topmost text, in the top part of the tile; a price the lowest, in the bottom
-        // part.
+        // A heading is the topmost text, a caption in the top part of the tile; a price (or a name) the
+        // lowest text, in the bottom part.
         const Part* heading = nullptr;
         const Part* price = nullptr;
         for (const Part& part : parts) {
@@ -623,7 +626,8 @@ void ScreenAudit::CheckEmptyContent(const std::string& screen, const UiSnapshot&
         };
         std::string what;
         float band = 0.0f;
-        if (heading->box.center().y >= box.yMax() - edge) {
+        // Headings are captions (upper case); a sentence at the top is a message, whole in itself.
+        if (heading->box.center().y >= box.yMax() - edge && IsCaption(heading->label->visibleText())) {
             band = emptyBand(box.yMin(), heading->box.yMin());
             what = "heading";
         }

@@ -37,7 +37,8 @@ class Selectable;
 //                  pictures no camera draws or file holds; inline sprites whose index the table's inline
 //                  list lacks, that have no meaning, or that draw another icon than their meaning's
 //   empty-content  a tile or section (an object with its own backdrop, holding a label) with an empty band
-//                  over half its height: a heading or price with nothing under it
+//                  over half its height under its heading (an upper-case caption at the top) or above its
+//                  bottom text (a price, a name): a heading or price with nothing under it
 // "Seen" is drawn with alpha, on the screen, not clipped away and not under an opaque image drawn later.
 // A fault is reported once per object and kind, on the object (the later-drawn label of an overlapping pair).
 class ScreenAudit {

@@ -1,5 +1,6 @@
 #include "app/eye/ScreenWatch.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -17,6 +18,9 @@
 #include "frame/ui/ScreenDeclarations.h"
 
 namespace {
+
+// How long a screen that takes no taps must stay so before it is audited (and its block reported).
+constexpr double kBlockedSettleSeconds = 3.0;
 
 bool IsBar(UIPanel panel) {
     return panel == UIPanel::TopBar || panel == UIPanel::BottomBar || panel == UIPanel::BelowTopBar;
@@ -60,6 +64,16 @@ int HitTestsOff(const engine::GameObject* canvas) {
     return off;
 }
 
+// A root canvas takes no taps now.
+bool RootHitTestOff() {
+    if (const engine::UiSystem* ui = engine::UiSystem::Current())
+        for (const engine::Canvas* canvas : ui->RootCanvasesInOrder())
+            if (const auto* raycaster = canvas->gameObject()->GetComponent<engine::GraphicRaycaster>();
+                raycaster && !raycaster->enabled())
+                return true;
+    return false;
+}
+
 // The cameras filming and whether they are blending to another one.
 std::string CamerasFilming() {
     std::string filming;
@@ -82,8 +96,12 @@ std::string PhasesUp() {
 
 }  // namespace
 
-ScreenWatch::ScreenWatch(ScreenAudit audit, int settleFrames, float settleSeconds)
-    : audit_(std::move(audit)), settleFrames_(settleFrames), settleSeconds_(settleSeconds) {}
+ScreenWatch::ScreenWatch(ScreenAudit audit, std::optional<AllowList> allowList, int settleFrames,
+                         float settleSeconds)
+    : audit_(std::move(audit)),
+      allowList_(std::move(allowList)),
+      settleFrames_(settleFrames),
+      settleSeconds_(settleSeconds) {}
 
 std::string ScreenWatch::CurrentScreen() {
     // The scene of the screens (a match's, not its arena's, which is the active one).
@@ -132,14 +150,22 @@ void ScreenWatch::AfterFrame() {
         return;
     }
     ++stableFrames_;
-    if (audited_ || stableFrames_ < settleFrames_ || now - stableSince_ < settleSeconds_) return;
+    // A screen that takes no taps (an input block while it loads or scrolls) gets longer: only a block a
+    // player waits through is a fault.
+    const double settle =
+        RootHitTestOff() ? std::max<double>(settleSeconds_, kBlockedSettleSeconds) : settleSeconds_;
+    if (audited_ || stableFrames_ < settleFrames_ || now - stableSince_ < settle) return;
     audited_ = true;
     ++audits_;
-    for (Finding& finding : audit_.Run(CurrentScreen())) {
+    const std::string screen = CurrentScreen();
+    screens_.insert(screen);
+    for (Finding& finding : audit_.Run(screen)) {
         bool known = false;
         for (const Finding& seen : findings_) known = known || seen.SameFault(finding);
         if (known) continue;
-        engine::Log::Info("Screen audit: " + finding.Line());
+        const bool allowed = allowList_ && !allowList_->Sort({finding}).allowed.empty();
+        if (!allowed) ++fresh_;
+        engine::Log::Info("Screen audit: " + finding.Line() + (allowed ? " (allowed)" : ""));
         findings_.push_back(std::move(finding));
     }
 }
@@ -154,5 +180,11 @@ std::string ScreenWatch::Summary() const {
             kinds += (kinds.empty() ? "" : ", ") + std::string(FindingKindName(kind)) + " " +
                      std::to_string(counts[kind]);
     if (!kinds.empty()) line += " (" + kinds + ")";
-    return line + " in " + std::to_string(audits_) + " screens";
+    line += " in " + std::to_string(audits_) + " screens";
+    if (allowList_) line += ", " + std::to_string(fresh_) + " not on the allow-list";
+    return line;
+}
+
+std::vector<std::string> ScreenWatch::StaleLines() const {
+    return allowList_ ? allowList_->Stale(screens_) : std::vector<std::string>{};
 }

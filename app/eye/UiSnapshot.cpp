@@ -23,15 +23,8 @@ constexpr float kSeenAlpha = 0.02f;
 constexpr float kOpaqueAlpha = 0.95f;
 // A screen layer covers at least this share of the screen's width and height.
 constexpr float kLayerShare = 0.9f;
-
-Rect Intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.xMin(), b.xMin());
-    const float y0 = std::max(a.yMin(), b.yMin());
-    const float x1 = std::min(a.xMax(), b.xMax());
-    const float y1 = std::min(a.yMax(), b.yMax());
-    if (x1 <= x0 || y1 <= y0) return Rect(x0, y0, 0.0f, 0.0f);
-    return Rect::MinMaxRect(x0, y0, x1, y1);
-}
+// The clip of what no mask is above.
+constexpr Rect kUnclipped = Rect::MinMaxRect(-1e9f, -1e9f, 1e9f, 1e9f);
 
 bool HasText(const engine::Label& label) {
     for (char c : label.visibleText())
@@ -52,7 +45,7 @@ public:
 
     void WalkRoot(engine::Canvas* canvas) {
         ++rank_;
-        Walk(canvas->gameObject(), canvas->sortingOrder(), rank_, screen_, {}, true);
+        Walk(canvas->gameObject(), canvas->sortingOrder(), rank_, kUnclipped, {}, true);
     }
 
     std::vector<Drawn> drawn;
@@ -92,7 +85,7 @@ private:
             item.graphic = g;
             item.box = box;
             item.clip = clip;
-            item.shown = Intersect(Intersect(box, clip), screen_);
+            item.shown = UiSnapshot::Intersect(UiSnapshot::Intersect(box, clip), screen_);
             item.alpha = g->effectiveAlpha();
             item.scrollsX = scrolls.x;
             item.scrollsY = scrolls.y;
@@ -122,7 +115,7 @@ private:
                     inner = Rect::MinMaxRect(box.xMin() + pad.x, box.yMin() + pad.y, box.xMax() - pad.z,
                                              box.yMax() - pad.w);
                 }
-                clip = Intersect(clip, inner);
+                clip = UiSnapshot::Intersect(clip, inner);
             }
         }
         for (engine::Transform* child : go->transform()->children())
@@ -140,6 +133,15 @@ bool IsUnder(const engine::GameObject* object, const engine::GameObject* ancesto
 }
 
 }  // namespace
+
+Rect UiSnapshot::Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.xMin(), b.xMin());
+    const float y0 = std::max(a.yMin(), b.yMin());
+    const float x1 = std::min(a.xMax(), b.xMax());
+    const float y1 = std::min(a.yMax(), b.yMax());
+    if (x1 <= x0 || y1 <= y0) return Rect(x0, y0, 0.0f, 0.0f);
+    return Rect::MinMaxRect(x0, y0, x1, y1);
+}
 
 Rect UiSnapshot::ScreenBox(const engine::GameObject* object) {
     auto* rect = dynamic_cast<engine::RectTransform*>(object->transform());

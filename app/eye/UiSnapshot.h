@@ -15,7 +15,7 @@ struct UiItem {
     engine::GameObject* object = nullptr;
     engine::Graphic* graphic = nullptr;
     engine::Rect box;     // its rectangle on the screen (pixels from the bottom-left corner)
-    engine::Rect clip;    // what the masks above it leave of the screen
+    engine::Rect clip;    // what the masks above it leave (everything without one)
     engine::Rect shown;   // the part of box inside clip and the screen; empty when nothing of it shows
     float alpha = 0.0f;   // as drawn, canvas groups included
     bool draws = false;   // puts pixels on the screen: an image, a picture, or a label with text, with alpha
@@ -58,6 +58,8 @@ public:
     // A screen layer is drawn between the two orders.
     bool LayerBetween(int lowerOrder, int upperOrder) const;
 
+    // The overlap of two rectangles; an empty one (at the overlap's corner) when they do not overlap.
+    static engine::Rect Intersect(const engine::Rect& a, const engine::Rect& b);
     // The screen box of a UI object's rectangle.
     static engine::Rect ScreenBox(const engine::GameObject* object);
     // "Root/Child/Grandchild".

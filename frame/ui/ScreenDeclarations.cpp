@@ -10,7 +10,8 @@ namespace {
 // (two virtual cameras, say) each get their own.
 WorldInSight* SightOn(engine::GameObject* holder, engine::Behaviour* behaviour) {
     for (WorldInSight* sight : holder->GetComponents<WorldInSight>())
-        if (sight->byBehaviour == (behaviour != nullptr) && sight->whileEnabled.Get() == behaviour) return sight;
+        if (sight->byBehaviour == (behaviour != nullptr) && sight->whileEnabled.Get() == behaviour)
+            return sight;
     auto* sight = holder->AddComponent<WorldInSight>();
     sight->byBehaviour = behaviour != nullptr;
     sight->whileEnabled = behaviour;
@@ -52,5 +53,6 @@ void ScreenDeclarations::OverlayOf(engine::GameObject* label, engine::GameObject
 }
 
 void ScreenDeclarations::PlainShape(engine::GameObject* image) {
-    if (image != nullptr && image->GetComponent<PlainShapeImage>() == nullptr) image->AddComponent<PlainShapeImage>();
+    if (image != nullptr && image->GetComponent<PlainShapeImage>() == nullptr)
+        image->AddComponent<PlainShapeImage>();
 }

@@ -9,22 +9,22 @@
 #include "engine/core/Object.h"
 
 // What a screen's builder says about it that the screen itself cannot show: which world objects a player must
-// see while it is up, which labels lie over others on purpose, which images are plain shapes. The screen audit
-// (app/eye/) reads these and nothing else of the builders' intent; the game itself never does.
+// see while it is up, which labels lie over others on purpose, which images are plain shapes. The screen
+// audit (app/eye/) reads these and nothing else of the builders' intent; the game itself never does.
 //
 //   MustSee(when, what, object)  while `when` is up, the world object must be on screen: active, inside the
 //                                main camera's view and not under an opaque UI image at its projected centre.
 //                                `when` is a game object (up while active in the hierarchy: a panel's
 //                                container) or a behaviour (up while active and enabled; a virtual camera,
-//                                which films a phase, while a camera brain films it). `what` names the object for the audit's findings and the
-//                                driver's waits ("kicker", "bag").
+//                                which films a phase, while a camera brain films it). `what` names the object
+//                                for the audit's findings and the driver's waits ("kicker", "bag").
 //   OverlayOf(label, other)      the label lies over the other one on purpose (a count over a caption), so
 //                                their overlap is no fault.
 //   PlainShape(image)            the image draws a plain shape (a backdrop, a bar, a dimmer) and names no
 //                                sprite on purpose.
 //
-// Each declaration is a plain component (no hooks, no cost per frame) on the declaring object, so it goes with
-// it and is built again with every template instance. Null arguments are ignored.
+// Each declaration is a plain component (no hooks, no cost per frame) on the declaring object, so it goes
+// with it and is built again with every template instance. Null arguments are ignored.
 class ScreenDeclarations {
 public:
     static void MustSee(engine::GameObject* when, std::string what, engine::GameObject* object);

@@ -35,8 +35,8 @@ struct StyleCase {
 };
 constexpr StyleCase kStyles[] = {{false, false}, {true, false}, {false, true}, {true, true}};
 
-// Set FREEKICK_WRITE_TEXT_METRICS=1 to write content/ui/text-metrics.json from the installed font first (after
-// a font change); the test then checks what it wrote.
+// Set FREEKICK_WRITE_TEXT_METRICS=1 to write content/ui/text-metrics.json from the installed font first
+// (after a font change); the test then checks what it wrote.
 TEST(PlayerEyeTablesTest, TextMetricsTableMatchesTheWindowFont) {
     const std::string folder = engine::FontLibrary::FindDejaVuFolder();
     if (folder.empty()) GTEST_SKIP() << "no DejaVu fonts installed";
@@ -56,7 +56,8 @@ TEST(PlayerEyeTablesTest, TextMetricsTableMatchesTheWindowFont) {
             style.bold = s.bold;
             style.italic = s.italic;
             for (char32_t c : TableCharacters())
-                advances[std::to_string(static_cast<unsigned>(c))] = std::round(font.Advance(c, style) * 1e5) / 1e5;
+                advances[std::to_string(static_cast<unsigned>(c))] =
+                    std::round(font.Advance(c, style) * 1e5) / 1e5;
             table["advances"][TableTextMeasurer::StyleName(s.bold, s.italic)] = advances;
         }
         ASSERT_TRUE(engine::Files::WriteAllTextAtomic(path, table.dump(1) + "\n"));
@@ -74,7 +75,8 @@ TEST(PlayerEyeTablesTest, TextMetricsTableMatchesTheWindowFont) {
         style.italic = s.italic;
         for (char32_t c : TableCharacters())
             ASSERT_NEAR(table->Advance(c, style), font.Advance(c, style), 1e-3)
-                << "U+" << std::hex << static_cast<unsigned>(c) << " in " << TableTextMeasurer::StyleName(s.bold, s.italic)
+                << "U+" << std::hex << static_cast<unsigned>(c) << " in "
+                << TableTextMeasurer::StyleName(s.bold, s.italic)
                 << ": the font changed; write the table again (see above)";
         EXPECT_EQ(table->SpriteAdvance(style), font.SpriteAdvance(style));
     }
@@ -91,7 +93,8 @@ TEST(PlayerEyeTablesTest, AuditReadsTheSpriteTableAsTheRendererDoes) {
         const std::string id = entry.value("id", std::string());
         EXPECT_EQ(audit.Knows(id), renderer.Find(id) != nullptr) << id;
     }
-    for (int index = 0; index < 8; ++index) EXPECT_EQ(audit.InlineSprite(index), renderer.InlineSpriteId(index)) << index;
+    for (int index = 0; index < 8; ++index)
+        EXPECT_EQ(audit.InlineSprite(index), renderer.InlineSpriteId(index)) << index;
     EXPECT_FALSE(audit.Knows("no/such/sprite"));
 }
 
