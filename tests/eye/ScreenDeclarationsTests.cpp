@@ -1,11 +1,10 @@
-#include "frame/ui/ScreenDeclarations.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/testing/Harness.h"
+#include "frame/ui/ScreenDeclarations.h"
 
 namespace {
 
