@@ -77,6 +77,8 @@ public:
     double averageRenderMilliseconds() const {
         return framesDrawn_ > 0 ? renderSeconds_ * 1000.0 / framesDrawn_ : 0.0;
     }
+    // Draw calls the 3D pass and the UI have issued so far.
+    long long drawCallsIssued() const { return scenePass_->drawCalls() + renderer_->drawCalls(); }
     // The number of SDL events of that type seen so far (tests wait for what they sent).
     int eventsSeen(std::uint32_t sdlEventType) const;
 

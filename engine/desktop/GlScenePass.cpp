@@ -213,6 +213,7 @@ void GlScenePass::DrawView(const SceneDrawList& list, const SceneView& view, int
         gl_.Uniform1f(uBand_, mesh.band);
         gl_.BindVertexArray(meshVao_[type]);
         gl_.DrawArrays(GL_TRIANGLES, 0, meshVertices_[type]);
+        ++drawCalls_;
     }
     // The ground lies under everything: it takes the depth test but writes none, so its layers (grass,
     // stripes, markings) stack in order.
@@ -231,6 +232,7 @@ void GlScenePass::DrawFlats(const std::vector<SceneFlatVertex>& vertices, const 
     gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SceneFlatVertex)),
                    vertices.data(), GL_STREAM_DRAW);
     gl_.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    ++drawCalls_;
 }
 
 }  // namespace engine

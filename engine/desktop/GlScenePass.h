@@ -33,6 +33,8 @@ public:
     GLuint TargetTexture(const std::string& name) const;
     // The names of the render textures drawn in the last DrawTargets.
     std::vector<std::string> targetNames() const;
+    // Draw calls issued so far.
+    long long drawCalls() const { return drawCalls_; }
 
 private:
     struct Target {
@@ -52,6 +54,7 @@ private:
     GLuint flatVao_ = 0, flatVbo_ = 0;
     std::map<const RenderTexture*, Target> targets_;
     std::map<std::string, GLuint> targetsByName_;
+    long long drawCalls_ = 0;
 };
 
 }  // namespace engine

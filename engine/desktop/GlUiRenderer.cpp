@@ -178,6 +178,7 @@ void GlUiRenderer::DrawNow(const BatchKey& key, const UiVertex* vertices, std::s
     gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(UiVertex)), vertices,
                    GL_STREAM_DRAW);
     gl_.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    ++drawCalls_;
     if (maskPass) gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 

@@ -42,6 +42,8 @@ public:
 
     // Picture files still being read.
     int pendingPictures() const;
+    // Draw calls issued so far.
+    long long drawCalls() const { return drawCalls_; }
 
 private:
     struct Texture {
@@ -90,6 +92,7 @@ private:
     std::unordered_set<std::string> warned_;
     BatchKey batchKey_;
     std::vector<UiVertex> batch_;
+    long long drawCalls_ = 0;
 };
 
 }  // namespace engine
