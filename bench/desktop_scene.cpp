@@ -133,7 +133,7 @@ void BM_BuildSceneList(benchmark::State& state) {
     for (auto _ : state) {
         engine::SceneDrawList list = builder.Build();
         meshes = list.views.front().meshes.size();
-        flats = list.views.front().flats.size() + list.views.front().ground.size();
+        flats = list.views.front().flats.size() + list.views.front().arena->vertices.size();
         benchmark::DoNotOptimize(list);
     }
     state.counters["meshes"] = static_cast<double>(meshes);

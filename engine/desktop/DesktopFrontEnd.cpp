@@ -182,10 +182,16 @@ void DesktopFrontEnd::Render() {
     lastSceneList_ = sceneBuilder_.Build();
     scenePass_->DrawTargets(lastSceneList_);
     builder_.SetRenderTargets(scenePass_->targetNames());
-    scene_->Render(width, height, settings.renderScale(), settings.msaaSampleCount(), Color::Black(),
-                   [this](int w, int h) { scenePass_->DrawScreen(lastSceneList_, w, h); });
     sceneSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     lastDrawList_ = builder_.Build();
+    // Under a backdrop over the whole screen the cameras drawing to the screen would draw unseen pixels.
+    const bool hidden = CoversScreen(lastDrawList_, static_cast<float>(width), static_cast<float>(height));
+    const auto sceneStarted = std::chrono::steady_clock::now();
+    scene_->Render(width, height, settings.renderScale(), settings.msaaSampleCount(), Color::Black(),
+                   [this, hidden](int w, int h) {
+                       if (!hidden) scenePass_->DrawScreen(lastSceneList_, w, h);
+                   });
+    sceneSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - sceneStarted).count();
     renderer_->Draw(lastDrawList_, width, height);
     ++framesDrawn_;
     renderSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -67,6 +67,8 @@ namespace engine {
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)               \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                       \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                         \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                   \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                       \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                               \
     X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                         \
     X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                               \

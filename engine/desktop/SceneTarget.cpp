@@ -24,9 +24,6 @@ void SceneTarget::Release() {
 bool SceneTarget::Ensure(int width, int height, int samples) {
     if (sceneFbo_ && width == width_ && height == height_ && samples == samples_) return true;
     Release();
-    GLint maxSamples = 1;
-    gl_.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
     const auto attach = [&](GLuint& fbo, GLuint& color, GLuint* depth, int count) {
         gl_.GenFramebuffers(1, &fbo);
         gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -62,12 +59,23 @@ void SceneTarget::Render(int width, int height, float renderScale, int samples, 
     const float scale = std::isfinite(renderScale) ? std::clamp(renderScale, 0.1f, 2.0f) : 1.0f;
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-    if (!broken_ && !Ensure(w, h, samples)) {
+    if (maxSamples_ == 0) {
+        GLint most = 1;
+        gl_.GetIntegerv(GL_MAX_SAMPLES, &most);
+        maxSamples_ = std::max(1, static_cast<int>(most));
+    }
+    samples = std::clamp(samples, 1, maxSamples_);
+    // At the window's own size with one sample an off-screen copy would add nothing but a full-screen blit
+    // (on a software driver, a wait for the scene as well): the scene is drawn straight into the window.
+    const bool direct = w == width && h == height && samples == 1;
+    if (direct) {
+        if (sceneFbo_) Release();
+    } else if (!broken_ && !Ensure(w, h, samples)) {
         broken_ = true;
         Log::Warning("Renderer: no off-screen scene target; the scene draws straight into the window");
     }
     gl_.Disable(GL_SCISSOR_TEST);
-    if (broken_) {
+    if (direct || broken_) {
         gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
         gl_.Viewport(0, 0, width, height);
         gl_.ClearColor(background.r, background.g, background.b, 1.0f);
