@@ -156,14 +156,16 @@ private:
 
 // The measured frames of a run and what they cost, reported as the benchmark's counters: the work of a frame
 // (mean and worst, milliseconds of real time), the unpaced frame rate the mean allows, the frames whose work
-// alone overruns a 60 Hz frame; of the work, the render phase and the present; and the draw calls a frame.
+// alone overruns a 60 Hz frame; of the work, the render phase and the present; the draw calls a frame, and
+// the share of frames not drawn again (they would have drawn the picture already on screen).
 class FrameMeter {
 public:
     explicit FrameMeter(GameInWindow& game)
         : game_(game),
           framesBefore_(game.front().framesDrawn()),
           renderBefore_(game.front().averageRenderMilliseconds() * framesBefore_),
-          callsBefore_(game.front().drawCallsIssued()) {}
+          callsBefore_(game.front().drawCallsIssued()),
+          reusedBefore_(game.front().framesReused()) {}
 
     void Frame() {
         const GameInWindow::FrameWork work = game_.Frame();
@@ -191,6 +193,7 @@ public:
             state.counters["renderMs"] =
                 (front.averageRenderMilliseconds() * front.framesDrawn() - renderBefore_) / drawn;
             state.counters["drawCalls"] = static_cast<double>(front.drawCallsIssued() - callsBefore_) / drawn;
+            state.counters["reused"] = static_cast<double>(front.framesReused() - reusedBefore_) / drawn;
         }
     }
 
@@ -199,6 +202,7 @@ private:
     int framesBefore_;
     double renderBefore_;
     long long callsBefore_;
+    int reusedBefore_;
     std::vector<double> work_;
     double presentMs_ = 0.0;
 };

@@ -74,7 +74,8 @@ void BM_BuildDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildDrawList)->Arg(12)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond);
 
-// A returning player's menu, settled, one frame an iteration.
+// A returning player's menu, settled, one frame an iteration: as the game runs it (a frame that would draw
+// the picture already on screen is not drawn), and with every frame drawn.
 void BM_MenuInWindow(benchmark::State& state) {
     const std::unique_ptr<bench_support::GameInWindow> game =
         bench_support::GameInWindow::LaunchOrSkip(state, true);
@@ -84,12 +85,19 @@ void BM_MenuInWindow(benchmark::State& state) {
         state.SkipWithError("the menu was never reached");
         return;
     }
+    game->front().SetReusingFrames(state.range(0) != 0);
     // Drawn frames before the measure: pictures decode and textures upload on their first frames.
     game->Warm(30);
     bench_support::FrameMeter meter(*game);
     for (auto _ : state) meter.Frame();
     meter.Report(state);
 }
-BENCHMARK(BM_MenuInWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(240);
+BENCHMARK(BM_MenuInWindow)
+    ->ArgName("reusing")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(240);
 
 }  // namespace

@@ -24,25 +24,10 @@ void SceneTarget::Release() {
 bool SceneTarget::Ensure(int width, int height, int samples) {
     if (sceneFbo_ && width == width_ && height == height_ && samples == samples_) return true;
     Release();
-    const auto attach = [&](GLuint& fbo, GLuint& color, GLuint* depth, int count) {
-        gl_.GenFramebuffers(1, &fbo);
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo);
-        gl_.GenRenderbuffers(1, &color);
-        gl_.BindRenderbuffer(GL_RENDERBUFFER, color);
-        gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, count > 1 ? count : 0, GL_RGBA8, width, height);
-        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        if (depth) {
-            gl_.GenRenderbuffers(1, depth);
-            gl_.BindRenderbuffer(GL_RENDERBUFFER, *depth);
-            gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, count > 1 ? count : 0, GL_DEPTH24_STENCIL8,
-                                               width, height);
-            gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, *depth);
-        }
-        return gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    };
-    bool ok = attach(sceneFbo_, sceneColor_, &sceneDepth_, samples);
+    bool ok = gl_.NewRenderbufferTarget(width, height, samples, sceneFbo_, sceneColor_, &sceneDepth_);
     // A multisampled scene cannot be stretched in one blit: it is resolved at its own size first.
-    if (ok && samples > 1) ok = attach(resolveFbo_, resolveColor_, nullptr, 1);
+    if (ok && samples > 1)
+        ok = gl_.NewRenderbufferTarget(width, height, 1, resolveFbo_, resolveColor_, nullptr);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
         Release();

@@ -14,8 +14,6 @@
 #include "engine/desktop/FigurePose.h"
 #include "engine/desktop/PrimitiveMesh.h"
 #include "engine/desktop/SceneDrawListBuilder.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -23,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/testing/Harness.h"
+#include "support/ArenaGoal.h"
 
 namespace {
 
@@ -376,15 +375,7 @@ TEST_F(SceneDrawListTest, TheArenaIsMadeOnceWhileTheGoalStays) {
     below->SetOrthographicSize(2.0f);
     below->SetFarClipPlane(10.0f);
     below->transform()->SetPosition({0, -100, 0});
-    GameObject* goal = GameObject::Create("Goal");
-    goal->transform()->SetPosition({0, 0, 20});
-    GameObject* post = GameObject::Create("Post", goal->transform());
-    post->SetTag("Gates");
-    post->AddComponent<engine::CapsuleCollider>()->SetHeight(2.4f);
-    GameObject* net = GameObject::Create("Net", goal->transform());
-    net->SetTag("Net");
-    net->transform()->SetLocalPosition({0, 1.2f, 2});
-    net->AddComponent<engine::BoxCollider>()->SetSize({7.3f, 2.4f, 0.1f});
+    GameObject* goal = test_support::MakeArenaGoal({0, 0, 20});
 
     engine::ArenaPalette palette;
     palette.frameTag = "Gates";
