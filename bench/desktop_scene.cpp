@@ -178,7 +178,8 @@ void BM_DrawFrameInWindow(benchmark::State& state) {
 BENCHMARK(BM_DrawFrameInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A new player's intro match from its start, a scripted player shooting: the opening pan, the camera's turn
-// to the shooter and the first turns, one frame an iteration.
+// to the shooter and the first turns, one frame an iteration; as the game runs it (a frame that would draw
+// the picture already on screen is not drawn), and with every frame drawn.
 void BM_MatchInWindow(benchmark::State& state) {
     const std::unique_ptr<bench_support::GameInWindow> game =
         bench_support::GameInWindow::LaunchOrSkip(state, false);
@@ -188,11 +189,18 @@ void BM_MatchInWindow(benchmark::State& state) {
         state.SkipWithError("the intro match never started");
         return;
     }
+    game->front().SetReusingFrames(state.range(0) != 0);
     game->Warm(10);
     bench_support::FrameMeter meter(*game);
     for (auto _ : state) meter.Frame();
     meter.Report(state);
 }
-BENCHMARK(BM_MatchInWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK(BM_MatchInWindow)
+    ->ArgName("reusing")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
 
 }  // namespace
