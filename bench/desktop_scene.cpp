@@ -1,12 +1,15 @@
 // The desktop 3D pass per frame: turning a free-kick scene (pitch, goal frame and net, a wall of four,
 // keeper, shooter, ball with its trail, the drawn stroke) into its draw list, headless; and, when a display
-// is there, the whole frame drawn and finished by the driver at 540x960 (frames per second as a counter).
+// is there, the whole frame drawn and finished by the driver at 540x960 (frames per second as a counter),
+// and the game's intro match played in a 540x960 window: the work of a frame (events, step, present) in
+// milliseconds and the unpaced frame rate it allows.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "GameInWindow.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +27,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/testing/Harness.h"
 #include "frame/spine/ContentPaths.h"
+#include "match/Initialiser.h"
 
 namespace {
 
@@ -129,7 +133,7 @@ void BM_BuildSceneList(benchmark::State& state) {
     for (auto _ : state) {
         engine::SceneDrawList list = builder.Build();
         meshes = list.views.front().meshes.size();
-        flats = list.views.front().flats.size() + list.views.front().ground.size();
+        flats = list.views.front().flats.size() + list.views.front().arena->vertices.size();
         benchmark::DoNotOptimize(list);
     }
     state.counters["meshes"] = static_cast<double>(meshes);
@@ -172,5 +176,31 @@ void BM_DrawFrameInWindow(benchmark::State& state) {
     engine::Device::ResetForTesting();
 }
 BENCHMARK(BM_DrawFrameInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A new player's intro match from its start, a scripted player shooting: the opening pan, the camera's turn
+// to the shooter and the first turns, one frame an iteration; as the game runs it (a frame that would draw
+// the picture already on screen is not drawn), and with every frame drawn.
+void BM_MatchInWindow(benchmark::State& state) {
+    const std::unique_ptr<bench_support::GameInWindow> game =
+        bench_support::GameInWindow::LaunchOrSkip(state, false);
+    if (!game) return;
+    if (!game->FramesUntil([] { return Initialiser::instance() && Initialiser::instance()->IsInitialzed(); },
+                           6000)) {
+        state.SkipWithError("the intro match never started");
+        return;
+    }
+    game->front().SetReusingFrames(state.range(0) != 0);
+    game->Warm(10);
+    bench_support::FrameMeter meter(*game);
+    for (auto _ : state) meter.Frame();
+    meter.Report(state);
+}
+BENCHMARK(BM_MatchInWindow)
+    ->ArgName("reusing")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
 
 }  // namespace

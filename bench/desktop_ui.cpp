@@ -1,9 +1,12 @@
 // The desktop UI renderer's own work per frame, without a display: turning a screenful of UI into its draw
-// list (images of every type, labels, masks).
+// list (images of every type, labels, masks); and, when a display is there, the game's menu in a 540x960
+// window: the work of a frame (events, step, present) in milliseconds and the unpaced frame rate it allows.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
+#include "GameInWindow.h"
 #include "engine/core/GameObject.h"
 #include "engine/desktop/UiDrawListBuilder.h"
 #include "engine/testing/Harness.h"
@@ -70,5 +73,31 @@ void BM_BuildDrawList(benchmark::State& state) {
     state.counters["commands"] = static_cast<double>(commands);
 }
 BENCHMARK(BM_BuildDrawList)->Arg(12)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond);
+
+// A returning player's menu, settled, one frame an iteration: as the game runs it (a frame that would draw
+// the picture already on screen is not drawn), and with every frame drawn.
+void BM_MenuInWindow(benchmark::State& state) {
+    const std::unique_ptr<bench_support::GameInWindow> game =
+        bench_support::GameInWindow::LaunchOrSkip(state, true);
+    if (!game) return;
+    GameLauncher& launcher = game->launcher();
+    if (!game->FramesUntil([&] { return launcher.reachedMenu() && launcher.framesAtMenu() >= 60; }, 3000)) {
+        state.SkipWithError("the menu was never reached");
+        return;
+    }
+    game->front().SetReusingFrames(state.range(0) != 0);
+    // Drawn frames before the measure: pictures decode and textures upload on their first frames.
+    game->Warm(30);
+    bench_support::FrameMeter meter(*game);
+    for (auto _ : state) meter.Frame();
+    meter.Report(state);
+}
+BENCHMARK(BM_MenuInWindow)
+    ->ArgName("reusing")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(240);
 
 }  // namespace

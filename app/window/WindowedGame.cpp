@@ -64,11 +64,11 @@ int RunGameInWindow(engine::Runtime& runtime, GameLauncher& launcher, std::atomi
     options.busySeconds = &busySeconds;
     const int frames = engine::RunWindowed(runtime, *front, options);
     engine::Log::Info(engine::Format(
-        "Frames drawn: {0} on {1}; {2:F1} ms of work a frame (unpaced {3:F0} fps), {4:F1} ms of it rendering "
-        "({5:F1} ms the 3D pass)",
+        "Frames drawn: {0} on {1} ({6} of them the picture already on screen, not drawn again); {2:F1} ms of "
+        "work a frame (unpaced {3:F0} fps), {4:F1} ms of it rendering ({5:F1} ms the 3D pass)",
         front->framesDrawn(), front->window().rendererName(),
         frames > 0 ? busySeconds * 1000.0 / frames : 0.0, busySeconds > 0.0 ? frames / busySeconds : 0.0,
-        front->averageRenderMilliseconds(), front->averageScenePassMilliseconds()));
+        front->averageRenderMilliseconds(), front->averageScenePassMilliseconds(), front->framesReused()));
     if (front->closeRequested()) {
         engine::Log::Info("The window was closed");
         stopRequested.store(true);  // as SIGTERM would

@@ -63,6 +63,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Create(Runtime& runtime, const
     });
     front->scene_ = std::make_unique<SceneTarget>(w.gl());
     front->scenePass_ = std::make_unique<GlScenePass>(w.gl());
+    front->kept_ = std::make_unique<KeptFrame>(w.gl());
     if (!front->scenePass_->Init(error)) return nullptr;
     if (!options.contentFolder.empty())
         front->sceneBuilder_ = SceneDrawListBuilder(
@@ -102,6 +103,7 @@ DesktopFrontEnd::~DesktopFrontEnd() {
     renderer_.reset();
     scenePass_.reset();
     scene_.reset();
+    kept_.reset();
     fonts_.reset();
     window_.reset();
 }
@@ -147,6 +149,11 @@ void DesktopFrontEnd::PumpEvents() {
             seen_.emplace_back(event.type, 1);
         else
             ++it->second;
+        // What the window showed may be gone (uncovered, restored): the next frame is drawn afresh.
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+             event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN))
+            mustDraw_ = true;
         switch (translator_.Translate(event, *pendingInput_)) {
             case WindowSignal::Resized:
                 FollowWindowSize();
@@ -174,25 +181,56 @@ void DesktopFrontEnd::PumpEvents() {
 
 void DesktopFrontEnd::Render() {
     if (minimized_ || !drawing_) return;
-    const auto started = std::chrono::steady_clock::now();
+    using clock = std::chrono::steady_clock;
+    const auto started = clock::now();
     RenderSettings& settings = RenderSettings::Current();
     window_->SetVSync(settings.vSyncCount());
     const int width = window_->drawableWidth();
     const int height = window_->drawableHeight();
-    lastSceneList_ = sceneBuilder_.Build();
-    scenePass_->DrawTargets(lastSceneList_);
+    SceneDrawList scene = sceneBuilder_.Build();
+    // The render textures keep what the cameras drew into them while the cameras' lists stay the same.
+    const bool sameScene = framesDrawn_ > 0 && SamePicture(scene, lastSceneList_);
+    lastSceneList_ = std::move(scene);
+    if (!sameScene) scenePass_->DrawTargets(lastSceneList_);
     builder_.SetRenderTargets(scenePass_->targetNames());
-    scene_->Render(width, height, settings.renderScale(), settings.msaaSampleCount(), Color::Black(),
-                   [this](int w, int h) { scenePass_->DrawScreen(lastSceneList_, w, h); });
-    sceneSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    lastDrawList_ = builder_.Build();
-    renderer_->Draw(lastDrawList_, width, height);
+    sceneSeconds_ += std::chrono::duration<double>(clock::now() - started).count();
+    UiDrawList ui = builder_.Build();
+    // A frame drawing the very picture of the frame before (a screen at rest) is neither drawn nor presented:
+    // the window keeps showing it. The picture is copied aside on the second such frame (frames that change
+    // every time pay nothing), for reading it back.
+    const FrameShape shape{width, height, settings.renderScale(), settings.msaaSampleCount()};
+    const bool sameFrame = reusing_ && sameScene && !mustDraw_ && shape == lastShape_ &&
+                           renderer_->pendingPictures() == 0 && SamePicture(ui, lastDrawList_);
+    lastDrawList_ = std::move(ui);
+    lastShape_ = shape;
+    mustDraw_ = false;
     ++framesDrawn_;
-    renderSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    reused_ = sameFrame && kept_->Holds(width, height);
+    if (reused_) {
+        ++framesReused_;
+        renderSeconds_ += std::chrono::duration<double>(clock::now() - started).count();
+        return;
+    }
+    toPresent_ = true;
+    // Under a backdrop over the whole screen the cameras drawing to the screen would draw unseen pixels.
+    const bool hidden = CoversScreen(lastDrawList_, static_cast<float>(width), static_cast<float>(height));
+    const auto sceneStarted = clock::now();
+    scene_->Render(width, height, settings.renderScale(), settings.msaaSampleCount(), Color::Black(),
+                   [this, hidden](int w, int h) {
+                       if (!hidden) scenePass_->DrawScreen(lastSceneList_, w, h);
+                   });
+    sceneSeconds_ += std::chrono::duration<double>(clock::now() - sceneStarted).count();
+    renderer_->Draw(lastDrawList_, width, height);
+    if (sameFrame)
+        kept_->Keep(width, height);
+    else
+        kept_->Forget();
+    renderSeconds_ += std::chrono::duration<double>(clock::now() - started).count();
 }
 
 void DesktopFrontEnd::Present() {
-    if (!minimized_ && drawing_) window_->Swap();
+    if (!minimized_ && drawing_ && toPresent_) window_->Swap();
+    toPresent_ = false;
 }
 
 Picture DesktopFrontEnd::ReadFrame() {
@@ -203,9 +241,11 @@ Picture DesktopFrontEnd::ReadFrame() {
     const std::size_t row = static_cast<std::size_t>(picture.width) * 4;
     std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(picture.height));
     GlApi& gl = window_->gl();
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    // A frame that was not drawn again shows the kept picture.
+    gl.BindFramebuffer(GL_FRAMEBUFFER, reused_ ? kept_->framebuffer() : 0);
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl.ReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     picture.rgba.resize(bottomUp.size());
     for (int y = 0; y < picture.height; ++y)
         std::copy_n(bottomUp.data() + static_cast<std::size_t>(picture.height - 1 - y) * row, row,

@@ -84,4 +84,22 @@ GLuint GlApi::NewTexture() {
     return id;
 }
 
+bool GlApi::NewRenderbufferTarget(int width, int height, int samples, GLuint& framebuffer, GLuint& color,
+                                  GLuint* depth) {
+    const GLsizei count = samples > 1 ? samples : 0;
+    GenFramebuffers(1, &framebuffer);
+    BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GenRenderbuffers(1, &color);
+    BindRenderbuffer(GL_RENDERBUFFER, color);
+    RenderbufferStorageMultisample(GL_RENDERBUFFER, count, GL_RGBA8, width, height);
+    FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    if (depth) {
+        GenRenderbuffers(1, depth);
+        BindRenderbuffer(GL_RENDERBUFFER, *depth);
+        RenderbufferStorageMultisample(GL_RENDERBUFFER, count, GL_DEPTH24_STENCIL8, width, height);
+        FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, *depth);
+    }
+    return CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
 }  // namespace engine

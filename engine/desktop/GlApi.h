@@ -67,6 +67,8 @@ namespace engine {
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)               \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                       \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                         \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                   \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                       \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                               \
     X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                         \
     X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                               \
@@ -97,6 +99,10 @@ struct GlApi {
                         std::initializer_list<const char*> attributes, std::string* error);
     // A new 2D texture, bound, filtered linearly and clamped at its edges (the UI's sampling).
     GLuint NewTexture();
+    // A new framebuffer, left bound, with a colour renderbuffer (RGBA8) and, when `depth` is given, a
+    // depth-stencil one, width x height with `samples` samples (1 for none); false when it is not complete.
+    bool NewRenderbufferTarget(int width, int height, int samples, GLuint& framebuffer, GLuint& color,
+                               GLuint* depth);
 };
 
 }  // namespace engine

@@ -18,11 +18,13 @@
 
 namespace engine {
 
-// Draws a UI draw list with OpenGL: one shader (texture times vertex colour, alpha blended), triangles
-// batched while texture, mask depth and clip stay the same, masks through the stencil buffer, rectangular
-// clips through the scissor test, glyphs from the glyph atlas. Sprite textures are made on first use:
-// shapes are rasterised at once, picture files are read and decoded on a worker and drawn from the frame
-// they arrive (until then, and when they do not decode, the quad is flat). Main thread, context current.
+// Draws a UI draw list with OpenGL: texture times vertex colour, alpha blended (untextured triangles with a
+// shader that skips the texture, opaque ones without blending), triangles of the same texture, mask depth
+// and clip batched (a later command joins an earlier batch when nothing drawn in between overlaps it), masks
+// through the stencil buffer, rectangular clips through the scissor test, glyphs from the glyph atlas. Sprite
+// textures are made on first use: shapes are rasterised at once, picture files are read and decoded on a
+// worker and drawn from the frame they arrive (until then, and when they do not decode, the quad is flat).
+// Main thread, context current.
 class GlUiRenderer {
 public:
     GlUiRenderer(GlApi& gl, std::shared_ptr<FontLibrary> fonts, const SpriteTable* sprites);
@@ -42,6 +44,8 @@ public:
 
     // Picture files still being read.
     int pendingPictures() const;
+    // Draw calls issued so far.
+    long long drawCalls() const { return drawCalls_; }
 
 private:
     struct Texture {
@@ -58,29 +62,46 @@ private:
         int maskDepth = 0;
         bool clipped = false;
         Rect clip;
+        bool flat = false;    // nothing to sample: the vertex colour as it is
+        bool opaque = false;  // flat, and every vertex fully opaque
         bool operator==(const BatchKey& o) const {
             return texture == o.texture && maskDepth == o.maskDepth && clipped == o.clipped &&
-                   clip.x == o.clip.x && clip.y == o.clip.y && clip.width == o.clip.width &&
-                   clip.height == o.clip.height;
+                   flat == o.flat && opaque == o.opaque && clip.x == o.clip.x && clip.y == o.clip.y &&
+                   clip.width == o.clip.width && clip.height == o.clip.height;
         }
     };
     enum class StencilMode { Test, Raise, Lower };
 
     GLuint TextureFor(const UiTexture& texture);
+    BatchKey KeyFor(const UiDrawCommand& command);
     GLuint Upload(const Picture& picture);
+    struct Batch {
+        BatchKey key;
+        std::vector<UiVertex> vertices;
+        Rect bounds;  // screen pixels, with a pixel of slack
+    };
+    // How far back a batch may be joined (the search is linear).
+    static constexpr std::size_t kBatchSearch = 64;
+
     void Add(const BatchKey& key, const UiVertex* vertices, std::size_t count);
     void AddGlyphs(const UiDrawCommand& command);
     void Flush();
-    void DrawNow(const BatchKey& key, const UiVertex* vertices, std::size_t count, StencilMode mode);
+    void Upload(const UiVertex* vertices, std::size_t count);
+    // Draws `count` vertices of the buffer from `first` on.
+    void DrawNow(const BatchKey& key, std::size_t first, std::size_t count, StencilMode mode);
 
     GlApi& gl_;
     std::shared_ptr<FontLibrary> fonts_;
     const SpriteTable* sprites_;
     std::unique_ptr<GlyphAtlas> atlas_;
     GLuint program_ = 0;
+    GLuint flatProgram_ = 0;
+    GLuint currentProgram_ = 0;
+    bool blending_ = true;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GLint screenUniform_ = -1;
+    GLint flatScreenUniform_ = -1;
     GLint alphaClipUniform_ = -1;
     GLuint white_ = 0;
     int width_ = 1;
@@ -88,8 +109,10 @@ private:
     std::unordered_map<std::string, Texture> textures_;
     std::function<GLuint(const std::string&)> renderTargets_;
     std::unordered_set<std::string> warned_;
-    BatchKey batchKey_;
-    std::vector<UiVertex> batch_;
+    std::vector<Batch> batches_;        // drawn at the next flush, in order
+    std::vector<UiVertex> stream_;      // reused
+    std::vector<UiVertex> glyphQuads_;  // reused
+    long long drawCalls_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <map>
 
 #include "engine/math/Mathf.h"
 
@@ -112,6 +114,21 @@ PrimitiveMesh::PrimitiveMesh(PrimitiveType type) {
         case PrimitiveType::Quad:
             Flat(vertices_, Vector3::Back(), Vector3::Up(), Vector3::Right(), 1.0f);
             break;
+    }
+    Index();
+}
+
+void PrimitiveMesh::Index() {
+    // Vertices are the same when every bit is: a shared corner is computed the same way each time.
+    using Bits = std::array<std::uint32_t, 6>;
+    std::map<Bits, std::uint16_t> seen;
+    indices_.reserve(vertices_.size());
+    for (const MeshVertex& v : vertices_) {
+        Bits bits;
+        std::memcpy(bits.data(), &v, sizeof bits);
+        const auto [it, added] = seen.emplace(bits, static_cast<std::uint16_t>(unique_.size()));
+        if (added) unique_.push_back(v);
+        indices_.push_back(it->second);
     }
 }
 

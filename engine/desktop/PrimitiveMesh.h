@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Bounds.h"
@@ -21,12 +22,20 @@ public:
     static const PrimitiveMesh& Get(PrimitiveType type);
 
     const std::vector<MeshVertex>& vertices() const { return vertices_; }
+    // The same triangles with every distinct vertex stored once (what a renderer uploads: each vertex is
+    // transformed once, not once per triangle it belongs to): indices() into uniqueVertices(), three a
+    // triangle, in the order of vertices().
+    const std::vector<MeshVertex>& uniqueVertices() const { return unique_; }
+    const std::vector<std::uint16_t>& indices() const { return indices_; }
     int triangleCount() const { return static_cast<int>(vertices_.size() / 3); }
     Bounds bounds() const;
 
 private:
     explicit PrimitiveMesh(PrimitiveType type);
+    void Index();
     std::vector<MeshVertex> vertices_;
+    std::vector<MeshVertex> unique_;
+    std::vector<std::uint16_t> indices_;
 };
 
 }  // namespace engine

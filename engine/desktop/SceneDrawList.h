@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
@@ -27,7 +28,16 @@ struct SceneFlatVertex {
     Color color;
 };
 
-// What one camera draws, in its order.
+// Unlit triangles that stay the same from frame to frame (the arena's ground layers and goal net): made once
+// by the list's builder, uploaded once by the renderer and kept while the builder keeps them.
+struct SceneStaticFlats {
+    std::vector<SceneFlatVertex> vertices;  // the ground layers first (in order), then the net
+    std::size_t groundCount = 0;
+    bool groundOpaque = false;  // every ground vertex fully opaque: what lies under it is replaced
+    Bounds bounds;              // of every vertex
+};
+
+// What one camera draws, in its order. Meshes and the arena wholly outside the camera's view are left out.
 struct SceneView {
     Matrix4x4 view = Matrix4x4::Identity();
     Matrix4x4 projection = Matrix4x4::Identity();
@@ -35,8 +45,9 @@ struct SceneView {
     Color background;
     std::shared_ptr<RenderTexture> target;  // null: the screen
     std::vector<SceneMesh> meshes;
-    // Drawn after the meshes: first the ground layers (no depth writes), then the rest.
-    std::vector<SceneFlatVertex> ground;
+    // Drawn after the meshes without depth writes: the arena (null when the camera does not show it), then
+    // the rest.
+    std::shared_ptr<const SceneStaticFlats> arena;
     std::vector<SceneFlatVertex> flats;
 };
 

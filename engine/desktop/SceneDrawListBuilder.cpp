@@ -1,6 +1,7 @@
 #include "engine/desktop/SceneDrawListBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/animation/Animator.h"
@@ -9,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/desktop/FigurePose.h"
+#include "engine/desktop/PrimitiveMesh.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -114,6 +116,54 @@ void NetPanel(std::vector<SceneFlatVertex>& out, const BoxCollider& box, Color c
     strands(v, u);
 }
 
+// The box a local box takes in world space under a matrix (rotations widen it).
+Bounds WorldBox(const Matrix4x4& m, const Bounds& local) {
+    const Vector3 c = m.MultiplyPoint3x4(local.center);
+    const Vector3 e = local.extents;
+    const Vector3 extents{std::fabs(m.m00) * e.x + std::fabs(m.m01) * e.y + std::fabs(m.m02) * e.z,
+                          std::fabs(m.m10) * e.x + std::fabs(m.m11) * e.y + std::fabs(m.m12) * e.z,
+                          std::fabs(m.m20) * e.x + std::fabs(m.m21) * e.y + std::fabs(m.m22) * e.z};
+    return Bounds(c, extents * 2.0f);
+}
+
+// The view volume of a camera, as the six planes of its view-projection (OpenGL clip space): what lies
+// wholly outside one of them cannot show.
+class ViewVolume {
+public:
+    explicit ViewVolume(const Matrix4x4& m) {
+        const Vector4 r0 = m.GetRow(0), r1 = m.GetRow(1), r2 = m.GetRow(2), r3 = m.GetRow(3);
+        planes_ = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    }
+    // False only when the box is wholly outside (a degenerate matrix lets everything through).
+    bool MayShow(const Bounds& box) const {
+        for (const Vector4& p : planes_) {
+            // The box's corner furthest along the plane's normal.
+            const Vector3 c{box.center.x + (p.x >= 0.0f ? box.extents.x : -box.extents.x),
+                            box.center.y + (p.y >= 0.0f ? box.extents.y : -box.extents.y),
+                            box.center.z + (p.z >= 0.0f ? box.extents.z : -box.extents.z)};
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < 0.0f) return false;
+        }
+        return true;
+    }
+
+private:
+    std::array<Vector4, 6> planes_;
+};
+
+Bounds MeshBox(const SceneMesh& mesh) {
+    static const std::array<Bounds, 6> local = [] {
+        std::array<Bounds, 6> boxes;
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            boxes[i] = PrimitiveMesh::Get(static_cast<PrimitiveType>(i)).bounds();
+        return boxes;
+    }();
+    return WorldBox(mesh.model, local[static_cast<std::size_t>(mesh.mesh)]);
+}
+
+void Append(std::vector<float>& key, Color c) {
+    key.insert(key.end(), {c.r, c.g, c.b, c.a});
+}
+
 }  // namespace
 
 Matrix4x4 SceneDrawListBuilder::ViewProjection(const Camera& camera) {
@@ -135,16 +185,17 @@ void SceneDrawListBuilder::Collect(std::vector<Renderer*>& renderers, std::vecto
     }
 }
 
-void SceneDrawListBuilder::AddArena(SceneView& view, const ArenaLook& look,
-                                    const std::vector<GameObject*>& roots) const {
+void SceneDrawListBuilder::CollectGoal(const std::vector<GameObject*>& roots, const ArenaLook& look,
+                                       std::vector<SceneMesh>& bars) const {
     // The goal frame and net from the goal's colliders; the pitch is laid out from its goal line.
+    std::vector<const BoxCollider*> nets;
     float goalX = 0.0f, goalZ = 0.0f;
     int posts = 0;
     for (GameObject* root : roots) {
         if (!palette_.frameTag.empty())
             for (CapsuleCollider* bar : root->GetComponentsInChildren<CapsuleCollider>()) {
                 if (!bar->gameObject()->CompareTag(palette_.frameTag)) continue;
-                view.meshes.push_back({PrimitiveType::Capsule, CapsuleMatrix(*bar), look.frame});
+                bars.push_back({PrimitiveType::Capsule, CapsuleMatrix(*bar), look.frame});
                 const Vector3 at = bar->transform()->TransformPoint(bar->center());
                 goalX += at.x;
                 goalZ += at.z;
@@ -152,20 +203,47 @@ void SceneDrawListBuilder::AddArena(SceneView& view, const ArenaLook& look,
             }
         if (!palette_.netTag.empty())
             for (BoxCollider* box : root->GetComponentsInChildren<BoxCollider>())
-                if (!box->isTrigger() && box->gameObject()->CompareTag(palette_.netTag))
-                    NetPanel(view.flats, *box, look.net);
+                if (!box->isTrigger() && box->gameObject()->CompareTag(palette_.netTag)) nets.push_back(box);
     }
     if (posts > 0) {
         goalX /= static_cast<float>(posts);
         goalZ /= static_cast<float>(posts);
     }
+    // The arena's triangles are made again only when what they are made from has changed.
+    std::vector<float> key;
+    for (Color c : {look.surround, look.grass, look.grassStripe, look.lines, look.net}) Append(key, c);
+    key.insert(key.end(), {goalX, goalZ});
+    for (const BoxCollider* box : nets) {
+        const Matrix4x4 world = box->transform()->localToWorldMatrix();
+        key.insert(key.end(), &world.m00, &world.m00 + 16);
+        key.insert(key.end(), {box->size().x, box->size().y, box->size().z, box->center().x, box->center().y,
+                               box->center().z});
+    }
+    if (arena_ && key == arenaKey_) return;
+    arenaKey_ = std::move(key);
+
+    auto arena = std::make_shared<SceneStaticFlats>();
+    std::vector<SceneFlatVertex>& g = arena->vertices;
     // The half pitch in front of the goal (it faces -z), striped across, with the usual markings.
     constexpr float kHalfWidth = 34.0f, kLength = 52.5f, kStripe = 5.25f, kLine = 0.12f;
-    auto& g = view.ground;
-    GroundRect(g, goalX - 150.0f, goalZ - 150.0f, goalX + 150.0f, goalZ + 60.0f, 0.0f, look.surround);
-    for (int i = 0; i * kStripe < kLength + 4.0f; ++i)
-        GroundRect(g, goalX - kHalfWidth - 4.0f, goalZ + 4.0f - (i + 1) * kStripe, goalX + kHalfWidth + 4.0f,
-                   goalZ + 4.0f - i * kStripe, kGroundLift * 0.5f, i % 2 ? look.grassStripe : look.grass);
+    int stripes = 0;
+    while (stripes * kStripe < kLength + 4.0f) ++stripes;
+    const float stripeX0 = goalX - kHalfWidth - 4.0f, stripeX1 = goalX + kHalfWidth + 4.0f;
+    const float stripeZ0 = goalZ + 4.0f - stripes * kStripe, stripeZ1 = goalZ + 4.0f;
+    // The surround all round, with a hole under the stripes (a metre inside their edge, so no seam can
+    // show): the same picture as a whole field under them, without filling those pixels twice.
+    {
+        const float x0 = goalX - 150.0f, z0 = goalZ - 150.0f, x1 = goalX + 150.0f, z1 = goalZ + 60.0f;
+        const float hx0 = stripeX0 + 1.0f, hz0 = stripeZ0 + 1.0f, hx1 = stripeX1 - 1.0f,
+                    hz1 = stripeZ1 - 1.0f;
+        GroundRect(g, x0, z0, x1, hz0, 0.0f, look.surround);
+        GroundRect(g, x0, hz1, x1, z1, 0.0f, look.surround);
+        GroundRect(g, x0, z0, hx0, z1, 0.0f, look.surround);
+        GroundRect(g, hx1, z0, x1, z1, 0.0f, look.surround);
+    }
+    for (int i = 0; i < stripes; ++i)
+        GroundRect(g, stripeX0, stripeZ1 - (i + 1) * kStripe, stripeX1, stripeZ1 - i * kStripe,
+                   kGroundLift * 0.5f, i % 2 ? look.grassStripe : look.grass);
     const float y = kGroundLift;
     const auto box = [&](float halfWidth, float depth) {
         GroundRect(g, goalX - halfWidth, goalZ - depth, goalX - halfWidth + kLine, goalZ, y, look.lines);
@@ -179,6 +257,13 @@ void SceneDrawListBuilder::AddArena(SceneView& view, const ArenaLook& look,
     box(20.16f, 16.5f);        // penalty area
     box(9.16f, 5.5f);          // goal area
     GroundRect(g, goalX - 0.12f, goalZ - 11.12f, goalX + 0.12f, goalZ - 10.88f, y, look.lines);
+    arena->groundCount = g.size();
+    arena->groundOpaque =
+        std::all_of(g.begin(), g.end(), [](const SceneFlatVertex& v) { return v.color.a >= 1.0f; });
+    for (const BoxCollider* net : nets) NetPanel(g, *net, look.net);
+    arena->bounds = Bounds(g.front().position, Vector3::Zero());
+    for (const SceneFlatVertex& v : g) arena->bounds.Encapsulate(v.position);
+    arena_ = std::move(arena);
 }
 
 SceneDrawList SceneDrawListBuilder::Build() const {
@@ -198,6 +283,9 @@ SceneDrawList SceneDrawListBuilder::Build() const {
     for (int i = 0; i < SceneManager::sceneCount(); ++i)
         sceneNames.push_back(SceneManager::GetSceneAt(i).name());
     const ArenaLook& look = palette_.LookFor(sceneNames);
+
+    std::vector<SceneMesh> bars;
+    CollectGoal(roots, look, bars);
 
     // Meshes and shadows are the same for every camera; strips turn to face each one.
     std::vector<std::pair<int, SceneMesh>> meshes;
@@ -234,9 +322,14 @@ SceneDrawList SceneDrawListBuilder::Build() const {
         view.background =
             camera->clearFlags() == CameraClearFlags::Skybox ? look.sky : camera->backgroundColor();
         view.target = camera->targetTexture();
+        const ViewVolume volume(view.projection * view.view);
         for (const auto& [layer, mesh] : meshes)
-            if (camera->SeesLayer(layer)) view.meshes.push_back(mesh);
-        if (camera->SeesLayer(0)) AddArena(view, look, roots);
+            if (camera->SeesLayer(layer) && volume.MayShow(MeshBox(mesh))) view.meshes.push_back(mesh);
+        if (camera->SeesLayer(0)) {
+            for (const SceneMesh& bar : bars)
+                if (volume.MayShow(MeshBox(bar))) view.meshes.push_back(bar);
+            if (volume.MayShow(arena_->bounds)) view.arena = arena_;
+        }
         for (const auto& [layer, at] : figureShadows)
             if (camera->SeesLayer(layer)) Shadow(view.flats, at, 0.45f, palette_.shadow);
         for (const auto& [layer, at] : tagShadows)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/desktop/ArenaPalette.h"
@@ -14,8 +15,9 @@ class Renderer;
 // Turns the render state of the loaded scenes into the 3D pass's draw list: for each enabled camera by
 // depth, the mesh renderers it sees (skinned figures posed from their animator's state), line and trail
 // renderers as strips facing it, sprite renderers as world quads, round shadows under figures and tagged
-// objects, and the arena's procedural pitch and goal in the loaded arena's look. Main thread; CPU only, so
-// tests and benchmarks read it without a display.
+// objects, and the arena's procedural pitch and goal in the loaded arena's look (its ground and net made
+// again only when the goal or the look changes, so the renderer uploads them once). Main thread; CPU only,
+// so tests and benchmarks read it without a display.
 class SceneDrawListBuilder {
 public:
     explicit SceneDrawListBuilder(ArenaPalette palette = {}) : palette_(std::move(palette)) {}
@@ -34,9 +36,13 @@ public:
 
 private:
     void Collect(std::vector<Renderer*>& renderers, std::vector<GameObject*>& roots) const;
-    void AddArena(SceneView& view, const ArenaLook& look, const std::vector<GameObject*>& roots) const;
+    // The goal's frame bars, and the arena's ground and net (kept from the last frame while unchanged).
+    void CollectGoal(const std::vector<GameObject*>& roots, const ArenaLook& look,
+                     std::vector<SceneMesh>& bars) const;
 
     ArenaPalette palette_;
+    mutable std::shared_ptr<const SceneStaticFlats> arena_;
+    mutable std::vector<float> arenaKey_;
 };
 
 template <class Width, class Tint>

@@ -24,28 +24,10 @@ void SceneTarget::Release() {
 bool SceneTarget::Ensure(int width, int height, int samples) {
     if (sceneFbo_ && width == width_ && height == height_ && samples == samples_) return true;
     Release();
-    GLint maxSamples = 1;
-    gl_.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
-    const auto attach = [&](GLuint& fbo, GLuint& color, GLuint* depth, int count) {
-        gl_.GenFramebuffers(1, &fbo);
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo);
-        gl_.GenRenderbuffers(1, &color);
-        gl_.BindRenderbuffer(GL_RENDERBUFFER, color);
-        gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, count > 1 ? count : 0, GL_RGBA8, width, height);
-        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        if (depth) {
-            gl_.GenRenderbuffers(1, depth);
-            gl_.BindRenderbuffer(GL_RENDERBUFFER, *depth);
-            gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, count > 1 ? count : 0, GL_DEPTH24_STENCIL8,
-                                               width, height);
-            gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, *depth);
-        }
-        return gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    };
-    bool ok = attach(sceneFbo_, sceneColor_, &sceneDepth_, samples);
+    bool ok = gl_.NewRenderbufferTarget(width, height, samples, sceneFbo_, sceneColor_, &sceneDepth_);
     // A multisampled scene cannot be stretched in one blit: it is resolved at its own size first.
-    if (ok && samples > 1) ok = attach(resolveFbo_, resolveColor_, nullptr, 1);
+    if (ok && samples > 1)
+        ok = gl_.NewRenderbufferTarget(width, height, 1, resolveFbo_, resolveColor_, nullptr);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
         Release();
@@ -62,12 +44,23 @@ void SceneTarget::Render(int width, int height, float renderScale, int samples, 
     const float scale = std::isfinite(renderScale) ? std::clamp(renderScale, 0.1f, 2.0f) : 1.0f;
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-    if (!broken_ && !Ensure(w, h, samples)) {
+    if (maxSamples_ == 0) {
+        GLint most = 1;
+        gl_.GetIntegerv(GL_MAX_SAMPLES, &most);
+        maxSamples_ = std::max(1, static_cast<int>(most));
+    }
+    samples = std::clamp(samples, 1, maxSamples_);
+    // At the window's own size with one sample an off-screen copy would add nothing but a full-screen blit
+    // (on a software driver, a wait for the scene as well): the scene is drawn straight into the window.
+    const bool direct = w == width && h == height && samples == 1;
+    if (direct) {
+        if (sceneFbo_) Release();
+    } else if (!broken_ && !Ensure(w, h, samples)) {
         broken_ = true;
         Log::Warning("Renderer: no off-screen scene target; the scene draws straight into the window");
     }
     gl_.Disable(GL_SCISSOR_TEST);
-    if (broken_) {
+    if (direct || broken_) {
         gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
         gl_.Viewport(0, 0, width, height);
         gl_.ClearColor(background.r, background.g, background.b, 1.0f);

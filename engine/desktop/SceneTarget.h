@@ -8,8 +8,8 @@
 namespace engine {
 
 // Where the scene is drawn before the UI: an off-screen target at the render scale with the multisampling
-// of the render settings, resolved and stretched onto the window. The UI is drawn afterwards at the
-// window's own resolution.
+// of the render settings, resolved and stretched onto the window; at the window's own size with one
+// sample, the window itself. The UI is drawn afterwards at the window's own resolution.
 class SceneTarget {
 public:
     explicit SceneTarget(GlApi& gl) : gl_(gl) {}
@@ -22,6 +22,7 @@ public:
     void Render(int width, int height, float renderScale, int samples, Color background,
                 const std::function<void(int, int)>& drawScene = {});
 
+    // The off-screen target's size and samples (0 while the scene goes straight into the window).
     int width() const { return width_; }
     int height() const { return height_; }
     int samples() const { return samples_; }
@@ -39,6 +40,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     int samples_ = 0;
+    int maxSamples_ = 0;  // the driver's, asked once
     bool broken_ = false;
 };
 

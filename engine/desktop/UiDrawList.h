@@ -58,4 +58,8 @@ struct UiDrawCommand {
 
 using UiDrawList = std::vector<UiDrawCommand>;
 
+// Whether the list draws, outside every mask and clip, an untextured and fully opaque rectangle over the
+// whole width x height screen (a backdrop): then nothing drawn before the UI can show.
+bool CoversScreen(const UiDrawList& list, float width, float height);
+
 }  // namespace engine

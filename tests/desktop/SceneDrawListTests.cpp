@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/testing/Harness.h"
+#include "support/ArenaGoal.h"
 
 namespace {
 
@@ -66,6 +69,13 @@ TEST_P(PrimitiveMeshTest, SizeNormalsAndTriangles) {
         }
     }
     EXPECT_EQ(degenerate, 0) << "triangles without area";
+    // The indexed form draws the very same triangles, each shared corner stored once.
+    ASSERT_EQ(mesh.indices().size(), mesh.vertices().size());
+    for (std::size_t i = 0; i < mesh.indices().size(); ++i) {
+        const engine::MeshVertex& u = mesh.uniqueVertices().at(mesh.indices()[i]);
+        ASSERT_EQ(std::memcmp(&u, &mesh.vertices()[i], sizeof u), 0) << "vertex " << i;
+    }
+    EXPECT_LT(mesh.uniqueVertices().size(), mesh.vertices().size()) << "corners shared";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,8 +252,8 @@ protected:
 
 TEST_F(SceneDrawListTest, CamerasDrawByDepthWhatTheirMaskSees) {
     engine::Device::SetScreenSize(540, 960);
-    AddCamera("Top", 5.0f, 1 << 3);
-    AddCamera("Main", -1.0f, ~(1 << 3));
+    AddCamera("Top", 5.0f, 1 << 3)->transform()->SetPosition({0, 0, -5});
+    AddCamera("Main", -1.0f, ~(1 << 3))->transform()->SetPosition({0, 0, -5});
     AddMesh("Box", PrimitiveType::Cube, 0, engine::Color::Red());
     AddMesh("Marker", PrimitiveType::Quad, 3, engine::Color::Blue());
     GameObject* hidden = AddMesh("Hidden", PrimitiveType::Cube, 0, engine::Color::Green());
@@ -262,8 +272,8 @@ TEST_F(SceneDrawListTest, CamerasDrawByDepthWhatTheirMaskSees) {
     ASSERT_EQ(list.views[1].meshes.size(), 2u);
     EXPECT_EQ(list.views[1].meshes[0].mesh, PrimitiveType::Quad);
     EXPECT_EQ(list.views[1].meshes[1].color, engine::Color::Yellow()) << "a base colour wins over _Color";
-    EXPECT_TRUE(list.views[1].ground.empty()) << "the arena draws for cameras that see the default layer";
-    EXPECT_FALSE(list.views[0].ground.empty());
+    EXPECT_EQ(list.views[1].arena, nullptr) << "the arena draws for cameras that see the default layer";
+    EXPECT_NE(list.views[0].arena, nullptr);
 }
 
 TEST_F(SceneDrawListTest, LinesBecomeStripsFacingTheCameraAsWideAsTheirWidth) {
@@ -286,7 +296,7 @@ TEST_F(SceneDrawListTest, LinesBecomeStripsFacingTheCameraAsWideAsTheirWidth) {
 
 TEST_F(SceneDrawListTest, SkinnedPartsArePosedAndTaggedSpheresBanded) {
     engine::Device::SetScreenSize(540, 960);
-    AddCamera("Main", 0.0f, engine::LayerMask::Everything);
+    AddCamera("Main", 0.0f, engine::LayerMask::Everything)->transform()->SetPosition({0, 1, -8});
     auto controller = std::make_shared<engine::AnimatorController>("Figure");
     controller->AddState(engine::AnimatorState{"Idle", 1.0f, 1.0f, true, {}})
         .AddState(engine::AnimatorState{"Jump", 1.0f, 1.0f, false, {}});
@@ -324,6 +334,69 @@ TEST_F(SceneDrawListTest, SkinnedPartsArePosedAndTaggedSpheresBanded) {
     EXPECT_EQ(banded, 1);
     // Two round shadows, the figure's and the ball's, on the ground.
     EXPECT_EQ(list.views[0].flats.size(), 2u * 16u * 3u);
+}
+
+// What lies wholly outside a camera's view is left out of its list; what crosses an edge of it stays.
+TEST_F(SceneDrawListTest, MeshesOutsideTheViewAreLeftOut) {
+    engine::Device::SetScreenSize(540, 960);
+    Camera* camera = AddCamera("Main", 0.0f, engine::LayerMask::Everything);
+    camera->transform()->SetPosition({0, 1, -10});
+    struct Placed {
+        const char* name;
+        Vector3 at;
+        bool shown;
+    };
+    // The camera looks along +z with a 60 degree vertical view: 5.8 m either side at 10 m, 3.3 m across.
+    const Placed placed[] = {{"Ahead", {0, 1, 0}, true},        {"Behind", {0, 1, -12}, false},
+                             {"FarLeft", {-20, 1, 0}, false},   {"OnTheLeftEdge", {-3.6f, 1, 0}, true},
+                             {"AboveTheTop", {0, 8, 0}, false}, {"BeyondTheFarPlane", {0, 1, 2000}, false}};
+    for (const Placed& p : placed)
+        AddMesh(p.name, PrimitiveType::Cube, 0, engine::Color::Red())->transform()->SetPosition(p.at);
+    const engine::SceneDrawList list = engine::SceneDrawListBuilder().Build();
+    ASSERT_EQ(list.views.size(), 1u);
+    for (const Placed& p : placed) {
+        const Vector3 at = GameObject::Find(p.name)->transform()->position();
+        const bool listed = std::any_of(
+            list.views[0].meshes.begin(), list.views[0].meshes.end(), [&](const engine::SceneMesh& m) {
+                return (Vector3(m.model.m03, m.model.m13, m.model.m23) - at).magnitude() < 1e-4f;
+            });
+        EXPECT_EQ(listed, p.shown) << p.name;
+    }
+}
+
+// The arena's ground and net are made once and handed out again while the goal and the look stay; a moved
+// goal makes them anew. A camera looking away from the pitch gets none.
+TEST_F(SceneDrawListTest, TheArenaIsMadeOnceWhileTheGoalStays) {
+    engine::Device::SetScreenSize(540, 960);
+    Camera* main = AddCamera("Main", 0.0f, engine::LayerMask::Everything);
+    main->transform()->SetPosition({0, 2, -5});
+    Camera* below = AddCamera("Below", 1.0f, engine::LayerMask::Everything);
+    below->SetOrthographic(true);
+    below->SetOrthographicSize(2.0f);
+    below->SetFarClipPlane(10.0f);
+    below->transform()->SetPosition({0, -100, 0});
+    GameObject* goal = test_support::MakeArenaGoal({0, 0, 20});
+
+    engine::ArenaPalette palette;
+    palette.frameTag = "Gates";
+    palette.netTag = "Net";
+    const engine::SceneDrawListBuilder builder(palette);
+    const engine::SceneDrawList first = builder.Build();
+    ASSERT_EQ(first.views.size(), 2u);
+    ASSERT_NE(first.views[0].arena, nullptr);
+    EXPECT_EQ(first.views[1].arena, nullptr) << "the camera below the pitch sees none of it";
+    const engine::SceneStaticFlats& arena = *first.views[0].arena;
+    EXPECT_GT(arena.groundCount, 0u);
+    EXPECT_GT(arena.vertices.size(), arena.groundCount) << "the net follows the ground";
+    EXPECT_TRUE(arena.groundOpaque);
+    for (const engine::SceneFlatVertex& v : arena.vertices) ASSERT_TRUE(arena.bounds.Contains(v.position));
+
+    EXPECT_EQ(builder.Build().views[0].arena, first.views[0].arena) << "the same arena while nothing moved";
+    goal->transform()->SetPosition({0, 0, 22});
+    const engine::SceneDrawList moved = builder.Build();
+    ASSERT_NE(moved.views[0].arena, nullptr);
+    EXPECT_NE(moved.views[0].arena, first.views[0].arena);
+    EXPECT_GT(moved.views[0].arena->bounds.max().z, arena.bounds.max().z) << "made from the moved goal";
 }
 
 // ---- Palettes ----

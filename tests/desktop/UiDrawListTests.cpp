@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/desktop/UiDrawListBuilder.h"
+#include "engine/math/Quaternion.h"
 #include "engine/platform/Device.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
@@ -255,6 +256,93 @@ TEST_F(UiDrawListTest, TruncatedAndEllipsisLabelsShowTheLinesThatFit) {
     EXPECT_EQ(glyphText(Build()), "aaaabbbb\xE2\x80\xA6");
     label->SetOverflowMode(engine::Label::OverflowMode::Overflow);
     EXPECT_EQ(glyphText(Build()), "aaaabbbbcccc");
+}
+
+// ---- A backdrop over the whole screen ----
+
+struct CoverCase {
+    const char* name;
+    // Changes the backdrop (an opaque untextured image the size of the 1080 x 1920 screen) or its place.
+    void (*change)(GameObject* backdrop, engine::Image* image);
+    bool covers;
+};
+
+class CoversScreenTest : public UiDrawListTest, public ::testing::WithParamInterface<CoverCase> {};
+
+// Only an untextured, fully opaque rectangle over every pixel, outside every mask and clip, hides what the
+// scene drew: anything less would let the scene show through somewhere.
+TEST_P(CoversScreenTest, OnlyAnOpaqueFlatRectangleOverTheWholeScreenCovers) {
+    GameObject* root = Canvas("Root");
+    GameObject* holder = Node("Holder", root, {1080, 1920});
+    GameObject* backdrop = Node("Backdrop", holder, {1080, 1920});
+    engine::Image* image = ImageOn(backdrop, Color(0.1f, 0.1f, 0.3f, 1.0f));
+    Node("Button", root, {200, 100});
+    ImageOn(GameObject::Find("Button"), Color::Red());
+    GetParam().change(backdrop, image);
+    EXPECT_EQ(engine::CoversScreen(Build(), 1080.0f, 1920.0f), GetParam().covers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoversScreenTest,
+    ::testing::Values(
+        CoverCase{"Opaque", [](GameObject*, engine::Image*) {}, true},
+        CoverCase{"LargerThanTheScreen",
+                  [](GameObject* go, engine::Image*) {
+                      engine::RectTransform::Ensure(go)->SetSizeDelta({1400, 2400});
+                  },
+                  true},
+        CoverCase{"AlmostOpaque",
+                  [](GameObject*, engine::Image* image) { image->SetColor(Color(0.1f, 0.1f, 0.3f, 0.99f)); },
+                  false},
+        CoverCase{"FadedByAGroup",
+                  [](GameObject* go, engine::Image*) {
+                      go->transform()->parent()->gameObject()->AddComponent<engine::CanvasGroup>()->SetAlpha(
+                          0.5f);
+                  },
+                  false},
+        CoverCase{"Textured",
+                  [](GameObject*, engine::Image* image) {
+                      image->SetSprite({"/data/pictures/back.png", 64, 64});
+                  },
+                  false},
+        CoverCase{"ShortOfAnEdge",
+                  [](GameObject* go, engine::Image*) {
+                      engine::RectTransform::Ensure(go)->SetSizeDelta({1070, 1920});
+                  },
+                  false},
+        CoverCase{"Turned",
+                  [](GameObject* go, engine::Image*) {
+                      engine::RectTransform::Ensure(go)->SetSizeDelta({2400, 2400});
+                      go->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 0, 30));
+                  },
+                  false},
+        CoverCase{"InsideARectangularClip",
+                  [](GameObject* go, engine::Image*) {
+                      go->transform()->parent()->gameObject()->AddComponent<engine::RectMask2D>();
+                  },
+                  false},
+        CoverCase{"InsideAMask",
+                  [](GameObject* go, engine::Image*) {
+                      GameObject* holder = go->transform()->parent()->gameObject();
+                      holder->AddComponent<engine::Image>();
+                      holder->AddComponent<engine::Mask>()->SetShowMaskGraphic(false);
+                  },
+                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two triangles over the same half of the screen are not the whole screen, whatever their corners.
+TEST(CoversScreen, TwoTrianglesMustMakeTheWholeRectangle) {
+    const Color c = Color::Black();
+    const auto quad = [&](std::vector<engine::UiVertex> v) {
+        UiDrawCommand command;
+        command.vertices = std::move(v);
+        return engine::UiDrawList{command};
+    };
+    const engine::UiVertex bl{0, 0, 0, 0, c}, tl{0, 100, 0, 0, c}, tr{100, 100, 0, 0, c}, br{100, 0, 0, 0, c};
+    EXPECT_TRUE(engine::CoversScreen(quad({bl, tl, tr, bl, tr, br}), 100, 100));
+    EXPECT_FALSE(engine::CoversScreen(quad({bl, tl, tr, bl, tr, tl}), 100, 100));
+    EXPECT_FALSE(engine::CoversScreen(quad({bl, tl, tr}), 100, 100));
+    EXPECT_FALSE(engine::CoversScreen({}, 100, 100));
 }
 
 }  // namespace

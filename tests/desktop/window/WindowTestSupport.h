@@ -34,6 +34,7 @@
 #include "online/AzureSdkEndpoints.h"
 #include "online/session/AzureOnlineManager.h"
 #include "support/FrameStepping.h"
+#include "support/LaunchedGame.h"
 #include "support/TempFolder.h"
 
 namespace window_test {
@@ -204,15 +205,7 @@ protected:
         front.reset();
         harness.reset();
         launcher.reset();
-        GameFlowLinks::Install(nullptr);
-        engine::Random::SetShared(nullptr);
-        engine::Device::ResetForTesting();
-        engine::HttpClient::SetCaFile("");
-        AzureSdkEndpoints::SetUserEndpointBaseURL("");
-        AzureSdkEndpoints::SetCdnEndpointBaseUrl("");
-        engine::Platform::SetPersistentDataPath("");
-        engine::Platform::SetTemporaryCachePath("");
-        RebootManager::isReboot = false;
+        test_support::ForgetLaunchedGame();
         // A test may have driven the device clock.
         engine::WallClock::Set(nullptr);
     }
