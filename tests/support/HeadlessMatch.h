@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -90,6 +91,15 @@ struct HeadlessMatchOptions {
     std::string localCharacter = "Fox_Hybrid";
     std::string botCharacter = "Female_Human";
     bool withPlaystyle = true;
+    // The local player's loadout stats.
+    std::map<HeadlessModels::CharacterStatEnum, std::int32_t> localStats = {
+        {HeadlessModels::CharacterStatEnum::Power, 70},
+        {HeadlessModels::CharacterStatEnum::Accuracy, 65},
+        {HeadlessModels::CharacterStatEnum::Curvature, 50}};
+    // Changes the find-match reply before the match is built from it (the bot's stats, its playstyle).
+    std::function<void(HeadlessModels::FindMatchResponse&)> opponent = {};
+    // The scripted player on the local side; off, nothing plays it unless the caller adds a player.
+    bool scriptedPlayer = true;
 };
 
 // The meta game as the match reaches it: the loadout, and the reports kept as their wire JSON.
@@ -196,9 +206,7 @@ public:
         loadout->ballId = "Ball_Comet";
         loadout->shoeId = "Item_Gear_Shoe_Starter";
         links_->loadout = loadout;
-        links_->totalStats = {{HeadlessModels::CharacterStatEnum::Power, 70},
-                              {HeadlessModels::CharacterStatEnum::Accuracy, 65},
-                              {HeadlessModels::CharacterStatEnum::Curvature, 50}};
+        links_->totalStats = options_.localStats;
         MatchMetaLinks::Install(links_);
         scenes::GameLinks::Install();
 
@@ -251,13 +259,15 @@ public:
             engine::SceneManager::LoadSceneAsync("Game", engine::LoadSceneMode::Additive);
         if (!harness_.StepUntil([&] { return loading->isDone(); }, 600)) return false;
         handOver_->PassGameModeDataOwnershipToGameplayInitializerDuringSceneLoad(match);
-        auto* player = engine::GameObject::Create("ScriptedPlayer");
-        player->SetActive(false);
-        scripted = player->AddComponent<ScriptedPlayer>();
-        scripted->seed = options_.seed * 2654435761u + 17u;
-        scripted->playLocalTurns = options_.playLocalTurns;
-        scripted->savePhase = options_.savePhase;
-        player->SetActive(true);
+        if (options_.scriptedPlayer) {
+            auto* player = engine::GameObject::Create("ScriptedPlayer");
+            player->SetActive(false);
+            scripted = player->AddComponent<ScriptedPlayer>();
+            scripted->seed = options_.seed * 2654435761u + 17u;
+            scripted->playLocalTurns = options_.playLocalTurns;
+            scripted->savePhase = options_.savePhase;
+            player->SetActive(true);
+        }
         return harness_.StepUntil(
             [] { return Initialiser::instance() != nullptr && Initialiser::instance()->IsInitialzed(); },
             600);
@@ -314,6 +324,7 @@ private:
             if (options_.withPlaystyle)
                 reply.characterPlaystyleProfile =
                     std::make_shared<HeadlessModels::CharacterPlaystyleProfile>(*HeadlessPlaystyle());
+            if (options_.opponent) options_.opponent(reply);
             model->LoadOpponentFromServerResponse(&reply);
             model->ServerMatchId = reply.matchId;
         }
