@@ -2,6 +2,7 @@
 // (bench/playtest.cpp) and with fixed seeds, so the figures are the same on every run.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ class PlaytestLeague : public ::testing::TestWithParam<LeagueCase> {};
 TEST_P(PlaytestLeague, TheAveragePlayerWinsAsTheLeagueAllows) {
     const LeagueCase& c = GetParam();
     const MatchFigures figures = PlayMatches({.league = c.league, .profile = &Average()}, 20);
+    std::printf("[playtest] %s average: won %.2f, miss %.3f, frame %.3f, local goals %.2f, bot goals %.2f\n",
+                c.league, figures.won.Value(), figures.miss.Value(), figures.frame.Value(),
+                figures.localGoal.Value(), figures.botGoal.Value());
     EXPECT_EQ(figures.finished.Value(), 1.0);
     EXPECT_GE(figures.won.Value(), c.lowestWinRate);
     EXPECT_LE(figures.won.Value(), c.highestWinRate);
@@ -91,6 +95,8 @@ TEST(PlaytestMatches, TheKeeperConcedesAtTheBestTapAndMoreAtALateOne) {
     plan.saves = MatchPlayer::SaveTiming::Fixed;
     plan.tapSeconds = 1.0f;
     const MatchFigures late = PlayMatches(plan, 12);
+    std::printf("[playtest] bot goals at the best tap %.2f, a second late %.2f\n", best.botGoal.Value(),
+                late.botGoal.Value());
     EXPECT_GE(best.botGoal.Value(), 0.15) << best.botGoal.hits << " of " << best.botGoal.of;
     EXPECT_GT(late.botGoal.Value(), best.botGoal.Value());
 }
@@ -134,6 +140,8 @@ TEST_P(PlaytestMinigame, TiersAreWonAsTheProfilesAllow) {
     for (Tier tier : tiers) {
         const MinigameFigures skilled =
             PlayMinigames({.mode = mode, .tier = tier, .profile = &ProfileNamed("skilled")}, 8);
+        std::printf("[playtest] %s %s skilled: won %.2f\n", ModeName(mode), TierName(tier),
+                    skilled.won.Value());
         EXPECT_EQ(skilled.finished.Value(), 1.0);
         EXPECT_GE(skilled.won.Value(), 0.5) << TierName(tier);
     }
@@ -142,6 +150,8 @@ TEST_P(PlaytestMinigame, TiersAreWonAsTheProfilesAllow) {
     EXPECT_GE(average.won.Value(), 0.5) << "the first tier";
     const MinigameFigures beginner =
         PlayMinigames({.mode = mode, .tier = tiers.back(), .profile = &ProfileNamed("new")}, 10);
+    std::printf("[playtest] %s: average won %.2f of the first tier, new %.2f of the top tier\n",
+                ModeName(mode), average.won.Value(), beginner.won.Value());
     EXPECT_LE(beginner.won.Value(), 0.2) << "the top tier";
 }
 

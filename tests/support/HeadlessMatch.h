@@ -98,8 +98,6 @@ struct HeadlessMatchOptions {
         {HeadlessModels::CharacterStatEnum::Curvature, 50}};
     // Changes the find-match reply before the match is built from it (the bot's stats, its playstyle).
     std::function<void(HeadlessModels::FindMatchResponse&)> opponent = {};
-    // The scripted player on the local side; off, nothing plays it unless the caller adds a player.
-    bool scriptedPlayer = true;
 };
 
 // The meta game as the match reaches it: the loadout, and the reports kept as their wire JSON.
@@ -259,15 +257,13 @@ public:
             engine::SceneManager::LoadSceneAsync("Game", engine::LoadSceneMode::Additive);
         if (!harness_.StepUntil([&] { return loading->isDone(); }, 600)) return false;
         handOver_->PassGameModeDataOwnershipToGameplayInitializerDuringSceneLoad(match);
-        if (options_.scriptedPlayer) {
-            auto* player = engine::GameObject::Create("ScriptedPlayer");
-            player->SetActive(false);
-            scripted = player->AddComponent<ScriptedPlayer>();
-            scripted->seed = options_.seed * 2654435761u + 17u;
-            scripted->playLocalTurns = options_.playLocalTurns;
-            scripted->savePhase = options_.savePhase;
-            player->SetActive(true);
-        }
+        auto* player = engine::GameObject::Create("ScriptedPlayer");
+        player->SetActive(false);
+        scripted = player->AddComponent<ScriptedPlayer>();
+        scripted->seed = options_.seed * 2654435761u + 17u;
+        scripted->playLocalTurns = options_.playLocalTurns;
+        scripted->savePhase = options_.savePhase;
+        player->SetActive(true);
         return harness_.StepUntil(
             [] { return Initialiser::instance() != nullptr && Initialiser::instance()->IsInitialzed(); },
             600);

@@ -214,8 +214,7 @@ inline Vector3 BallPosition(const KickControllerBase& kick) {
 
 // A stroke from the ball to a world point, as the profile swipes it; none when the camera is missing.
 inline std::optional<Stroke> StrokeTowards(const KickControllerBase& kick, Vector3 aim, float seconds,
-                                           float bendShare, Draws& draws) {
-    (void)draws;
+                                           float bendShare) {
     const std::optional<Vector2> from = OnScreen(kick, BallPosition(kick));
     const std::optional<Vector2> to = OnScreen(kick, aim);
     if (!from || !to) return std::nullopt;
@@ -278,9 +277,11 @@ protected:
         if (waitLeft_ > 0.0f || !TakesStrokes(*kick)) return;
         // A stroke that starts no shot (the coach still had the screen) is drawn again after a while.
         waitLeft_ = draws_.LogNormal(profile.thinkSeconds, 0.3f);
-        if (std::optional<Stroke> stroke = StrokeTowards(
-                *kick, Aim(*kick->kickEventData), draws_.LogNormal(profile.swipeSeconds, profile.swipeSpread),
-                draws_.Normal(profile.bendSpread), draws_)) {
+        // One draw after the other, so a seed means one sequence.
+        const Vector3 aim = Aim(*kick->kickEventData);
+        const float seconds = draws_.LogNormal(profile.swipeSeconds, profile.swipeSpread);
+        const float bend = draws_.Normal(profile.bendSpread);
+        if (std::optional<Stroke> stroke = StrokeTowards(*kick, aim, seconds, bend)) {
             ++strokes;
             stroke_ = *stroke;
             stroke_.Feed();
@@ -372,7 +373,7 @@ protected:
         std::optional<Vector3> aim = Aim(*kick, seconds);
         if (!aim) return;
         if (std::optional<Stroke> stroke =
-                StrokeTowards(*kick, *aim, seconds, draws_.Normal(profile.bendSpread) + bend_, draws_)) {
+                StrokeTowards(*kick, *aim, seconds, bend_ + draws_.Normal(profile.bendSpread))) {
             ++strokes;
             turn_.reset();
             stroke_ = *stroke;
@@ -497,7 +498,7 @@ private:
                     aim = Vector3(at.x, at.y, goal.z);
                 }
             }
-        if (!aim) aim = Vector3(goal.x + draws_.Uniform(-2.0f, 2.0f), draws_.Uniform(0.5f, 1.8f), goal.z);
+        if (!aim) aim = Vector3{goal.x + draws_.Uniform(-2.0f, 2.0f), draws_.Uniform(0.5f, 1.8f), goal.z};
         if (shot != nullptr) bend_ = BowPastWall(*shot, curve.kickEventData->kickPosition, *aim);
         return WithError(*aim);
     }
