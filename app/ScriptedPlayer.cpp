@@ -82,6 +82,18 @@ const char* ResultName(Online::Server::Models::ShotResult result) {
 
 }  // namespace
 
+Vector2 ScriptedPlayer::CentreOnScreen(engine::GameObject* object) {
+    const auto corners = engine::RectTransform::Ensure(object)->GetWorldCorners();
+    return {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
+}
+
+GoalkeeperMinigame* ScriptedPlayer::ShownSaveWidget() {
+    const GameplayUIContainer* ui = dynamic_cast<GameplayUIContainer*>(BaseUIContainer::instance());
+    const InGameUIPanel* panel = ui ? ui->topBar.Get() : nullptr;
+    GoalkeeperMinigame* widget = panel ? panel->goalkeeperMinigame.Get() : nullptr;
+    return widget && widget->gameObject()->activeInHierarchy() ? widget : nullptr;
+}
+
 void ScriptedPlayer::Awake() {
     random_ = engine::RandomSource(seed);
 }
@@ -166,10 +178,9 @@ engine::Routine ScriptedPlayer::TapSave() {
         co_await engine::NextFrame{};
         elapsed += engine::Time::deltaTime();
     }
-    GoalkeeperMinigame* widget = panel->goalkeeperMinigame.Get();
-    if (widget == nullptr || !widget->gameObject()->activeInHierarchy()) co_return;
-    const auto corners = engine::RectTransform::Ensure(widget->gameObject())->GetWorldCorners();
-    const Vector2 at{(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
+    GoalkeeperMinigame* widget = ShownSaveWidget();
+    if (widget == nullptr) co_return;
+    const Vector2 at = CentreOnScreen(widget->gameObject());
     ++savesTapped;
     engine::Input::InjectTouch(FingerId, engine::TouchPhase::Began, at);
     co_await engine::NextFrame{};
@@ -190,8 +201,7 @@ engine::Routine ScriptedPlayer::TapThroughCoach() {
                                      : coach->contaniner ? coach->contaniner.Get()
                                                          : nullptr;
         if (target == nullptr) continue;
-        const auto corners = engine::RectTransform::Ensure(target)->GetWorldCorners();
-        const Vector2 at{(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
+        const Vector2 at = CentreOnScreen(target);
         engine::Input::InjectTouch(FingerId, engine::TouchPhase::Began, at);
         co_await engine::NextFrame{};
         engine::Input::InjectTouch(FingerId, engine::TouchPhase::Ended, at);
@@ -238,8 +248,7 @@ engine::Routine ScriptedPlayer::PressContinue() {
     co_await buttonShown;
     engine::GameObject* button = shownButton();
     if (button == nullptr) co_return;
-    const auto corners = engine::RectTransform::Ensure(button)->GetWorldCorners();
-    const Vector2 at{(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
+    const Vector2 at = CentreOnScreen(button);
     engine::Log::Info("Autoplay: continue");
     ++continuesTapped;
     engine::Input::InjectTouch(FingerId, engine::TouchPhase::Began, at);

@@ -9,6 +9,11 @@
 #include "engine/math/Random.h"
 #include "engine/math/Vector2.h"
 
+namespace engine {
+class GameObject;
+}
+
+class GoalkeeperMinigame;
 class KickEventData;
 class PlayerData;
 struct ShotResultData;
@@ -40,6 +45,11 @@ public:
     int dragsStarted = 0;
     int savesTapped = 0;
     int continuesTapped = 0;
+
+    // The middle of a UI object on screen, where a finger taps it.
+    static engine::Vector2 CentreOnScreen(engine::GameObject* object);
+    // The save circles of the match's HUD while they show, else null.
+    static GoalkeeperMinigame* ShownSaveWidget();
 
 protected:
     void Awake() override;

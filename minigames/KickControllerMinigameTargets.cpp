@@ -17,10 +17,11 @@ void Play(SoundType sound) {
     if (SoundManager* manager = SoundManager::instance()) manager->PlaySound(sound, 1.0f);
 }
 
+// The minigame's scene is not the active one in the game (the arena it loads is): the search names its scene.
 template <class T>
-std::vector<T*> ActiveInScene() {
+std::vector<T*> ActiveInScene(engine::Scene scene) {
     std::vector<T*> found;
-    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+    for (engine::GameObject* root : scene.GetRootGameObjects())
         for (T* component : root->GetComponentsInChildren<T>()) found.push_back(component);
     return found;
 }
@@ -47,7 +48,8 @@ bool KickControllerMinigameTargets::AreSpherePolygonColliding(
 MinigameTargetsLevel* KickControllerMinigameTargets::SceneLevel() {
     if (const KickControllerMinigameTargets* controller = sceneController_.Get())
         if (MinigameTargetsLevel* level = controller->activeLevel.Get()) return level;
-    const std::vector<MinigameTargetsLevel*> levels = ActiveInScene<MinigameTargetsLevel>();
+    const std::vector<MinigameTargetsLevel*> levels =
+        ActiveInScene<MinigameTargetsLevel>(engine::SceneManager::GetActiveScene());
     return levels.empty() ? nullptr : levels.front();
 }
 
@@ -105,7 +107,8 @@ engine::Routine KickControllerMinigameTargets::CheckTargetCollisions(std::shared
     targetShotResult = TargetShotResult{};
     if (!kick) co_return;
     std::vector<engine::Ref<TargetElement>> targets;
-    for (TargetElement* target : ActiveInScene<TargetElement>()) targets.emplace_back(target);
+    for (TargetElement* target : ActiveInScene<TargetElement>(gameObject()->scene()))
+        targets.emplace_back(target);
     auto wallWasHit = std::make_shared<bool>(false);
     const ScopedListener<> wall(GameplayCallbacks::OnBallHitWall, [wallWasHit] { *wallWasHit = true; });
     const std::vector<SpinePrediction>& predictions = kick->SpinePredictionsList;

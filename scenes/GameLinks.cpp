@@ -10,7 +10,7 @@
 #include "meta/competition/TournamentManager.h"
 #include "meta/hub/GameplayManagerHost.h"
 #include "meta/progress/FTUEManager.h"
-#include "online/session/AzureOnlineManager.h"
+#include "online/IOnlineSession.h"
 
 namespace scenes {
 
@@ -65,13 +65,14 @@ std::optional<int> GameLinks::CurrentTournamentArenaId() const {
     return tournament->arenaId;
 }
 
+// Through the installed session: the session owner in the game, whatever session a headless run installs.
 std::shared_ptr<const Online::Server::Models::UserProfile> GameLinks::UserProfile() const {
-    const AzureOnlineManager* online = AzureOnlineManager::instance();
+    const IOnlineSession* online = IOnlineSession::Instance();
     return online ? online->UserProfile() : nullptr;
 }
 
 std::shared_ptr<const Online::Server::Models::PublicGameConfig> GameLinks::GameConfig() const {
-    const AzureOnlineManager* online = AzureOnlineManager::instance();
+    const IOnlineSession* online = IOnlineSession::Instance();
     return online ? online->GameConfig() : nullptr;
 }
 

@@ -7,13 +7,19 @@
 // - start-minigame starts a play of a configured challenge's tier (InvalidPayload for unknown ones) while the
 //   challenge's window is open and no other play runs (GameLogicError), for players whose highest career
 //   points reach dailyChallengeRequiredCareerRating (CareerScoreNotHighEnough). Each payment has its limit in
-//   the window (free, rewarded ad, gems: PurchaseCapReached), except that a free play is open again once
-//   every payment is used while the wins stay below the three limits' sum; a gem play costs the tier's gems
-//   (NotEnoughCurrency). A new window starts the challenge's counts afresh;
-// - end-minigame ends the running play (GameLogicError without one); a win gives the tier's reward bundle.
+//   the window (free, rewarded ad, gems: PurchaseCapReached); a gem play costs the tier's gems
+//   (NotEnoughCurrency). A new window starts the challenge's counts afresh. Our own setting, which no rule
+//   of the backend states: a free play is open again once every payment is used while the wins stay below
+//   the three limits' sum (kFreePlayWhilePaymentsUsedUp), so the play the challenge screen then offers can
+//   be played;
+// - end-minigame ends the running play (GameLogicError without one). The play's score is the one of its
+//   mode's field (accuracy for targets, power, curve); the other two must be 0 (InvalidPayload), and the
+//   win flag must be what that score says against the tier's target: a positive target reached
+//   (GameLogicError, logged). A win gives the tier's reward bundle.
 #include <algorithm>
 #include <iterator>
 
+#include "engine/core/Log.h"
 #include "online/models/ProfileRecords.h"
 #include "online/models/RequestRecords.h"
 #include "standin/Recurrence.h"
@@ -31,6 +37,9 @@ using DailyChallenges::DcPlayState;
 using DailyChallenges::PaymentType;
 
 // The steps of the tutorial (StepNone and StepInvalid are no steps).
+// See the rules above: the stand-in's own answer to a play the screen offers past every payment's limit.
+constexpr bool kFreePlayWhilePaymentsUsedUp = true;
+
 constexpr std::int32_t kFtueSteps[] = {1,   2,   3,   11,  12,  13,  21,  31,  32,  33,  35,  36,  37,  38,
                                        41,  42,  43,  44,  45,  46,  47,  48,  61,  71,  81,  91,  101, 111,
                                        112, 113, 114, 115, 116, 121, 122, 123, 124, 125, 126, 127, 128};
@@ -114,13 +123,13 @@ ApiReply StartMinigame(Turn& turn, StartMinigameRequest& body) {
             break;
     }
     if (!count) return Refuse(CustomResultCode::InvalidPayload, "Unknown payment");
-    // With every payment used and wins still below their sum, the challenge screen offers a free play again.
     const bool paymentsUsed = plays.FreeCount >= tier->freePlayLimit &&
                               plays.RewardedAdCount >= tier->rewardedAdPlayLimit &&
                               plays.GemCount >= tier->gemsPlayLimit;
     const std::int64_t winLimit =
         std::int64_t{tier->freePlayLimit} + tier->rewardedAdPlayLimit + tier->gemsPlayLimit;
-    const bool freeAgain = body.PaymentType == PaymentType::Free && paymentsUsed && plays.WinCount < winLimit;
+    const bool freeAgain = kFreePlayWhilePaymentsUsedUp && body.PaymentType == PaymentType::Free &&
+                           paymentsUsed && plays.WinCount < winLimit;
     if (*count >= limit && !freeAgain)
         return Refuse(CustomResultCode::PurchaseCapReached, "No plays of that kind are left");
     if (body.PaymentType == PaymentType::Gems &&
@@ -148,11 +157,54 @@ ApiReply StartMinigame(Turn& turn, StartMinigameRequest& body) {
     return Reply(turn.player.profile);
 }
 
+// The score of the play's mode, and whether the other two fields are empty as they must be.
+struct PlayScore {
+    double score = 0.0;
+    bool othersEmpty = true;
+};
+
+PlayScore ScoreOf(GameModeType mode, const EndMinigameRequest& body) {
+    const double accuracy = body.ScoreAccuracy;
+    const double curve = body.ScoreCurve;
+    switch (mode) {
+        case GameModeType::Minigame_Targets:
+            return {accuracy, curve == 0.0 && body.ScorePower == 0.0};
+        case GameModeType::Minigame_Power:
+            return {body.ScorePower, accuracy == 0.0 && curve == 0.0};
+        case GameModeType::Minigame_GoalSize:
+            return {curve, accuracy == 0.0 && body.ScorePower == 0.0};
+        default:
+            return {0.0, accuracy == 0.0 && curve == 0.0 && body.ScorePower == 0.0};
+    }
+}
+
+std::optional<ApiReply> JudgeEnd(const Turn& turn, const DailyChallengesProfile& profile,
+                                 const EndMinigameRequest& body) {
+    const DailyChallengeModel* challenge = Challenge(turn, profile.LastChallengeId);
+    const TierModel* tier =
+        challenge ? Tier(*challenge, profile.CurrentTier, profile.CurrentGameType) : nullptr;
+    if (!tier) return std::nullopt;
+    const PlayScore play = ScoreOf(profile.CurrentGameType, body);
+    std::string problem;
+    CustomResultCode code = CustomResultCode::GameLogicError;
+    if (!play.othersEmpty) {
+        code = CustomResultCode::InvalidPayload;
+        problem = "the play scored in another mode's field";
+    } else if (body.Win != (tier->targetScore > 0 && play.score >= tier->targetScore)) {
+        problem = std::string(body.Win ? "a win" : "a loss") + " with " + std::to_string(play.score) +
+                  " points for a target of " + std::to_string(tier->targetScore);
+    }
+    if (problem.empty()) return std::nullopt;
+    engine::Log::Warning("Stand-in: refused the end of a minigame: " + problem);
+    return Refuse(code, "The end does not agree with its score: " + problem);
+}
+
 ApiReply EndMinigame(Turn& turn, EndMinigameRequest& body) {
     GameProfile& game = turn.player.game();
     DailyChallengesProfile& profile = game.dailyChallengesProfile;
     if (!profile.GameInProgress())
         return Refuse(CustomResultCode::GameLogicError, "No minigame is being played");
+    if (std::optional<ApiReply> refused = JudgeEnd(turn, profile, body)) return *refused;
     profile.PlayState = body.Win ? DcPlayState::EndedWin : DcPlayState::EndedLose;
     profile.ScoreAccuracy = body.ScoreAccuracy;
     profile.ScoreCurve = body.ScoreCurve;

@@ -6,7 +6,9 @@
 //   (Opponents) whose level is the league's order, 1 for the intro; the match is remembered until it is
 //   reported;
 // - match-finished and forfeit-match take a match that find-match gave this player and that was not reported
-//   yet (PlayerNotFoundInMatch), whose report names the player first; a forfeit is a loss;
+//   yet (PlayerNotFoundInMatch), whose report names the player first and, second, the opponent find-match
+//   issued (InvalidOpponent); a finished match's win flag must be what its strikes say, true exactly when the
+//   local goals are at least the opponent's (GameLogicError); a forfeit is a loss;
 // - a league win adds the league's points for a win to the career, league and division scores and pays its
 //   gold; a loss takes its points for a loss off the career and league points (not below 0 and the league's
 //   minimum); highest values are kept; the global score grows by the career points won;
@@ -19,6 +21,7 @@
 #include "standin/Server.h"
 #include "standin/Wallet.h"
 #include "standin/routes/BagTimers.h"
+#include "standin/routes/MatchVerdicts.h"
 #include "standin/routes/MissionProgress.h"
 #include "standin/routes/Opponents.h"
 #include "standin/routes/RouteSupport.h"
@@ -100,6 +103,10 @@ ApiReply Report(Turn& turn, const LeagueMatchFinishedRequest& body, bool forfeit
         data->playerResults->front().playerId != turn.player.accountId())
         return Refuse(CustomResultCode::PlayerNotFoundInMatch, "The report does not name the player first");
     const nlohmann::json match = matches[*body.matchId];
+    if (!data) return Refuse(CustomResultCode::InvalidPayload, "The report carries no match data");
+    if (std::optional<ApiReply> refused =
+            MatchVerdicts::JudgeLeague(*data, body.win, forfeit, match.value("opponent", std::string())))
+        return *refused;
     const auto mode = static_cast<GameModeType>(match.value("mode", 0));
     const bool win = body.win && !forfeit;
     GameProfile& game = turn.player.game();

@@ -56,13 +56,8 @@ BotModel Opponents::Bot(Turn& turn, std::int32_t level) {
             for (const CharacterModel* candidate : characters)
                 if (candidate->charId == *fixed) drawn = candidate;
         }
-        const CharacterModel& character = *drawn;
-        bot.characterId = character.charId;
-        if (character.statsModel) {
-            bot.stats->power = StatAt(character.statsModel->powerModel, level);
-            bot.stats->accuracy = StatAt(character.statsModel->accuracyModel, level);
-            bot.stats->curvature = StatAt(character.statsModel->curvatureModel, level);
-        }
+        bot.characterId = drawn->charId;
+        *bot.stats = StatsAt(turn.config, drawn->charId, level);
     } else {
         bot.characterId = std::string(DivisionLeaderboardEntry::characterIds[0]);
     }
@@ -85,6 +80,30 @@ BotModel Opponents::Bot(Turn& turn, std::int32_t level) {
     return bot;
 }
 
+BotModelStats Opponents::StatsAt(const PublicGameConfig& config, const std::string& characterId,
+                                 std::int32_t level) {
+    BotModelStats stats;
+    if (!config.charactersConfig) return stats;
+    const auto found = config.charactersConfig->characterModelsDict.find(characterId);
+    if (found == config.charactersConfig->characterModelsDict.end() || !found->second.statsModel)
+        return stats;
+    const GenericStatsModel& curves = *found->second.statsModel;
+    stats.power = StatAt(curves.powerModel, level);
+    stats.accuracy = StatAt(curves.accuracyModel, level);
+    stats.curvature = StatAt(curves.curvatureModel, level);
+    return stats;
+}
+
+void Opponents::SetKeeperAverages(CharacterPlaystyleProfile& playstyle, std::int32_t level) {
+    // A tenth of the scale per level, from a fifth.
+    const std::int32_t scale = CharacterPlaystyleProfile::averageNormalizedFactor;
+    const std::int32_t low = std::min(scale * (1 + level) / 10, scale * 8 / 10);
+    playstyle.ponderatedAverageGoalkeeperMinigameMinValue = low;
+    playstyle.ponderatedAverageGoalkeeperMinigameMaxValue = std::min(low + scale / 5, scale);
+    playstyle.ponderatedAverageNewGoalkeeperMinigameMinValue = low;
+    playstyle.ponderatedAverageNewGoalkeeperMinigameMaxValue = std::min(low + scale / 5, scale);
+}
+
 FindMatchResponse Opponents::BotMatch(Turn& turn, GameModeType mode, const std::string& leagueId,
                                       std::int32_t level) {
     FindMatchResponse match;
@@ -99,13 +118,7 @@ FindMatchResponse Opponents::BotMatch(Turn& turn, GameModeType mode, const std::
     playstyle->matchCount = CharacterPlaystyleProfile::matchesForGkAverage;
     // The bot aims as the recorded player did, one entry per kick-position key.
     playstyle->playstyleShotEntries = turn.server.gameData().Playstyle()->playstyleShotEntries;
-    // Keepers of stronger bots save more: a tenth of the scale per level, from a fifth.
-    const std::int32_t scale = CharacterPlaystyleProfile::averageNormalizedFactor;
-    const std::int32_t low = std::min(scale * (1 + level) / 10, scale * 8 / 10);
-    playstyle->ponderatedAverageGoalkeeperMinigameMinValue = low;
-    playstyle->ponderatedAverageGoalkeeperMinigameMaxValue = std::min(low + scale / 5, scale);
-    playstyle->ponderatedAverageNewGoalkeeperMinigameMinValue = low;
-    playstyle->ponderatedAverageNewGoalkeeperMinigameMaxValue = std::min(low + scale / 5, scale);
+    SetKeeperAverages(*playstyle, level);
     match.characterPlaystyleProfile = playstyle;
     match.gameProfile = turn.player.profile.gameProfile;
     return match;

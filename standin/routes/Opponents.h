@@ -28,6 +28,14 @@ public:
     };
 
     static Online::Server::Models::BotModel Bot(Turn& turn, std::int32_t level);
+    // The stats of a character at a level (held to its curves' range); zeros for a character the
+    // configuration does not have.
+    static Online::Server::Models::BotModelStats StatsAt(
+        const Online::Server::Models::PublicGameConfig& config, const std::string& characterId,
+        std::int32_t level);
+    // The keepers of stronger bots save more: the keeper averages a bot's playstyle carries at its level.
+    static void SetKeeperAverages(Online::Server::Models::CharacterPlaystyleProfile& playstyle,
+                                  std::int32_t level);
     // A find-match answer against a bot: match id, the bot, its playstyle (the recorded shots of the
     // playstyle fixture) and the player's game profile.
     static Online::Server::Models::FindMatchResponse BotMatch(Turn& turn,

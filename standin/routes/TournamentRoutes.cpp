@@ -12,10 +12,13 @@
 //   player has a group (InvalidRound, InvalidGroup), no match waiting (TournamentMatchInProgress), matches
 //   left (NoMatchFound) and the entry fee; it answers a bot to play;
 // - end-tournament-match scores the waiting match (NoMatchFound without one) with the game's tournament
-//   formula (5 for a forfeit's -1 values) into its round;
+//   formula (5 for a forfeit's -1 values) into its round; a report with its match data must carry the values
+//   its strikes give (GameLogicError) and name the opponent request-match issued (InvalidOpponent);
 // - replay-tournament-match buys back the last match of the open round (replayGems gems, or replayFee gold
 //   when no gem price is set), so it can be played again; it needs a played match and none waiting;
-// - a group holds the player and 19 rivals; when a round ends, its first ten places go on to the next round;
+// - a group holds the player and 19 rivals; when a round ends, its first eleven places go on to the next
+//   round: the round's promotableCount (10) is the 0-based index of the last promoted row, after which the
+//   tournament board draws its line;
 // - the leaderboard is the group of the player's latest round.
 #include <algorithm>
 #include <optional>
@@ -28,6 +31,7 @@
 #include "standin/UtcTime.h"
 #include "standin/Wallet.h"
 #include "standin/routes/Inbox.h"
+#include "standin/routes/MatchVerdicts.h"
 #include "standin/routes/MissionProgress.h"
 #include "standin/routes/Opponents.h"
 #include "standin/routes/RouteSupport.h"
@@ -427,6 +431,11 @@ ApiReply EndMatch(Turn& turn, TournamentMatchEnd& body) {
     const std::size_t index = entry.value("matchRound", std::size_t{0});
     if (index >= entry["rounds"].size())
         return Refuse(CustomResultCode::InvalidRound, "The match's round is gone");
+    const std::optional<TournamentMatch> waiting = json::Parse<TournamentMatch>(entry["match"].dump());
+    if (std::optional<ApiReply> refused = MatchVerdicts::JudgeTournament(
+            body.metadata.get(), {body.pointsScored, body.pointsConceded, body.shots},
+            waiting ? waiting->player2 : std::string()))
+        return *refused;
     nlohmann::json& state = entry["rounds"][index];
     const std::int32_t points = Score(body.pointsScored, body.pointsConceded, body.shots);
     state["matches"] = state.value("matches", 0) + 1;

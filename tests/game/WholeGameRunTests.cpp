@@ -40,7 +40,7 @@ TEST_F(WholeGameRun, ANewPlayerPlaysTheWholeGameFromTheMenu) {
     // A Wednesday noon: the week's cup is in its first round, the daily challenges and missions run.
     DriveClock(DateTime(2025, 2, 26, 12, 1, 0, DateTimeKind::Utc));
     scenes::SetMenuSceneName(scenes::kMenuScene);
-    HireThePlayer(2);
+    HireThePlayer(7);
     const auto wallStart = std::chrono::steady_clock::now();
     const int frameStart = engine::Time::frameCount();
     Launch();

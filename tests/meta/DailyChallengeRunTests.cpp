@@ -32,6 +32,7 @@
 namespace economy_test {
 namespace {
 
+using DailyChallenges::DcPlayState;
 using Online::Server::Models::GameModeType;
 using Online::Server::Models::MinigameTier;
 
@@ -39,6 +40,7 @@ struct ChallengeCase {
     const char* name;
     const char* challengeId;
     GameModeType mode;
+    const char* scoreKey;  // the end request's field of the mode's score
 };
 
 // The fixture's three challenges at 12:01 on a Wednesday, each giving 100 gold for a tier-1 win; played from
@@ -129,8 +131,7 @@ protected:
                end->continueButton->transform()->localScale().x > 0.99f;
     }
 
-    // One shot drawn from the ball to the goal through the scene's own input, with the camera behind the
-    // ball (the minigame camera does not follow the spot yet).
+    // One shot drawn from the ball to the goal through the scene's own input and camera.
     void Swipe(const MinigameGameModeData& model) {
         ASSERT_TRUE(RunUntil([] {
             const KickControllerMinigameBase* controller = Controller();
@@ -141,23 +142,25 @@ protected:
         KickControllerMinigameBase* controller = Controller();
         ASSERT_TRUE(test_support::SwipeFromBallToGoal(harness, *controller));
         EXPECT_TRUE(controller->IsKicking()) << "the line started a shot";
-        ASSERT_TRUE(RunUntil([&model] { return model.currentShotCount == 1; }))
-            << "the shot was never registered";
+        ASSERT_TRUE(RunUntil([&model] { return model.currentShotCount == 1; })) << "the shot was registered";
     }
 
-    // Menu -> loading screen -> minigame scene -> a won end screen -> continue -> menu.
-    void PlayAndWin(const ChallengeCase& c) {
+    // Menu -> loading screen -> minigame scene, played to its end by swipes (a skilled player wins, one who
+    // aims past the goal loses) -> the end screen, reported.
+    std::shared_ptr<MinigameGameModeData> Play(const ChallengeCase& c, bool win) {
         const std::shared_ptr<MinigameGameModeData> model = OpenLoadingScreen(c);
-        ASSERT_NE(model, nullptr);
-        ASSERT_TRUE(RunUntil([&] { return Controller() && Controller()->minigameModel == model; }))
+        EXPECT_NE(model, nullptr);
+        if (!model) return nullptr;
+        EXPECT_TRUE(RunUntil([&] { return Controller() && Controller()->minigameModel == model; }))
             << "the minigame scene never got the model";
         EXPECT_EQ(CachedGame().dailyChallengesProfile.LastChallengeId, c.challengeId)
             << "the server started it";
-        Swipe(*model);
-        // The points the remaining swipes would have made (the swiped play of each mode has its own tests).
-        model->score = model->targetScore;
-        Controller()->OpenEndGameMenu(true);
-        ASSERT_TRUE(RunUntil([] { return ContinueShown(); })) << "the end was never reported";
+        test_support::AddMinigamePlayer(win);
+        EXPECT_TRUE(RunUntil([] { return ContinueShown(); }, 60 * 60 * 4)) << "the end was never reported";
+        EXPECT_EQ(EndScreen()->isWin, win);
+        EXPECT_EQ(model->IsMinigameWon(), win) << "the verdict is the score's";
+        EXPECT_EQ(model->score >= model->targetScore, win) << model->score << " of " << model->targetScore;
+        return model;
     }
 };
 
@@ -165,8 +168,15 @@ TEST_P(DailyChallengeRun, RunsFromTheLoadingScreenBackToTheChallenge) {
     const ChallengeCase& c = GetParam();
     Ready();
     const std::int32_t gold = StandinAmount("Currency_Gold");
-    PlayAndWin(c);
+    ObserveBodies();
+    const std::shared_ptr<MinigameGameModeData> model = Play(c, true);
+    ASSERT_NE(model, nullptr);
     EXPECT_EQ(StandinAmount("Currency_Gold"), gold + 100) << "the tier's reward";
+    const std::vector<nlohmann::json> ends = Bodies("/game/end-minigame");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["w"], true);
+    EXPECT_EQ(ends[0][c.scoreKey], model->score) << "the score in its mode's field";
+    EXPECT_EQ(StandinPlayer().game().dailyChallengesProfile.PlayState, DcPlayState::EndedWin);
     EXPECT_EQ(EndScreen()->rewardDetails->bundleModel.has_value(), true);
     // The player's character, posed for the win, in front of the versus camera whose picture the screen
     // shows.
@@ -194,11 +204,29 @@ TEST_P(DailyChallengeRun, RunsFromTheLoadingScreenBackToTheChallenge) {
     ExpectWalletsAgree();
 }
 
+// A play that misses every shot ends lost by its score: no reward, the loss reported as such.
+TEST_P(DailyChallengeRun, ALostPlayEndsLostWithoutTheReward) {
+    const ChallengeCase& c = GetParam();
+    Ready();
+    const std::int32_t gold = StandinAmount("Currency_Gold");
+    ObserveBodies();
+    const std::shared_ptr<MinigameGameModeData> model = Play(c, false);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->currentShotCount, model->totalAllowedShotCount) << "every shot was taken";
+    EXPECT_EQ(StandinAmount("Currency_Gold"), gold);
+    const std::vector<nlohmann::json> ends = Bodies("/game/end-minigame");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["w"], false);
+    EXPECT_EQ(StandinPlayer().game().dailyChallengesProfile.PlayState, DcPlayState::EndedLose);
+    EXPECT_TRUE(Daily()->PendingRewards.empty());
+    ExpectWalletsAgree();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Challenges, DailyChallengeRun,
-    ::testing::Values(ChallengeCase{"Accuracy", "DC_Accuracy", GameModeType::Minigame_Targets},
-                      ChallengeCase{"Power", "DC_Power", GameModeType::Minigame_Power},
-                      ChallengeCase{"Curve", "DC_Curve", GameModeType::Minigame_GoalSize}),
+    ::testing::Values(ChallengeCase{"Accuracy", "DC_Accuracy", GameModeType::Minigame_Targets, "sa"},
+                      ChallengeCase{"Power", "DC_Power", GameModeType::Minigame_Power, "sp"},
+                      ChallengeCase{"Curve", "DC_Curve", GameModeType::Minigame_GoalSize, "sc"}),
     [](const ::testing::TestParamInfo<ChallengeCase>& info) { return std::string(info.param.name); });
 
 class DailyChallengeUnderAnOffer : public DailyChallengeRun {};
@@ -212,7 +240,7 @@ TEST_F(DailyChallengeUnderAnOffer, TheMenusOfferClosesWhenTheMinigameTakesOver) 
         offers.emplace_back(offer);
     ASSERT_FALSE(offers.empty());
     const std::shared_ptr<MinigameGameModeData> model =
-        OpenLoadingScreen({"Power", "DC_Power", GameModeType::Minigame_Power}, false);
+        OpenLoadingScreen({"Power", "DC_Power", GameModeType::Minigame_Power, "sp"}, false);
     ASSERT_NE(model, nullptr);
     EXPECT_FALSE(test_support::OpenPopups<MainMenuTriggeredBundlePopup>().empty())
         << "over the loading screen the offer is still the menu's";
@@ -264,7 +292,7 @@ TEST_F(DailyChallengeDroppedEnd, ALostEndReplyStillGrantsAndShowsTheRewardOnce) 
     const std::int32_t gold = StandinAmount("Currency_Gold");
     ObserveBodies();
     SetFault("/game/end-minigame", KindFault(standin::FaultKind::DropReply, 1));
-    PlayAndWin({"Accuracy", "DC_Accuracy", GameModeType::Minigame_Targets});
+    ASSERT_NE(Play({"Accuracy", "DC_Accuracy", GameModeType::Minigame_Targets, "sa"}, true), nullptr);
     const std::vector<nlohmann::json> sent = Bodies("/game/end-minigame");
     ASSERT_EQ(sent.size(), 2u) << "the end screen sent its report again";
     EXPECT_EQ(sent[1]["rqid"], sent[0]["rqid"]) << "as the very same request";

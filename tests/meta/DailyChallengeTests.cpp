@@ -14,6 +14,7 @@
 #include "frame/spine/GlobalCallbacks.h"
 #include "meta/progress/DailyChallengesManager.h"
 #include "meta/progress/MissionManager.h"
+#include "online/session/AzureOnlineManager.h"
 
 namespace economy_test {
 namespace {
@@ -291,6 +292,50 @@ TEST_F(DailyChallengeTest, AnEndWhoseReplyWasLostIsSentAgainAsTheSameRequest) {
     ASSERT_GE(sent.size(), 2u);
     for (const nlohmann::json& body : sent) EXPECT_EQ(body["rqid"], sent.front()["rqid"]);
     EXPECT_EQ(CachedGame().dailyChallengesProfile.PlayState, DcPlayState::EndedWin);
+}
+
+// Each score of the end screen's options travels in its own field of the end request.
+TEST_F(DailyChallengeTest, TheEndCarriesEachScoreInItsOwnField) {
+    Ready();
+    ASSERT_TRUE(StartFree());
+    ObserveBodies();
+    EndMinigameOptions options;
+    options.ScoreAccuracy = 3;
+    options.ScoreCurve = 5;
+    options.ScorePower = 2.5f;
+    bool called = false;
+    Daily()->EndMinigame(
+        options, [&](std::shared_ptr<DailyChallengesManager::EndMinigameResponse>) { called = true; });
+    ASSERT_TRUE(RunUntil([&] { return called; }));
+    const std::vector<nlohmann::json> sent = Bodies("/game/end-minigame");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front()["sa"], 3);
+    EXPECT_EQ(sent.front()["sc"], 5);
+    EXPECT_EQ(sent.front()["sp"], 2.5);
+}
+
+// An end whose reply was lost is kept to be sent again for that play only: once another reply has shown the
+// play ended, a new play's end is its own request with its own result.
+TEST_F(DailyChallengeTest, AKeptEndOfAnOlderPlayIsNeverSentForANewOne) {
+    Ready();
+    ASSERT_TRUE(StartFree());
+    SetFault("/game/end-minigame", KindFault(standin::FaultKind::DropReply, 0));
+    EXPECT_EQ(End(true), nullptr);
+    ClearFault("/game/end-minigame");
+    ASSERT_TRUE(Daily()->HasUnansweredEnd());
+    ASSERT_TRUE(Await(AzureOnlineManager::instance()->SDK()->GetProfile()).payload);
+    ASSERT_FALSE(CachedGame().dailyChallengesProfile.GameInProgress()) << "the profile shows the play ended";
+
+    ObserveBodies();
+    ASSERT_TRUE(
+        Start("DC_Accuracy", GameModeType::Minigame_Targets, PaymentType::RewardedAd, MinigameTier::Tier1));
+    ASSERT_TRUE(End(false));
+    const std::vector<nlohmann::json> sent = Bodies("/game/end-minigame");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["w"], false);
+    EXPECT_EQ(sent[0]["sa"], 2);
+    EXPECT_EQ(StandinPlayer().game().dailyChallengesProfile.PlayState, DcPlayState::EndedLose);
+    EXPECT_EQ(StandinPlays("DC_Accuracy").WinCount, 1) << "the first play's win, counted once";
 }
 
 TEST_F(DailyChallengeTest, AnExpiredWindowMovesOnWithItsCountsAtZero) {

@@ -69,6 +69,24 @@ TEST_F(ShopTest, ThreeRefreshesInOneFrameShareOneFetch) {
     EXPECT_EQ(finished, 3);
 }
 
+// Each refresh replaces the lists: an item the shop lists once is listed once however often it refreshes
+// (as after every purchase).
+TEST_F(ShopTest, RefreshingALoadedShopListsEachItemOnce) {
+    ReachLoadedShop();
+    const auto listed = [] {
+        std::map<std::string, int> count;
+        for (const auto& [section, items] : Data().categories)
+            for (const auto& item : items) ++count[section + "/" + item->id];
+        return count;
+    };
+    const std::map<std::string, int> before = listed();
+    ASSERT_FALSE(before.empty());
+    for (int refresh = 0; refresh < 2; ++refresh) Await(Shop()->RefreshShopAsync());
+    const std::map<std::string, int> after = listed();
+    EXPECT_EQ(after, before);
+    for (const auto& [item, count] : after) EXPECT_EQ(count, 1) << item;
+}
+
 TEST_F(ShopTest, SectionsAndItemsAreSortedAndEqualKeysKeepTheServersOrder) {
     EditShop([](nlohmann::json& shop) {
         for (nlohmann::json& item : shop["pis"])

@@ -68,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PlayCase{"PowerTenShotsWithoutTargetIsLost", Mode::Power, 10, false},
                       PlayCase{"CurveIsLostWithoutTarget", Mode::Curve, 3, false},
                       PlayCase{"TargetsIsLostWithoutTarget", Mode::Targets, 3, false},
-                      PlayCase{"JustShootingIsWon", Mode::JustShooting, 3, true}),
+                      // One shot: its later spots are the match's, which the scene's still camera does not
+                      // frame (no menu opens this mode).
+                      PlayCase{"JustShootingIsWon", Mode::JustShooting, 1, true}),
     [](const ::testing::TestParamInfo<PlayCase>& info) { return std::string(info.param.name); });
 
 struct ShotRecord {

@@ -249,7 +249,6 @@ TEST(MinigamePause, StopsGameTimeAndTheRoundClockThroughTheBackgroundUntilClosed
     EXPECT_EQ(engine::Time::timeAsDouble(), frozen);
     EXPECT_EQ(game.world.built.timer->remainingTime, left) << "the round loses no time behind the menu";
     EXPECT_TRUE(game.world.EndScreen() == nullptr);
-    game.world.BehindTheBall();
     game.world.input.Drag(game.world.BallOnScreen(), game.world.Screen({0.0f, 1.0f, kGoalZ}), 20);
     EXPECT_FALSE(game.world.built.controller->IsKicking()) << "the menu takes the swipe";
 

@@ -34,6 +34,7 @@
 #include "minigames/ui/MinigamesEndGameUIPanel.h"
 #include "scenes/MinigameScenes.h"
 #include "support/FakeOnlineSession.h"
+#include "support/MinigameWorld.h"
 #include "support/SoundsOn.h"
 #include "support/UiBuild.h"
 
@@ -63,21 +64,7 @@ inline std::shared_ptr<PlayerData> LocalPlayer() {
 // A challenge of the mode's own model: the shots allowed and the score that wins it.
 inline std::shared_ptr<MinigameGameModeData> ModelFor(Mode mode, int shots = 10, int target = -1,
                                                       MinigameTier tier = MinigameTier::Tier1) {
-    std::shared_ptr<MinigameGameModeData> model;
-    switch (mode) {
-        case Mode::Curve:
-            model = std::make_shared<MinigameCurveShotData>(tier);
-            break;
-        case Mode::Power:
-            model = std::make_shared<MinigamePowerShotData>(tier);
-            break;
-        case Mode::Targets:
-            model = std::make_shared<MinigameTargetsData>(tier);
-            break;
-        case Mode::JustShooting:
-            model = std::make_shared<MinigameJustShootingData>(tier);
-            break;
-    }
+    std::shared_ptr<MinigameGameModeData> model = test_support::MinigameModelOf(mode, tier);
     model->LoadFakePlayer(LocalPlayer());
     model->totalAllowedShotCount = shots;
     model->targetScore = target;
@@ -166,100 +153,8 @@ inline std::shared_ptr<KickEventData> StraightShot(Vector3 from, float speed, fl
     return kick;
 }
 
-// The model and verdict the container's end screen shows, once it is open.
-inline std::shared_ptr<MinigamesEndGameUiPanelOptions> EndScreenOf(MinigameTargetsUIContainer* panels) {
-    auto* panel =
-        panels ? dynamic_cast<MinigamesEndGameUIPanel*>(panels->GetPanel(UIPanel::EndGame)) : nullptr;
-    if (panel == nullptr || !panel->isShowing) return nullptr;
-    auto shown = std::make_shared<MinigamesEndGameUiPanelOptions>();
-    shown->gameModeData = panel->gameModeData;
-    shown->isWin = panel->isWin;
-    return shown;
-}
-
-// A whole minigame scene as the game builds it, in a harness of one physics step per frame, on a 1080 x 1920
-// screen, with a logged-in player whose profile says whether the mode's tutorial was seen.
-struct MinigameWorld {
-    explicit MinigameWorld(Mode sceneMode, std::uint32_t seed = 4321u, bool tutorialSeen = true)
-        : mode(sceneMode) {
-        engine::Device::SetScreenSize(1080, 1920);
-        MatchRandom::SetSeedSource(std::make_shared<engine::RandomSource>(seed));
-        MatchLayers::RegisterLayerNames();
-        auto profile = session.LogIn();
-        if (tutorialSeen) profile->gameProfile->ftueProfile.minigames.push_back(GameModeOf(mode));
-        test_support::BuildScope scope;
-        // The boot scene's, which the initialiser waits for.
-        engine::GameObject::Create("Transitions")->AddComponent<SceneTransitionManager>();
-        built = scenes::MinigameScenes::Build(mode);
-    }
-    ~MinigameWorld() {
-        engine::Templates::ClearForTesting();
-        MatchRandom::SetSeedSource(nullptr);
-        engine::Device::ResetForTesting();
-    }
-
-    // Hands the model over and steps until the first turn takes strokes.
-    bool Start(std::shared_ptr<GameModeData> handed) {
-        model = std::dynamic_pointer_cast<MinigameGameModeData>(handed);
-        built.initialiser->SetGameModeDataOwnership(std::move(handed));
-        return harness.StepUntil([this] { return Ready(); }, 300);
-    }
-    bool Ready() const {
-        return built.controller->kickEventData != nullptr && built.input->processDrag &&
-               !built.controller->IsKicking();
-    }
-
-    Vector2 Screen(Vector3 world) const {
-        const Vector3 p = built.camera->WorldToScreenPoint(world);
-        return {p.x, p.y};
-    }
-    Vector2 BallOnScreen() const {
-        return Screen(built.ball->PhysicsController()->BallTransform()->position());
-    }
-
-    // One drawn line from the ball to a point of the goal, which must start a shot; then steps until that
-    // shot is registered and the next turn takes strokes, or the end screen opens.
-    bool Shoot(Vector3 goalPoint, int steps = 20) {
-        const int before = model ? model->currentShotCount : 0;
-        harness.StepFrames(5);  // the ball settles on its spot
-        BehindTheBall();
-        input.Drag(BallOnScreen(), Screen(goalPoint), steps);
-        if (!built.controller->IsKicking()) {
-            ADD_FAILURE() << "the line started no shot";
-            return false;
-        }
-        return harness.StepUntil(
-            [this, before] {
-                return model->currentShotCount > before && (Ready() || EndScreen() != nullptr);
-            },
-            2000);
-    }
-
-    // The match camera is a stand-in that does not move yet: the test stands the main camera behind the
-    // turn's ball, looking at the goal, as the match camera will.
-    void BehindTheBall() {
-        const Vector3 ball = built.controller->kickEventData->kickPosition;
-        const Vector3 goal(0.0f, 1.2f, kGoalZ);
-        Vector3 back = ball - goal;
-        back.y = 0.0f;
-        built.camera->transform()->SetPosition(ball + Vector3::Normalize(back) * 8.0f +
-                                               Vector3(0.0f, 3.0f, 0.0f));
-        built.camera->transform()->LookAt(goal);
-    }
-
-    // What the end screen was opened with, once it has opened.
-    std::shared_ptr<MinigamesEndGameUiPanelOptions> EndScreen() const { return EndScreenOf(built.panels); }
-    MinigameUIPanel* Hud() const {
-        return dynamic_cast<MinigameUIPanel*>(built.panels->GetPanel(UIPanel::InGame));
-    }
-
-    engine::testing::Harness harness{kStep};
-    engine::testing::InputScript input{harness};
-    test_support::FakeOnlineSession session;
-    Mode mode;
-    scenes::MinigameScenes::Built built;
-    std::shared_ptr<MinigameGameModeData> model;
-};
+using test_support::EndScreenOf;
+using test_support::MinigameWorld;
 
 // Aim points the scripted swipes cycle through.
 inline Vector3 AimPoint(int shot) {

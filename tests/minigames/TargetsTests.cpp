@@ -231,6 +231,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "score_1"}),
     [](const ::testing::TestParamInfo<TargetsCase>& info) { return std::string(info.param.name); });
 
+// Each shot's points add to the game's: a 1-point hit, then a 2-point one, reach a target of 3.
+TEST(TargetsMinigame, TwoHitsAddUpToAWin) {
+    TargetsFixture scene;
+    scene.Bind();
+    scene.model->targetScore = 3;
+    for (const TargetType type : {TargetType::Common, TargetType::Corner}) {
+        {
+            test_support::BuildScope scope;
+            MakeTarget({type, {0.0f, 1.0f, 29.0f}}, *scene.level->DefinitionOf(type));
+        }
+        scene.Fly(ShotResult::Goal);
+        scene.harness.StepFrames(40);  // the hit target grows and leaves
+    }
+    EXPECT_EQ(scene.model->score, 3);
+    EXPECT_TRUE(scene.model->IsMinigameWon());
+    EXPECT_TRUE(scene.model->IsGameFinished());
+}
+
 TEST(TargetsMinigame, ATimeOutIsAMissThatKeepsTheSpotAndStartsTheNextRoundAtOnce) {
     TargetsFixture scene;
     scene.Bind();

@@ -254,7 +254,6 @@ TEST_F(FirstPlay, ShowsTheTutorialBlocksShotsThenRecordsTheModeAndPlays) {
     int computed = 0;
     GameplayCallbacks::OnTrajectoryCreated.Register(DelegateCallback<std::shared_ptr<KickEventData>>::Keyed(
         &computed, [&](std::shared_ptr<KickEventData>) { ++computed; }));
-    world.BehindTheBall();
     world.input.Drag(world.BallOnScreen(), world.Screen(AimPoint(0)), 20);
     EXPECT_EQ(computed, 0) << "a line during the tutorial shoots nothing";
 

@@ -9,10 +9,12 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "StandinTestSupport.h"
 #include "engine/text/DateTime.h"
 #include "online/json/Json.h"
+#include "online/models/MatchRecords.h"
 #include "online/models/ProfileRecords.h"
 #include "standin/PlayerData.h"
 #include "standin/State.h"
@@ -127,6 +129,41 @@ public:
             for (const auto& value : item.currencyValues)
                 if (value.id == currency) total += value.value;
         return total;
+    }
+
+    // A league match of League_1, as find-match issues it.
+    Online::Server::Models::FindMatchResponse FindLeagueMatch() {
+        Online::Server::Models::FindMatchRequest request;
+        request.gameModeType = Online::Server::Models::GameModeType::FreeKicks;
+        request.leagueId = "League_1";
+        const engine::HttpResponse response = SendRecord("/game/find-match", request);
+        EXPECT_EQ(response.status, 200) << response.body;
+        return As<Online::Server::Models::FindMatchResponse>(response).value_or(
+            Online::Server::Models::FindMatchResponse{});
+    }
+    // The report of that match as the game sends it: the player first, the bot it was given second, won 3-1
+    // or lost 1-3.
+    Online::Server::Models::LeagueMatchFinishedRequest LeagueReport(
+        const Online::Server::Models::FindMatchResponse& match, bool win) {
+        using namespace Online::Server::Models;
+        LeagueMatchFinishedRequest report;
+        report.matchId = match.matchId;
+        report.leagueId = "League_1";
+        report.win = win;
+        report.metadata = std::make_shared<MatchData>();
+        report.metadata->strikeCount = 5;
+        report.metadata->gameModeType = GameModeType::FreeKicks;
+        const std::vector<bool> three{true, true, false, true, false};
+        const std::vector<bool> one{false, true, false, false, false};
+        PlayerResult me;
+        me.playerId = player.accountId;
+        me.strikeResults = win ? three : one;
+        PlayerResult bot;
+        bot.playerId = match.playerId;
+        bot.strikeResults = win ? one : three;
+        report.metadata->playerResults = std::vector<PlayerResult>{me, bot};
+        report.metadata->localPlayerAcuracyData = std::make_shared<AccuracyData>();
+        return report;
     }
 
     std::shared_ptr<standin::State> state;

@@ -86,34 +86,6 @@ void BuyFreeGems(CatalogueTest& t) {
     ASSERT_EQ(t.SendRecord("/game/purchase-free-shop-item", request).status, 200);
 }
 
-FindMatchResponse FindLeagueMatch(CatalogueTest& t) {
-    FindMatchRequest request;
-    request.gameModeType = GameModeType::FreeKicks;
-    request.leagueId = "League_1";
-    const engine::HttpResponse response = t.SendRecord("/game/find-match", request);
-    EXPECT_EQ(response.status, 200) << response.body;
-    return Parsed<FindMatchResponse>(response.body);
-}
-
-LeagueMatchFinishedRequest MatchReport(CatalogueTest& t, const std::string& matchId, bool win) {
-    LeagueMatchFinishedRequest report;
-    report.matchId = matchId;
-    report.leagueId = "League_1";
-    report.win = win;
-    report.metadata = std::make_shared<MatchData>();
-    report.metadata->strikeCount = 5;
-    report.metadata->gameModeType = GameModeType::FreeKicks;
-    PlayerResult me;
-    me.playerId = t.player.accountId;
-    me.strikeResults = std::vector<bool>{true, true, false, true, false};
-    PlayerResult bot;
-    bot.playerId = "bot";
-    bot.strikeResults = std::vector<bool>{false, true, false, false, false};
-    report.metadata->playerResults = std::vector<PlayerResult>{me, bot};
-    report.metadata->localPlayerAcuracyData = std::make_shared<AccuracyData>();
-    return report;
-}
-
 std::vector<EndpointRow> Rows() {
     std::vector<EndpointRow> rows;
 
@@ -439,13 +411,13 @@ std::vector<EndpointRow> Rows() {
              EXPECT_GT(match.botModel->stats->power, 0) << "a configured character's stats";
              EXPECT_EQ(match.playerId, match.botModel->id);
              EXPECT_TRUE(match.gameProfile);
-             EXPECT_EQ(t.SendRecord("/game/match-finished", MatchReport(t, match.matchId, true)).status, 200)
+             EXPECT_EQ(t.SendRecord("/game/match-finished", t.LeagueReport(match, true)).status, 200)
                  << "the match is known";
          }});
     rows.push_back(
         {"MatchFinished", "POST", "/game/match-finished", nullptr,
          [](CatalogueTest& t) {
-             return t.SendRecord("/game/match-finished", MatchReport(t, FindLeagueMatch(t).matchId, true));
+             return t.SendRecord("/game/match-finished", t.LeagueReport(t.FindLeagueMatch(), true));
          },
          Reads<LeagueMatchFinishedResponse>(),
          [](CatalogueTest& t, const std::string& body) {
@@ -467,7 +439,7 @@ std::vector<EndpointRow> Rows() {
                     [](CatalogueTest& t) {
                         ForfeitMatchRequest forfeit;
                         static_cast<LeagueMatchFinishedRequest&>(forfeit) =
-                            MatchReport(t, FindLeagueMatch(t).matchId, false);
+                            t.LeagueReport(t.FindLeagueMatch(), false);
                         for (PlayerResult& result : *forfeit.metadata->playerResults)
                             result.strikeResults.reset();
                         forfeit.metadata->strikeCount = 3;

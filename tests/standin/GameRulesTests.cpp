@@ -11,6 +11,7 @@
 #include "online/models/RequestRecords.h"
 #include "online/models/TournamentRecords.h"
 #include "standin/Fixtures.h"
+#include "standin/routes/Opponents.h"
 
 using namespace standin_test;
 using namespace Online::Server::Models;
@@ -39,35 +40,81 @@ TournamentIdRequest Tournament(const std::string& id) {
     return request;
 }
 
-std::string FindLeagueMatch(CatalogueTest& t) {
-    FindMatchRequest request;
-    request.gameModeType = GameModeType::FreeKicks;
-    request.leagueId = "League_1";
-    return Parsed<FindMatchResponse>(t.SendRecord("/game/find-match", request)).matchId;
-}
-
-LeagueMatchFinishedRequest Won(CatalogueTest& t, const std::string& matchId) {
-    LeagueMatchFinishedRequest report;
-    report.matchId = matchId;
-    report.leagueId = "League_1";
-    report.win = true;
-    report.metadata = std::make_shared<MatchData>();
-    report.metadata->strikeCount = 5;
-    report.metadata->gameModeType = GameModeType::FreeKicks;
-    PlayerResult me;
-    me.playerId = t.player.accountId;
-    me.strikeResults = std::vector<bool>{true, true, true, false, false};
-    PlayerResult bot;
-    bot.playerId = "bot";
-    bot.strikeResults = std::vector<bool>{false, false, false, false, false};
-    report.metadata->playerResults = std::vector<PlayerResult>{me, bot};
-    report.metadata->localPlayerAcuracyData = std::make_shared<AccuracyData>();
-    return report;
-}
-
 void Join(CatalogueTest& t) {
     t.Edit([](GameProfile& g) { g.arenaProfile.maxCareerPoints = 40; });
     ASSERT_EQ(t.SendRecord("/server/register-user-on-tournament", Tournament(kWeeklyCup)).status, 200);
+}
+
+// The report of the match kept in the row's note, changed by `edit`.
+LeagueMatchFinishedRequest NotedReport(CatalogueTest& t, bool win,
+                                       const std::function<void(LeagueMatchFinishedRequest&)>& edit) {
+    LeagueMatchFinishedRequest report = t.LeagueReport(*json::Parse<FindMatchResponse>(t.note), win);
+    edit(report);
+    return report;
+}
+
+void NoteLeagueMatch(CatalogueTest& t) {
+    t.note = json::Write(t.FindLeagueMatch());
+}
+
+// A free play of the accuracy challenge's first tier (target 4).
+StartMinigameRequest AccuracyPlay() {
+    StartMinigameRequest start;
+    start.ChallengeId = "DC_Accuracy";
+    start.GameType = GameModeType::Minigame_Targets;
+    start.Tier = MinigameTier::Tier1;
+    return start;
+}
+
+// That play running, for a player who may play the challenges.
+void StartAccuracyPlay(CatalogueTest& t) {
+    t.Edit([](GameProfile& g) { g.arenaProfile.maxCareerPoints = 60; });
+    ASSERT_EQ(t.SendRecord("/game/start-minigame", AccuracyPlay()).status, 200);
+}
+
+EndMinigameRequest MinigameEnd(bool win, std::int32_t accuracy, std::int32_t curve = 0) {
+    EndMinigameRequest end;
+    end.Win = win;
+    end.ScoreAccuracy = accuracy;
+    end.ScoreCurve = curve;
+    return end;
+}
+
+// A tournament match waiting, its bot id in the row's note.
+void WaitingTournamentMatch(CatalogueTest& t) {
+    Join(t);
+    const auto info =
+        json::Parse<UserTournamentsInfo>(t.SendRecord("/server/request-match", Tournament(kWeeklyCup)).body);
+    ASSERT_TRUE(info && info->tournaments.at(kWeeklyCup).currentMatch);
+    t.note = info->tournaments.at(kWeeklyCup).currentMatch->player2;
+}
+
+// A tournament report with its match data: the player first, the noted bot second.
+TournamentMatchEnd TournamentReport(CatalogueTest& t, std::vector<bool> mine, std::vector<bool> theirs,
+                                    std::int32_t scored, std::int32_t conceded, std::int32_t shots) {
+    TournamentMatchEnd end;
+    end.tournamentId = kWeeklyCup;
+    end.pointsScored = scored;
+    end.pointsConceded = conceded;
+    end.shots = shots;
+    end.metadata = std::make_shared<MatchData>();
+    end.metadata->strikeCount = 5;
+    end.metadata->gameModeType = GameModeType::Tournament;
+    PlayerResult me;
+    me.playerId = t.player.accountId;
+    me.strikeResults = std::move(mine);
+    PlayerResult bot;
+    bot.playerId = t.note;
+    bot.strikeResults = std::move(theirs);
+    end.metadata->playerResults = std::vector<PlayerResult>{me, bot};
+    end.metadata->localPlayerAcuracyData = std::make_shared<AccuracyData>();
+    return end;
+}
+
+// The waiting tournament match reported won 3-1 in four rounds, with that many shots.
+engine::HttpResponse EndWonThreeOne(CatalogueTest& t, std::int32_t shots) {
+    return t.SendRecord("/server/end-tournament-match",
+                        TournamentReport(t, {true, true, false, true}, {false, true, false}, 3, 1, shots));
 }
 
 struct RefusalRow {
@@ -339,17 +386,89 @@ std::vector<RefusalRow> Refusals() {
              return t.SendRecord("/game/update-loadout", request);
          },
          1023, 400});
-    rows.push_back(
-        {"UnknownMatchReported", nullptr,
-         [](CatalogueTest& t) { return t.SendRecord("/game/match-finished", Won(t, "match-nope")); }, 6001,
-         400});
+    rows.push_back({"UnknownMatchReported", nullptr,
+                    [](CatalogueTest& t) {
+                        FindMatchResponse unknown;
+                        unknown.matchId = "match-nope";
+                        unknown.playerId = "bot-nope";
+                        return t.SendRecord("/game/match-finished", t.LeagueReport(unknown, true));
+                    },
+                    6001, 400});
     rows.push_back({"MatchReportedTwice",
                     [](CatalogueTest& t) {
-                        t.note = FindLeagueMatch(t);
-                        ASSERT_EQ(t.SendRecord("/game/match-finished", Won(t, t.note)).status, 200);
+                        t.note = json::Write(t.FindLeagueMatch());
+                        ASSERT_EQ(t.SendRecord("/game/match-finished",
+                                               t.LeagueReport(*json::Parse<FindMatchResponse>(t.note), true))
+                                      .status,
+                                  200);
                     },
-                    [](CatalogueTest& t) { return t.SendRecord("/game/match-finished", Won(t, t.note)); },
+                    [](CatalogueTest& t) {
+                        return t.SendRecord("/game/match-finished",
+                                            t.LeagueReport(*json::Parse<FindMatchResponse>(t.note), true));
+                    },
                     6001, 400});
+    // The stand-in judges a report against its own strikes and the opponent it issued.
+    rows.push_back({"LeagueWinTheStrikesDeny", NoteLeagueMatch,
+                    [](CatalogueTest& t) {
+                        return t.SendRecord("/game/match-finished",
+                                            NotedReport(t, false, [](auto& r) { r.win = true; }));
+                    },
+                    3001, 409});
+    rows.push_back({"LeagueLossWithMoreGoals", NoteLeagueMatch,
+                    [](CatalogueTest& t) {
+                        return t.SendRecord("/game/match-finished",
+                                            NotedReport(t, true, [](auto& r) { r.win = false; }));
+                    },
+                    3001, 409});
+    rows.push_back({"LeagueDrawReportedAsALoss", NoteLeagueMatch,
+                    [](CatalogueTest& t) {
+                        return t.SendRecord("/game/match-finished", NotedReport(t, false, [](auto& r) {
+                                                (*r.metadata->playerResults)[0].strikeResults =
+                                                    std::vector<bool>{true, false, true, false, false};
+                                                (*r.metadata->playerResults)[1].strikeResults =
+                                                    std::vector<bool>{false, true, false, true, false};
+                                            }));
+                    },
+                    3001, 409});
+    rows.push_back({"LeagueReportOfAnotherOpponent", NoteLeagueMatch,
+                    [](CatalogueTest& t) {
+                        return t.SendRecord("/game/match-finished", NotedReport(t, true, [](auto& r) {
+                                                (*r.metadata->playerResults)[1].playerId = "bot-someone-else";
+                                            }));
+                    },
+                    6003, 400});
+    rows.push_back({"ForfeitOfAnotherOpponent", NoteLeagueMatch,
+                    [](CatalogueTest& t) {
+                        ForfeitMatchRequest forfeit;
+                        static_cast<LeagueMatchFinishedRequest&>(forfeit) =
+                            NotedReport(t, false, [](auto& r) {
+                                for (PlayerResult& result : *r.metadata->playerResults)
+                                    result.strikeResults.reset();
+                                (*r.metadata->playerResults)[1].playerId = "bot-someone-else";
+                            });
+                        return t.SendRecord("/game/forfeit-match", forfeit);
+                    },
+                    6003, 400});
+    rows.push_back({"MinigameWinBelowTheTarget", StartAccuracyPlay,
+                    [](CatalogueTest& t) { return t.SendRecord("/game/end-minigame", MinigameEnd(true, 3)); },
+                    3001, 409});
+    rows.push_back(
+        {"MinigameLossAtTheTarget", StartAccuracyPlay,
+         [](CatalogueTest& t) { return t.SendRecord("/game/end-minigame", MinigameEnd(false, 4)); }, 3001,
+         409});
+    rows.push_back(
+        {"MinigameScoreInAnotherModesField", StartAccuracyPlay,
+         [](CatalogueTest& t) { return t.SendRecord("/game/end-minigame", MinigameEnd(true, 0, 4)); }, 1001,
+         400});
+    // Won 3-1 in four rounds is 3, 1 and 4 shots (5 rounds reached at most).
+    rows.push_back({"TournamentValuesTheStrikesDeny", WaitingTournamentMatch,
+                    [](CatalogueTest& t) { return EndWonThreeOne(t, 5); }, 3001, 409});
+    rows.push_back({"TournamentReportOfAnotherOpponent", WaitingTournamentMatch,
+                    [](CatalogueTest& t) {
+                        t.note = "bot-someone-else";
+                        return EndWonThreeOne(t, 4);
+                    },
+                    6003, 400});
     rows.push_back({"MessageWithControlCharacters", nullptr,
                     [](CatalogueTest& t) {
                         SendMessageRequest request;
@@ -374,21 +493,10 @@ std::vector<RefusalRow> Refusals() {
                     3001, 409});
     rows.push_back({"FreeMinigamePlaysUsedUp",
                     [](CatalogueTest& t) {
-                        t.Edit([](GameProfile& g) { g.arenaProfile.maxCareerPoints = 60; });
-                        StartMinigameRequest start;
-                        start.ChallengeId = "DC_Accuracy";
-                        start.GameType = GameModeType::Minigame_Targets;
-                        start.Tier = MinigameTier::Tier1;
-                        ASSERT_EQ(t.SendRecord("/game/start-minigame", start).status, 200);
+                        StartAccuracyPlay(t);
                         ASSERT_EQ(t.SendRecord("/game/end-minigame", EndMinigameRequest{}).status, 200);
                     },
-                    [](CatalogueTest& t) {
-                        StartMinigameRequest start;
-                        start.ChallengeId = "DC_Accuracy";
-                        start.GameType = GameModeType::Minigame_Targets;
-                        start.Tier = MinigameTier::Tier1;
-                        return t.SendRecord("/game/start-minigame", start);
-                    },
+                    [](CatalogueTest& t) { return t.SendRecord("/game/start-minigame", AccuracyPlay()); },
                     5003, 409});
     rows.push_back({"SignInOfAnotherPlayer",
                     [](CatalogueTest& t) {
@@ -454,6 +562,46 @@ TEST_F(GameRulesTest, AFreePlayIsOpenAgainOnceEveryPaymentIsUsedWithWinsLeft) {
     const engine::HttpResponse ad = start(PaymentType::RewardedAd);
     EXPECT_EQ(ad.status, 409);
     EXPECT_EQ(ResultCodeOf(ad), 5003);
+}
+
+// Reports that agree with their strikes: a league draw counts as a win; a tournament match decided in
+// sudden death scores the winner's extra goal once, over five shots.
+TEST_F(GameRulesTest, ReportsThatAgreeWithTheirStrikesAreTaken) {
+    const FindMatchResponse match = FindLeagueMatch();
+    LeagueMatchFinishedRequest draw = LeagueReport(match, true);
+    (*draw.metadata->playerResults)[0].strikeResults = std::vector<bool>{true, false, true, false, false};
+    (*draw.metadata->playerResults)[1].strikeResults = std::vector<bool>{false, true, false, true, false};
+    const engine::HttpResponse drawn = SendRecord("/game/match-finished", draw);
+    ASSERT_EQ(drawn.status, 200) << drawn.body;
+    EXPECT_EQ(Parsed<LeagueMatchFinishedResponse>(drawn).matchResult->careerPoints, 10) << "a draw is a win";
+
+    WaitingTournamentMatch(*this);
+    const engine::HttpResponse ended = SendRecord(
+        "/server/end-tournament-match", TournamentReport(*this, {true, false, true, false, true, true},
+                                                         {true, true, false, true, false, false}, 4, 3, 5));
+    ASSERT_EQ(ended.status, 200) << ended.body;
+    const auto board = Parsed<LeaderboardSimpleResult>(
+        SendRecord("/core/get-player-tournament-leaderboard-all", Tournament(kWeeklyCup)));
+    ASSERT_GE(board.playerEntryIndex, 0);
+    EXPECT_EQ(board.entries.at(static_cast<std::size_t>(board.playerEntryIndex)).score, 10 * 4 - 5 * 3 + 20);
+}
+
+// The rule is that one bag unlocks at a time: a bag whose countdown has ended, even unclaimed, no longer
+// counts as unlocking.
+TEST_F(GameRulesTest, AFinishedUnclaimedBagDoesNotBlockTheNextUnlock) {
+    StartBagUnlockRequest request;
+    request.bagId = "bag-slot-0002";
+    EXPECT_EQ(ResultCodeOf(SendRecord("/game/start-bag-unlock", request)), 5505) << "the first still runs";
+    Advance(1800);  // the fixture's unlocking bag has reached its end
+    const engine::HttpResponse started = SendRecord("/game/start-bag-unlock", request);
+    ASSERT_EQ(started.status, 200) << started.body;
+    const BagsProfile bags = Profile().gameProfile->bagsProfile;
+    const auto second = std::find_if(bags.bags.begin(), bags.bags.end(),
+                                     [](const auto& slot) { return slot.second.guid == "bag-slot-0002"; });
+    ASSERT_NE(second, bags.bags.end());
+    EXPECT_TRUE(second->second.isUnlocking);
+    EXPECT_EQ(SendRecord("/game/claim-bag", Bag("bag-slot-0001")).status, 200)
+        << "the finished one still opens";
 }
 
 TEST_F(GameRulesTest, ARetriedPurchaseIsGrantedOnce) {
@@ -541,7 +689,7 @@ TEST_F(GameRulesTest, AWinWithEverySlotTakenBringsNoBag) {
         }
     });
     const auto reply = Parsed<LeagueMatchFinishedResponse>(
-        SendRecord("/game/match-finished", Won(*this, FindLeagueMatch(*this))));
+        SendRecord("/game/match-finished", LeagueReport(FindLeagueMatch(), true)));
     EXPECT_FALSE(reply.bagBundleModel);
     ASSERT_TRUE(reply.matchResult);
     EXPECT_EQ(reply.matchResult->careerPoints, 10) << "the win counts all the same";
@@ -618,6 +766,52 @@ TEST_F(GameRulesTest, ATournamentRoundPromotesItsBestToTheNextRound) {
     EXPECT_EQ(SendRecord("/server/request-match", Tournament(kWeeklyCup)).status, 200)
         << "the final's first match";
 }
+
+// The board's line stands after the row at index promotableCount (10): the eleventh place goes on to the
+// final, the twelfth does not.
+struct PromotionCase {
+    const char* name;
+    int place;
+    bool promoted;
+};
+
+class PromotionTest : public CatalogueTest, public ::testing::WithParamInterface<PromotionCase> {};
+
+TEST_P(PromotionTest, TheLastPromotedPlaceGoesOnAndTheNextDoesNot) {
+    const PromotionCase& c = GetParam();
+    Join(*this);
+    std::string group;
+    state->Update([&](nlohmann::json& root) {
+        nlohmann::json* account = standin::PlayerData::FindAccount(root, player.accountId);
+        ASSERT_NE(account, nullptr);
+        group = (*account)["play"]["tournaments"][kWeeklyCup]["rounds"][0]["group"].get<std::string>();
+    });
+    // The group's rivals as the board shows them: the qualifying round's five matches.
+    const std::vector<standin::routes::Opponents::Rival> rivals =
+        standin::routes::Opponents::Rivals(group, 19, 5 * 5, 40 * 5);
+    // Just below the rival on the place above, above the rival on the place itself.
+    const std::int64_t score = rivals.at(static_cast<std::size_t>(c.place - 2)).score - 1;
+    ASSERT_LT(rivals.at(static_cast<std::size_t>(c.place - 1)).score, score) << "a score between the two";
+    state->Update([&](nlohmann::json& root) {
+        nlohmann::json* account = standin::PlayerData::FindAccount(root, player.accountId);
+        (*account)["play"]["tournaments"][kWeeklyCup]["rounds"][0]["score"] = score;
+    });
+    const auto board = Parsed<LeaderboardSimpleResult>(
+        SendRecord("/core/get-player-tournament-leaderboard-all", Tournament(kWeeklyCup)));
+    ASSERT_EQ(board.playerEntryIndex + 1, c.place);
+
+    Advance(2 * 86400 + 3600);  // Friday: the final is open
+    const auto info =
+        Parsed<UserTournamentsInfo>(Send("GET", "/server/get-user-tournaments-info", std::nullopt));
+    const auto& cup = info.tournaments.at(kWeeklyCup);
+    EXPECT_EQ(cup.rounds[0].promotableCount, 10);
+    EXPECT_EQ(static_cast<bool>(cup.rounds[1].group), c.promoted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, PromotionTest,
+                         ::testing::Values(PromotionCase{"Eleventh", 11, true},
+                                           PromotionCase{"Twelfth", 12, false}),
+                         [](const ::testing::TestParamInfo<PromotionCase>& info) { return info.param.name; });
 
 TEST_F(GameRulesTest, APlayerWithoutMatchesIsNotPromoted) {
     Join(*this);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -90,6 +91,13 @@ struct HeadlessMatchOptions {
     std::string localCharacter = "Fox_Hybrid";
     std::string botCharacter = "Female_Human";
     bool withPlaystyle = true;
+    // The local player's loadout stats.
+    std::map<HeadlessModels::CharacterStatEnum, std::int32_t> localStats = {
+        {HeadlessModels::CharacterStatEnum::Power, 70},
+        {HeadlessModels::CharacterStatEnum::Accuracy, 65},
+        {HeadlessModels::CharacterStatEnum::Curvature, 50}};
+    // Changes the find-match reply before the match is built from it (the bot's stats, its playstyle).
+    std::function<void(HeadlessModels::FindMatchResponse&)> opponent = {};
 };
 
 // The meta game as the match reaches it: the loadout, and the reports kept as their wire JSON.
@@ -196,9 +204,7 @@ public:
         loadout->ballId = "Ball_Comet";
         loadout->shoeId = "Item_Gear_Shoe_Starter";
         links_->loadout = loadout;
-        links_->totalStats = {{HeadlessModels::CharacterStatEnum::Power, 70},
-                              {HeadlessModels::CharacterStatEnum::Accuracy, 65},
-                              {HeadlessModels::CharacterStatEnum::Curvature, 50}};
+        links_->totalStats = options_.localStats;
         MatchMetaLinks::Install(links_);
         scenes::GameLinks::Install();
 
@@ -314,6 +320,7 @@ private:
             if (options_.withPlaystyle)
                 reply.characterPlaystyleProfile =
                     std::make_shared<HeadlessModels::CharacterPlaystyleProfile>(*HeadlessPlaystyle());
+            if (options_.opponent) options_.opponent(reply);
             model->LoadOpponentFromServerResponse(&reply);
             model->ServerMatchId = reply.matchId;
         }

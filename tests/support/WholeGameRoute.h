@@ -182,7 +182,7 @@ public:
         GiveTheFirstTicket();
         CloseGreetings();
         // Up to the daily challenges' rating (60), past the tournament's (40).
-        for (int match = 1; match <= 8 && BestRating() < 60; ++match) {
+        for (int match = 1; match <= 14 && BestRating() < 60; ++match) {
             PlayALeagueMatch(match);
             if (::testing::Test::HasFatalFailure()) return;
             CloseGreetings();

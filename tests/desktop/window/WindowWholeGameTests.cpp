@@ -29,7 +29,7 @@ protected:
             clock = std::make_shared<engine::ManualWallClock>(at);
             launcher->standinServer()->state().SetClock([c = clock] { return c->UtcNow(); });
             engine::WallClock::Set(clock);
-            HireThePlayer(2);
+            HireThePlayer(7);
             // Only the frames before each picture are drawn: a software renderer takes tens of milliseconds
             // a frame, and the route runs some 50 000.
             front->SetDrawing(false);

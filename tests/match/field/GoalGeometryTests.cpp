@@ -194,13 +194,20 @@ TEST_F(ShippedGoal, TheIntroTargetsAreOnTheGrid) {
     }
 }
 
-TEST_F(ShippedGoal, EveryAimPointInsideTheTouchLimitsRecordsAnAnchor) {
-    const float left = gates->TouchLeftLimit->position().x, right = gates->TouchRightLimit->position().x;
-    const float bottom = gates->TouchBottomLimit->position().y, top = gates->TouchTopLimit->position().y;
-    ASSERT_LT(left, right);
-    ASSERT_LT(bottom, top);
-    for (float x = left; x <= right; x += 0.05f)
-        for (float y = bottom; y <= top; y += 0.05f)
+// A stroke may aim past the posts and over the bar (it misses), and every aim point in the goal mouth
+// records an anchor of the grid.
+TEST_F(ShippedGoal, TheTouchLimitsReachPastTheMouthAndEveryAimInItRecordsAnAnchor) {
+    const AfterLineTrigger* line = gates->AfterLineTrigger();
+    const float postLeft = line->LeftLimit()->position().x, postRight = line->RightLimit()->position().x;
+    const float bar = line->TopLimit()->position().y;
+    const float ball = line->ballRadius;
+    EXPECT_LT(gates->TouchLeftLimit->position().x, postLeft - 2.0f * ball);
+    EXPECT_GT(gates->TouchRightLimit->position().x, postRight + 2.0f * ball);
+    EXPECT_GT(gates->TouchTopLimit->position().y, bar + 2.0f * ball);
+    const float bottom = gates->TouchBottomLimit->position().y;
+    EXPECT_GE(bottom, ball * 0.9f) << "a stroke at the ground leaves the ball on it";
+    for (float x = postLeft; x <= postRight; x += 0.05f)
+        for (float y = bottom; y <= bar; y += 0.05f)
             ASSERT_TRUE(gates->GetAnchorForShootingDestination({x, y, kGoalZ})) << x << "," << y;
     // Neighbouring anchors are at most 1.3 m apart.
     for (const GatesController::Anchor& a : gates->anchors) {

@@ -143,8 +143,8 @@ TEST_P(LeagueMatchEnds, AtTheDecidingKickWithAReportThatMatchesTheKicks) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LeagueMatchEnds,
                          ::testing::Values(LeagueCase{"decided_early", 2, false},
-                                           LeagueCase{"after_five_rounds", 9, false},
-                                           LeagueCase{"in_sudden_death", 11, true}),
+                                           LeagueCase{"after_five_rounds", 1, false},
+                                           LeagueCase{"in_sudden_death", 6, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A kick's recorded wall count is that of the wall standing when its spot was chosen: on a round's first

@@ -116,12 +116,13 @@ TEST_F(SkillMattersTest, AShotAtTheKeeperIsSavedAtFullSkill) {
 }
 
 TEST_F(SkillMattersTest, ATopCornerShotIsNotSavedAtHalfSkill) {
-    // Only the slowest shot from the farthest spot leaves a half-skilled keeper the time to get there.
+    // Only the slowest shots from far out (a lob of 60 km/h flies 1.4 s from 24 m) leave a half-skilled
+    // keeper the time to get there.
     for (const char* asset : kSkillAssets)
         for (float side : {-1.0f, 1.0f})
             for (float distance : {18.0f, 24.0f, 30.0f})
                 for (float kmh : {60.0f, 95.0f, 130.0f}) {
-                    if (distance == 30.0f && kmh == 60.0f) continue;
+                    if (distance >= 24.0f && kmh == 60.0f) continue;
                     EXPECT_FALSE(
                         Saves(asset, 0.5f, {0, 0.115f, kGoalZ - distance}, {3.4f * side, 2.1f, kGoalZ}, kmh))
                         << asset << " " << side << " " << distance << " m " << kmh << " km/h";

@@ -260,17 +260,17 @@ TEST_P(LeagueEndScreen, ShowsTheResultThenTheRewardsOfThisMatchsPostThenContinue
     EXPECT_EQ(SceneTransitionManager::instance()->TargetIntent(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Matches, LeagueEndScreen,
-                         ::testing::Values(LeagueCase{"win_early_end_with_rewards", 6, Course::LocalWinsEarly,
-                                                      0.1f, true, "Fox_Hybrid", 15, 2, true, false, "+15", 2},
-                                           LeagueCase{"loss_by_time_outs", 5, Course::LocalLoses, 0.6f, false,
-                                                      "Fox_Hybrid", -12, 0, false, false, "-12", 0},
-                                           LeagueCase{"sudden_death_more_currencies_than_slots", 3,
-                                                      Course::SuddenDeath, 0.1f, true, "Fox_Hybrid", 0, 4,
-                                                      false, false, "", 3},
-                                           LeagueCase{"same_character_failed_post", 11, Course::Any, 0.6f,
-                                                      true, "Female_Human", 20, 2, true, true, "", 0}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Matches, LeagueEndScreen,
+    ::testing::Values(LeagueCase{"win_early_end_with_rewards", 18, Course::LocalWinsEarly, 0.1f, true,
+                                 "Fox_Hybrid", 15, 2, true, false, "+15", 2},
+                      LeagueCase{"loss_by_time_outs", 5, Course::LocalLoses, 0.6f, false, "Fox_Hybrid", -12,
+                                 0, false, false, "-12", 0},
+                      LeagueCase{"sudden_death_more_currencies_than_slots", 3, Course::SuddenDeath, 0.1f,
+                                 true, "Fox_Hybrid", 0, 4, false, false, "", 3},
+                      LeagueCase{"same_character_failed_post", 11, Course::Any, 0.6f, true, "Female_Human",
+                                 20, 2, true, true, "", 0}),
+    [](const auto& info) { return info.param.name; });
 
 // ---- The tournament end screen ----
 

@@ -36,7 +36,7 @@ struct ShotView {
 // A whole league match played by the scripted player: after every shot the kicker's block shows the goals
 // the model counts, and the shot's message is on screen; sudden death uses its single mark.
 TEST(HudInAMatch, FollowsEveryShotOfALeagueMatch) {
-    HeadlessMatch game({.seed = 11});
+    HeadlessMatch game({.seed = 9});
     std::vector<ShotView> views;
     const auto listener =
         DelegateCallback<const ShotResultData&>::Keyed(&views, [&](const ShotResultData& shot) {
@@ -81,7 +81,7 @@ TEST(HudInAMatch, FollowsEveryShotOfALeagueMatch) {
 // The intro match: its task line shows (never past its three marks) and the coach reports every step in
 // order, the scripted player tapping through the steps that wait for a tap.
 TEST(HudInAMatch, TheIntroShowsItsTaskLineAndReportsEveryCoachStep) {
-    HeadlessMatch game({.seed = 2, .mode = Models::IntroMatch, .savePhase = ScriptedPlayer::GoodSavePhase});
+    HeadlessMatch game({.seed = 1, .mode = Models::IntroMatch, .savePhase = ScriptedPlayer::GoodSavePhase});
     game.links().introDue = true;
     int most = 0;
     const auto listener = DelegateCallback<const ShotResultData&>::Keyed(&most, [&](const ShotResultData&) {

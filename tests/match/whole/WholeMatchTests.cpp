@@ -348,9 +348,9 @@ TEST_P(LeagueWholeMatch, TheVersusThePitchAndTheEndScreenFollowTheMatch) {
 INSTANTIATE_TEST_SUITE_P(
     Seeds, LeagueWholeMatch,
     ::testing::Values(
-        LeagueRow{"win_early_end", {6, ScriptedPlayer::GoodSavePhase, true}, false, Course::LocalWinsEarly},
+        LeagueRow{"win_early_end", {10, ScriptedPlayer::GoodSavePhase, true}, false, Course::LocalWinsEarly},
         LeagueRow{"loss_by_time_outs", {5, std::nullopt, false}, false, Course::LocalLoses},
-        LeagueRow{"level_after_five_sudden_death", {2, 0.6f, true}, false, Course::SuddenDeath},
+        LeagueRow{"level_after_five_sudden_death", {1, 0.6f, true}, false, Course::SuddenDeath},
         LeagueRow{"same_character", {11, 0.6f, true}, true, Course::LocalWins}),
     [](const auto& info) { return info.param.name; });
 
