@@ -11,9 +11,9 @@
 #include "engine/testing/Harness.h"
 #include "match/MatchLayers.h"
 #include "match/ball/BallPhysicsController.h"
-#include "scenes/BallBuilder.h"
-#include "scenes/GoalBuilder.h"
-#include "scenes/StandInBallGearModels.h"
+#include "scenes/match/BallBuilder.h"
+#include "scenes/match/GoalBuilder.h"
+#include "scenes/match/StandInBallGearModels.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "match/ball/BallSplineController.h"
 #include "match/config/ConfigBallKick.h"
 #include "match/model/KickEventData.h"
-#include "scenes/BallBuilder.h"
-#include "scenes/GoalBuilder.h"
-#include "scenes/StandInBallGearModels.h"
+#include "scenes/match/BallBuilder.h"
+#include "scenes/match/GoalBuilder.h"
+#include "scenes/match/StandInBallGearModels.h"
 
 namespace {
 

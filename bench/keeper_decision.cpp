@@ -29,11 +29,11 @@
 #include "match/model/KickEventData.h"
 #include "match/presentation/CharacterData.h"
 #include "match/presentation/CharacterLoadingManager.h"
-#include "scenes/BallBuilder.h"
-#include "scenes/GoalBuilder.h"
-#include "scenes/GoalKeeperBuilder.h"
-#include "scenes/ModelTemplates.h"
-#include "scenes/StandInBallGearModels.h"
+#include "scenes/kit/ModelTemplates.h"
+#include "scenes/match/BallBuilder.h"
+#include "scenes/match/GoalBuilder.h"
+#include "scenes/match/GoalKeeperBuilder.h"
+#include "scenes/match/StandInBallGearModels.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "match/model/MatchRandom.h"
 #include "match/model/MinigameGameModeData.h"
 #include "match/shot/InputManager.h"
-#include "scenes/MinigameScenes.h"
+#include "scenes/minigames/MinigameScenes.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "frame/spine/GlobalCallbacks.h"
 #include "match/presentation/CharacterLoadingManager.h"
 #include "match/presentation/GearLoadingManager.h"
-#include "scenes/ModelTemplates.h"
+#include "scenes/kit/ModelTemplates.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "match/MatchMetaLinks.h"
 #include "match/model/FreeKicksGameModeData.h"
 #include "match/model/GameModeData.h"
-#include "menus/shell/MainMenuUIContainer.h"
+#include "menus/home/MainMenuUIContainer.h"
 #include "meta/hub/GameplayManagerHost.h"
 #include "meta/progress/FTUEManager.h"
-#include "scenes/TosContainer.h"
+#include "scenes/boot/TosContainer.h"
 
 namespace boot_e2e {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/text/DateTime.h"
 #include "engine/text/WallClock.h"
-#include "menus/shell/MenuTestSupport.h"
+#include "support/MenuTestSupport.h"
 #include "support/WholeGameRoute.h"
 
 namespace whole_game_test {

@@ -9,8 +9,8 @@
 #include "minigames/KickControllerJustShooting.h"
 #include "minigames/KickControllerMinigameCurve.h"
 #include "minigames/MinigamePanelOptions.h"
-#include "scenes/MinigameUiTemplates.h"
-#include "scenes/SceneBuildHelpers.h"
+#include "scenes/kit/SceneBuildHelpers.h"
+#include "scenes/minigames/MinigameUiTemplates.h"
 
 using namespace minigame_test;
 

@@ -12,7 +12,7 @@
 #include "minigames/KickControllerMinigamePower.h"
 #include "minigames/MinigameSpeedText.h"
 #include "minigames/PowerScoreBox.h"
-#include "scenes/MinigameLevelsBuilder.h"
+#include "scenes/minigames/MinigameLevelsBuilder.h"
 
 using namespace minigame_test;
 

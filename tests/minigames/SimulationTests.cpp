@@ -15,7 +15,7 @@
 #include "match/field/WallController.h"
 #include "match/model/KickEventData.h"
 #include "minigames/simulation/SimulationKickController.h"
-#include "scenes/SimulationScene.h"
+#include "scenes/match/SimulationScene.h"
 #include "support/FakeOnlineSession.h"
 #include "support/UiBuild.h"
 

@@ -12,7 +12,7 @@
 #include "minigames/MinigameTargetsLevel.h"
 #include "minigames/MinigameTargetsSpawner.h"
 #include "minigames/TargetElement.h"
-#include "scenes/MinigameLevelsBuilder.h"
+#include "scenes/minigames/MinigameLevelsBuilder.h"
 
 using namespace minigame_test;
 

@@ -12,8 +12,8 @@
 #include "minigames/MinigameTargetsSpawner.h"
 #include "minigames/TargetBallExplosionOnGoal.h"
 #include "minigames/TargetElement.h"
-#include "scenes/BallBuilder.h"
-#include "scenes/StandInBallGearModels.h"
+#include "scenes/match/BallBuilder.h"
+#include "scenes/match/StandInBallGearModels.h"
 
 using namespace minigame_test;
 

@@ -8,7 +8,7 @@
 #include "minigames/KickTimerMinigame.h"
 #include "minigames/MinigameTargetsLevel.h"
 #include "minigames/ui/MinigameTargetsUIContainer.h"
-#include "scenes/SceneBuildHelpers.h"
+#include "scenes/kit/SceneBuildHelpers.h"
 
 using namespace minigame_test;
 

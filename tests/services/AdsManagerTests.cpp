@@ -12,7 +12,7 @@
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/ui/LoadingPanel.h"
 #include "frame/ui/PopupFactory.h"
-#include "scenes/UiTemplates.h"
+#include "scenes/kit/UiTemplates.h"
 #include "services/AdsManager.h"
 #include "services/ServicesTestSupport.h"
 #include "services/kits/DesktopAdMediationKit.h"

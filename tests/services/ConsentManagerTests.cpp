@@ -12,7 +12,7 @@
 #include "frame/localization/LocalizationManager.h"
 #include "frame/ui/GenericPopupBehavior.h"
 #include "frame/ui/PopupFactory.h"
-#include "scenes/UiTemplates.h"
+#include "scenes/kit/UiTemplates.h"
 #include "services/ConsentManager.h"
 #include "services/ServicesTestSupport.h"
 #include "services/kits/DesktopConsentFormKit.h"

@@ -12,7 +12,7 @@
 #include "frame/prefs/PlayerPreferencesManager.h"
 #include "frame/ui/GenericPopupBehavior.h"
 #include "frame/ui/PopupFactory.h"
-#include "scenes/UiTemplates.h"
+#include "scenes/kit/UiTemplates.h"
 #include "services/PushNotificationsPermission.h"
 #include "services/ServicesTestSupport.h"
 #include "support/OpenPopups.h"

@@ -12,7 +12,7 @@
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/ui/PopupFactory.h"
 #include "frame/ui/SimplePopupBehaviour.h"
-#include "scenes/UiTemplates.h"
+#include "scenes/kit/UiTemplates.h"
 #include "services/ServicesTestSupport.h"
 #include "services/SnsAppleLogin.h"
 #include "services/SnsEditorLogin.h"

@@ -46,11 +46,11 @@
 #include "online/models/GameConfigRecords.h"
 #include "online/models/MatchRecords.h"
 #include "online/models/ProfileRecords.h"
-#include "scenes/ArenaScenes.h"
-#include "scenes/GameLinks.h"
-#include "scenes/MatchScenes.h"
-#include "scenes/ModelTemplates.h"
-#include "scenes/StandInBallGearModels.h"
+#include "scenes/boot/GameLinks.h"
+#include "scenes/kit/ModelTemplates.h"
+#include "scenes/match/ArenaScenes.h"
+#include "scenes/match/MatchScenes.h"
+#include "scenes/match/StandInBallGearModels.h"
 #include "support/FakeOnlineSession.h"
 
 namespace test_support {

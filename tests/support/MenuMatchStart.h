@@ -7,7 +7,7 @@
 #include "frame/boot/SceneTransitionOwnershipHandler.h"
 #include "match/model/FreeKicksGameModeData.h"
 #include "match/ui/MatchPanelOptions.h"
-#include "menus/shell/MainMenuUIContainer.h"
+#include "menus/home/MainMenuUIContainer.h"
 #include "meta/hub/GameplayManagerHost.h"
 
 namespace test_support {

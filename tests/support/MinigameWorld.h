@@ -26,7 +26,7 @@
 #include "minigames/ui/MinigameTargetsUIContainer.h"
 #include "minigames/ui/MinigameUIPanel.h"
 #include "minigames/ui/MinigamesEndGameUIPanel.h"
-#include "scenes/MinigameScenes.h"
+#include "scenes/minigames/MinigameScenes.h"
 #include "support/FakeOnlineSession.h"
 #include "support/UiBuild.h"
 

@@ -9,9 +9,9 @@
 #include "engine/desktop/Picture.h"
 #include "engine/ui/Image.h"
 #include "frame/ui/rewards/IRewardsReveal.h"
-#include "menus/economy/BagRewardsPopupUIPanel.h"
-#include "menus/economy/MainMenuBagsUIPanel.h"
-#include "menus/shell/MainMenuUIContainer.h"
+#include "menus/bags/BagRewardsPopupUIPanel.h"
+#include "menus/bags/MainMenuBagsUIPanel.h"
+#include "menus/home/MainMenuUIContainer.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "frame/ui/MainMenuTriggeredBundlePopup.h"
-#include "menus/competition/BattlePassMenu.h"
-#include "menus/competition/BattlePassNotification.h"
-#include "menus/competition/EventMenu.h"
-#include "menus/shell/MainMenuUIContainer.h"
+#include "menus/battlepass/BattlePassMenu.h"
+#include "menus/battlepass/BattlePassNotification.h"
+#include "menus/events/EventMenu.h"
+#include "menus/home/MainMenuUIContainer.h"
 #include "support/OpenPopups.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "engine/desktop/Picture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "menus/competition/DivisionPopups.h"
-#include "menus/competition/LeaderboardMenu.h"
-#include "menus/shell/MainMenuUIContainer.h"
+#include "menus/home/MainMenuUIContainer.h"
+#include "menus/leaderboards/DivisionPopups.h"
+#include "menus/leaderboards/LeaderboardMenu.h"
 #include "meta/competition/DivisionManager.h"
 #include "meta/hub/GameplayManagerHost.h"
 

@@ -7,12 +7,12 @@
 #include "desktop/window/WindowTestSupport.h"
 #include "engine/desktop/Picture.h"
 #include "engine/ui/Image.h"
-#include "menus/economy/CharacterMenuCharacterUIPanel.h"
-#include "menus/economy/CharacterMenuGearItemUI.h"
-#include "menus/economy/CharacterMenuGearPopupUIPanel.h"
-#include "menus/economy/CharacterMenuGearUIPanel.h"
-#include "menus/economy/CharacterMenuMainScreenUIPanel.h"
-#include "menus/shell/MainMenuUIContainer.h"
+#include "menus/character/CharacterMenuCharacterUIPanel.h"
+#include "menus/character/CharacterMenuMainScreenUIPanel.h"
+#include "menus/gear/CharacterMenuGearItemUI.h"
+#include "menus/gear/CharacterMenuGearPopupUIPanel.h"
+#include "menus/gear/CharacterMenuGearUIPanel.h"
+#include "menus/home/MainMenuUIContainer.h"
 
 namespace {
 

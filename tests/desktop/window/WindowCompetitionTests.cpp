@@ -4,9 +4,9 @@
 #include "engine/desktop/Picture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "menus/competition/CareerUIPanel.h"
-#include "menus/competition/LeaguesMenuCarousel.h"
-#include "menus/shell/MainMenuUIContainer.h"
+#include "menus/career/CareerUIPanel.h"
+#include "menus/career/LeaguesMenuCarousel.h"
+#include "menus/home/MainMenuUIContainer.h"
 
 namespace {
 

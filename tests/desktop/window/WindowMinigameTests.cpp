@@ -11,7 +11,7 @@
 #include "match/model/MinigameGameModeData.h"
 #include "match/ui/EndGamePlayerDetails.h"
 #include "match/ui/PauseGameUIPanel.h"
-#include "menus/shell/MainMenuUIContainer.h"
+#include "menus/home/MainMenuUIContainer.h"
 #include "minigames/KickControllerMinigameBase.h"
 #include "minigames/MinigameMetaLinks.h"
 #include "minigames/MinigamePanelOptions.h"

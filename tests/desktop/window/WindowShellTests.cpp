@@ -7,11 +7,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "frame/prefs/PlayerPreferencesManager.h"
-#include "menus/shell/ChangeNamePopup.h"
-#include "menus/shell/InboxItemUI.h"
-#include "menus/shell/InboxMenu2UIPanel.h"
-#include "menus/shell/MainMenuUIContainer.h"
-#include "menus/shell/OptionsUIPanel.h"
+#include "menus/home/MainMenuUIContainer.h"
+#include "menus/inbox/InboxItemUI.h"
+#include "menus/inbox/InboxMenu2UIPanel.h"
+#include "menus/options/ChangeNamePopup.h"
+#include "menus/options/OptionsUIPanel.h"
 
 namespace {
 

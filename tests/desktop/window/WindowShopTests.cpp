@@ -8,12 +8,12 @@
 #include "desktop/window/WindowTestSupport.h"
 #include "engine/desktop/Picture.h"
 #include "engine/ui/Image.h"
-#include "menus/economy/ConfirmCoinPurchaseUIPanel.h"
-#include "menus/economy/MainMenuNotEnoughGemsBuyUIPanel.h"
-#include "menus/economy/ShopUIBaseItem.h"
-#include "menus/economy/ShopUIPanel.h"
-#include "menus/economy/ShopUIPanelTab.h"
-#include "menus/shell/MainMenuUIContainer.h"
+#include "menus/home/MainMenuUIContainer.h"
+#include "menus/shop/ConfirmCoinPurchaseUIPanel.h"
+#include "menus/shop/MainMenuNotEnoughGemsBuyUIPanel.h"
+#include "menus/shop/ShopUIBaseItem.h"
+#include "menus/shop/ShopUIPanel.h"
+#include "menus/shop/ShopUIPanelTab.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "frame/prefs/PlayerPreferencesManager.h"
-#include "scenes/TosContainer.h"
+#include "scenes/boot/TosContainer.h"
 
 namespace {
 

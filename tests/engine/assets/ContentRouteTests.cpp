@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/crypto/Sha256.h"
 #include "engine/net/HttpClient.h"
-#include "scenes/ArenaScenes.h"
+#include "scenes/match/ArenaScenes.h"
 #include "standin/ContentDirectory.h"
 #include "standin/routes/ContentRoute.h"
 

@@ -32,7 +32,7 @@
 #include "online/models/ArenaRecords.h"
 #include "online/models/GameConfigRecords.h"
 #include "online/models/ProfileRecords.h"
-#include "scenes/UiTemplates.h"
+#include "scenes/kit/UiTemplates.h"
 #include "support/FrameStepping.h"
 #include "support/OpenPopups.h"
 

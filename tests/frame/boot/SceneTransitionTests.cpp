@@ -11,7 +11,7 @@
 #include "frame/boot/SceneTransitionOwnershipHandler.h"
 #include "frame/localization/LocalizationManager.h"
 #include "frame/ui/SceneTransitionPopupBehaviour.h"
-#include "menus/shell/MainMenuUIContainer.h"
+#include "menus/home/MainMenuUIContainer.h"
 
 namespace boot_test {
 namespace {

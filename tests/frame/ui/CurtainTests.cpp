@@ -10,7 +10,7 @@
 #include "frame/ui/NotifyEnterGameScene.h"
 #include "frame/ui/PopupFactory.h"
 #include "frame/ui/SceneTransitionPopupBehaviour.h"
-#include "scenes/UiTemplates.h"
+#include "scenes/kit/UiTemplates.h"
 
 namespace {
 

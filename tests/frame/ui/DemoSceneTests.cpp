@@ -13,7 +13,7 @@
 #include "frame/ui/SimplePopupBehaviour.h"
 #include "frame/ui/UIContainerOverlay.h"
 #include "frame/ui/UIInputBlocker.h"
-#include "scenes/PanelsDemoScene.h"
+#include "scenes/kit/PanelsDemoScene.h"
 
 namespace {
 

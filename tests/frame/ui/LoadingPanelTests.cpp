@@ -6,7 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "frame/ui/LoadingPanel.h"
 #include "frame/ui/PopupFactory.h"
-#include "scenes/UiTemplates.h"
+#include "scenes/kit/UiTemplates.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "frame/ui/UIContainerOverlay.h"
 #include "frame/ui/UIInputBlocker.h"
 #include "frame/ui/UIPanelAnimation.h"
-#include "scenes/UiTemplates.h"
+#include "scenes/kit/UiTemplates.h"
 #include "support/UiBuild.h"
 
 namespace uitest {

@@ -22,9 +22,9 @@
 #include "match/model/GameModeData.h"
 #include "match/model/GameplayCallbacks.h"
 #include "match/model/KickEventData.h"
-#include "scenes/BallBuilder.h"
-#include "scenes/GoalBuilder.h"
-#include "scenes/StandInBallGearModels.h"
+#include "scenes/match/BallBuilder.h"
+#include "scenes/match/GoalBuilder.h"
+#include "scenes/match/StandInBallGearModels.h"
 
 namespace ball_test {
 

@@ -18,8 +18,8 @@
 #include "match/presentation/CharacterLoadingManager.h"
 #include "match/presentation/CharatcerSkinController.h"
 #include "match/shot/LineDrawingController.h"
-#include "scenes/GoalBuilder.h"
-#include "scenes/ModelTemplates.h"
+#include "scenes/kit/ModelTemplates.h"
+#include "scenes/match/GoalBuilder.h"
 #include "support/FrameStepping.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "match/field/ShotPositionIdentifierHelper.h"
 #include "match/field/WallController.h"
 #include "match/model/KickEventData.h"
-#include "scenes/GoalBuilder.h"
+#include "scenes/match/GoalBuilder.h"
 
 using namespace field_test;
 using Models = Online::Server::Models::CharacterPlaystyleProfile;

@@ -10,7 +10,7 @@
 #include "match/field/WallController.h"
 #include "match/model/GameplayCallbacks.h"
 #include "match/model/KickEventData.h"
-#include "scenes/WallBuilder.h"
+#include "scenes/match/WallBuilder.h"
 
 using namespace field_test;
 

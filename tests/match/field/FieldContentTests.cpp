@@ -13,10 +13,10 @@
 #include "match/field/ShotPositionIdentifierHelper.h"
 #include "match/model/GameplayCallbacks.h"
 #include "match/model/KickEventData.h"
-#include "scenes/GoalBuilder.h"
-#include "scenes/KickPositionsBuilder.h"
-#include "scenes/MatchSoundBuilder.h"
-#include "scenes/WallBuilder.h"
+#include "scenes/match/GoalBuilder.h"
+#include "scenes/match/KickPositionsBuilder.h"
+#include "scenes/match/MatchSoundBuilder.h"
+#include "scenes/match/WallBuilder.h"
 #include "support/JsonRecords.h"
 
 using namespace field_test;

@@ -16,7 +16,7 @@
 #include "match/field/AfterLineTrigger.h"
 #include "match/field/AfterLineTriggerDebuggerEditor.h"
 #include "match/field/GatesController.h"
-#include "scenes/GoalBuilder.h"
+#include "scenes/match/GoalBuilder.h"
 
 namespace {
 

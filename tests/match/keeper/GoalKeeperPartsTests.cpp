@@ -13,7 +13,7 @@
 #include "match/presentation/IntroController.h"
 #include "match/shot/GameplayCheats.h"
 #include "match/sound/InGameSoundManager.h"
-#include "scenes/SceneBuildHelpers.h"
+#include "scenes/kit/SceneBuildHelpers.h"
 #include "support/SoundsOn.h"
 
 using namespace keeper_test;

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
 #include "match/keeper/IKCharUpdater.h"
-#include "scenes/ModelTemplates.h"
+#include "scenes/kit/ModelTemplates.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "match/MatchLayers.h"
 #include "match/presentation/AnimHashes.h"
 #include "match/presentation/CharacterSelectionController.h"
-#include "scenes/CharacterStage.h"
-#include "scenes/MenuScene.h"
-#include "scenes/ModelTemplates.h"
+#include "scenes/kit/ModelTemplates.h"
+#include "scenes/menus/home/CharacterStage.h"
+#include "scenes/menus/home/MenuScene.h"
 
 using namespace presentation_test;
 using engine::GameObject;

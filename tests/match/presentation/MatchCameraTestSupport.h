@@ -24,9 +24,9 @@
 #include "match/presentation/CameraController.h"
 #include "match/presentation/CameraFollowUpdater.h"
 #include "match/presentation/LookAtUpdater.h"
-#include "scenes/GoalBuilder.h"
-#include "scenes/MatchCameraRigBuilder.h"
-#include "scenes/SceneBuildHelpers.h"
+#include "scenes/kit/SceneBuildHelpers.h"
+#include "scenes/match/GoalBuilder.h"
+#include "scenes/match/MatchCameraRigBuilder.h"
 
 namespace camera_test {
 

@@ -21,9 +21,9 @@
 #include "match/presentation/CharacterLoadingManager.h"
 #include "match/presentation/IntroController.h"
 #include "match/sound/InGameSoundManager.h"
-#include "scenes/ArenaScenes.h"
-#include "scenes/GoalKeeperBuilder.h"
-#include "scenes/ModelTemplates.h"
+#include "scenes/kit/ModelTemplates.h"
+#include "scenes/match/ArenaScenes.h"
+#include "scenes/match/GoalKeeperBuilder.h"
 #include "support/SoundsOn.h"
 #include "support/UiBuild.h"
 

@@ -14,7 +14,7 @@
 #include "match/presentation/CharacterAnimationTriggerEvents.h"
 #include "match/presentation/CharacterUiReferencesAsset.h"
 #include "match/presentation/CharatcerSkinController.h"
-#include "scenes/ModelTemplates.h"
+#include "scenes/kit/ModelTemplates.h"
 
 using namespace presentation_test;
 using engine::GameObject;

@@ -7,7 +7,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "match/presentation/CharacterPreviewController.h"
 #include "match/presentation/MaintainTextureScale.h"
-#include "scenes/ModelTemplates.h"
+#include "scenes/kit/ModelTemplates.h"
 
 using namespace presentation_test;
 using engine::GameObject;

@@ -12,7 +12,7 @@
 #include "match/presentation/CharacterAnimationTriggerEvents.h"
 #include "match/presentation/CharatcerSkinController.h"
 #include "match/sound/InGameSoundManager.h"
-#include "scenes/ModelTemplates.h"
+#include "scenes/kit/ModelTemplates.h"
 #include "support/SoundsOn.h"
 
 using namespace presentation_test;

@@ -6,8 +6,8 @@
 #include "match/keeper/GoalKeeperController.h"
 #include "match/shot/InputManager.h"
 #include "match/shot/LineDrawingController.h"
-#include "scenes/ArenaScenes.h"
-#include "scenes/GoalKeeperBuilder.h"
+#include "scenes/match/ArenaScenes.h"
+#include "scenes/match/GoalKeeperBuilder.h"
 
 using namespace shot_test;
 

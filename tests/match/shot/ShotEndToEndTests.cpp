@@ -9,7 +9,7 @@
 #include "match/keeper/GoalKeeperController.h"
 #include "match/presentation/AnimHashes.h"
 #include "match/presentation/CharatcerSkinController.h"
-#include "scenes/GoalKeeperBuilder.h"
+#include "scenes/match/GoalKeeperBuilder.h"
 
 using namespace shot_test;
 

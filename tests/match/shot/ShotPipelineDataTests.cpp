@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "scenes/ShotPipelineBuilder.h"
+#include "scenes/match/ShotPipelineBuilder.h"
 
 namespace {
 

@@ -34,12 +34,12 @@
 #include "match/shot/IBotShooter.h"
 #include "match/shot/IKeeperReaction.h"
 #include "match/shot/KickControllerBase.h"
-#include "scenes/BallBuilder.h"
-#include "scenes/GoalBuilder.h"
-#include "scenes/ModelTemplates.h"
-#include "scenes/SceneBuildHelpers.h"
-#include "scenes/ShotPipelineBuilder.h"
-#include "scenes/StandInBallGearModels.h"
+#include "scenes/kit/ModelTemplates.h"
+#include "scenes/kit/SceneBuildHelpers.h"
+#include "scenes/match/BallBuilder.h"
+#include "scenes/match/GoalBuilder.h"
+#include "scenes/match/ShotPipelineBuilder.h"
+#include "scenes/match/StandInBallGearModels.h"
 #include "support/UiBuild.h"
 
 namespace shot_test {

@@ -25,8 +25,8 @@
 #include "match/sound/ChangeMaterialBasedOnTurn.h"
 #include "match/sound/HideWhenGkPerspective.h"
 #include "match/sound/InGameSoundManager.h"
-#include "scenes/GoalBuilder.h"
-#include "scenes/MatchSoundBuilder.h"
+#include "scenes/match/GoalBuilder.h"
+#include "scenes/match/MatchSoundBuilder.h"
 #include "support/SoundsOn.h"
 
 using engine::AudioLog;

@@ -28,8 +28,8 @@
 #include "match/ui/InGameTutorialUIPanel.h"
 #include "match/ui/InGameUIPanel.h"
 #include "match/ui/MatchPanelOptions.h"
-#include "scenes/MatchHudBuilder.h"
-#include "scenes/SceneBuildHelpers.h"
+#include "scenes/kit/SceneBuildHelpers.h"
+#include "scenes/match/MatchHudBuilder.h"
 #include "support/UiBuild.h"
 
 namespace hud_test {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "match/ui/InGameUIPanel.h"
-#include "scenes/GameScene.h"
+#include "scenes/match/GameScene.h"
 
 namespace {
 

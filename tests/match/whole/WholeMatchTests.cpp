@@ -43,11 +43,11 @@
 #include "match/ui/LoadingMatchUIPanel.h"
 #include "match/ui/PauseGameUIPanel.h"
 #include "match/ui/TournamentEndGameUIPanel.h"
-#include "menus/shell/MenuTestSupport.h"
 #include "meta/competition/TournamentManager.h"
 #include "meta/hub/LeaderboardManager.h"
 #include "online/models/MatchRecords.h"
 #include "support/MenuMatchStart.h"
+#include "support/MenuTestSupport.h"
 
 namespace whole_match_test {
 namespace {

@@ -29,7 +29,7 @@
 #include "frame/ui/SimplePopupBehaviour.h"
 #include "online/catalogue/CatalogueClientSupport.h"
 #include "online/session/AzureOnlineManager.h"
-#include "scenes/UiTemplates.h"
+#include "scenes/kit/UiTemplates.h"
 #include "services/AttributionManager.h"
 #include "services/ConsentManager.h"
 #include "services/ITrackingDestination.h"

@@ -1,0 +1,6 @@
+#include "menus/bars/TopBarOptionsButton.h"
+
+void TopBarOptionsButton::OnClick() {
+    if (BaseUIContainer* container = gate_.Container(UIPanel::OptionsMenu, "TopBarOptionsButton"))
+        container->ShowPanel(UIPanel::OptionsMenu);
+}

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "menus/competition/TaskInstanceBehaviour.h"
-
-// A task whose XP has been claimed: the title only.
-class ClaimedTaskInstanceBehaviour : public TaskInstanceBehaviour {
-protected:
-    void LocalInit() override {}
-};

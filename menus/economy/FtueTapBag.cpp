@@ -1,6 +1,0 @@
-#include "menus/economy/FtueTapBag.h"
-
-void FtueTapBag::OnEnable() {
-    if (MainMenuBag* bag = ftueBagRef.Get())
-        bag->UpdateBagSlot(MainMenuBag::SlotState::CanStartUnlockAnySlot);
-}

@@ -1,7 +1,0 @@
-#include "menus/shell/TopBarBackButton.h"
-
-#include "frame/ui/BaseUIContainer.h"
-
-void TopBarBackButton::OnClick() {
-    if (BaseUIContainer* container = BaseUIContainer::instance()) container->CloseTopPanel();
-}

@@ -1,6 +1,0 @@
-#include "menus/shell/TopBarOptionsButton.h"
-
-void TopBarOptionsButton::OnClick() {
-    if (BaseUIContainer* container = gate_.Container(UIPanel::OptionsMenu, "TopBarOptionsButton"))
-        container->ShowPanel(UIPanel::OptionsMenu);
-}
