@@ -1,5 +1,6 @@
 #include "services/kits/DesktopConsentFormKit.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/core/Log.h"

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -41,6 +42,10 @@ void KitEventLog::SetFileForTesting(std::string path, std::int64_t maxBytes) {
     state.path = std::move(path);
     state.maxBytes = maxBytes;
     state.reportedFailure = false;
+}
+
+void KitEventLog::Record(std::string_view kit, std::string_view call) {
+    Record(kit, call, nlohmann::ordered_json::object());
 }
 
 void KitEventLog::Record(std::string_view kit, std::string_view call, const nlohmann::ordered_json& details) {

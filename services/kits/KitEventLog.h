@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -12,8 +12,9 @@
 // cannot be written is reported once in the log and the game goes on. Safe from any thread.
 class KitEventLog {
 public:
-    static void Record(std::string_view kit, std::string_view call,
-                       const nlohmann::ordered_json& details = nlohmann::ordered_json::object());
+    static void Record(std::string_view kit, std::string_view call, const nlohmann::ordered_json& details);
+    // A call without details.
+    static void Record(std::string_view kit, std::string_view call);
 
     // The cache folder's "kit-events.jsonl" unless a test chose another.
     static std::string FilePath();
