@@ -8,6 +8,7 @@
 
 #include "app/ScriptedPlayer.h"
 #include "app/ShutdownDrain.h"
+#include "app/eye/TableTextMeasurer.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,7 @@
 #include "engine/platform/Folders.h"
 #include "engine/platform/Preferences.h"
 #include "engine/text/CompositeFormat.h"
+#include "engine/ui/TextMetrics.h"
 #include "frame/boot/RebootManager.h"
 #include "frame/spine/ContentPaths.h"
 #include "match/model/MatchRandom.h"
@@ -132,6 +134,13 @@ int GameLauncher::Prepare(std::string* error) {
             *error = "cannot make the folder " + folder;
             return 2;
         }
+    if (!settings_.screenAuditAllowList.empty()) {
+        allowList_ = AllowList::Load(settings_.screenAuditAllowList, error);
+        if (!allowList_) {
+            *error = "the screen audit's allow-list does not read: " + *error;
+            return 2;
+        }
+    }
     if (!settings_.logFile.empty() && !engine::Log::SetFile(settings_.logFile)) {
         *error = "cannot write the log file " + settings_.logFile;
         return 2;
@@ -158,6 +167,15 @@ void GameLauncher::Boot() {
     started_ = Clock::now();
     lastFrame_ = started_;
     engine::SceneManager::LoadSceneAsync(scenes::kFirstScene);
+    if (settings_.screenAudit) {
+        // Headless text is laid out with the window font's metrics, so the audit measures what a player
+        // would read (the window installs the font itself).
+        if (settings_.headless)
+            if (auto metrics = TableTextMeasurer::LoadShipped()) engine::TextMetrics::SetMeasurer(metrics);
+        screenWatch_ =
+            std::make_unique<ScreenWatch>(ScreenAudit(SpriteCatalogue::LoadShipped()), std::move(allowList_));
+        engine::Log::Info("Screen audit on");
+    }
     if (settings_.autoplay) {
         MatchRandom::SetSeedSource(std::make_shared<engine::RandomSource>(settings_.autoplaySeed));
         engine::GameObject* autoplay = engine::GameObject::Create("Autoplay");
@@ -181,6 +199,7 @@ bool GameLauncher::AtMenu() const {
 
 void GameLauncher::AfterFrame() {
     lastFrame_ = Clock::now();
+    if (screenWatch_) screenWatch_->AfterFrame();
     if (reachedMenu_) {
         ++framesAtMenu_;
         return;
@@ -214,6 +233,11 @@ void GameLauncher::Finish(engine::Runtime& runtime, int framesRun, const char* f
         rates += engine::Format(", menu {0:F1} fps over {1} frames", menuFramesPerSecond(), framesAtMenu_);
     engine::Log::Info("Ran " + std::to_string(framesRun) + " frames " + frontEnd + " (" + rates +
                       "); exiting");
+    if (screenWatch_) {
+        engine::Log::Info(screenWatch_->Summary());
+        for (const std::string& stale : screenWatch_->StaleLines())
+            engine::Log::Info("Screen audit: allow-list " + stale);
+    }
     if (!engine::Preferences::Save()) engine::Log::Warning("The preferences could not be saved");
     // Replies still on the way (a fire-and-forget analytics call, say) land before the engine and its
     // objects go, so no request is left half-done; bounded, so a stuck exchange cannot hold the exit: past

@@ -150,6 +150,15 @@ std::string GameSettings::HelpText() {
            "                      frame (env FREEKICK_AUTOPLAY=1)\n"
            "  --autoplay-seed N   the seed of the scripted player and of its matches (default 1; env\n"
            "                      FREEKICK_AUTOPLAY_SEED)\n"
+           "  --screen-audit      audit every screen a player sees once it has settled (texts, fit, reach,\n"
+           "                      overlaps, the world a screen needs, sprites, empty sections); each finding "
+           "is\n"
+           "                      logged as a line \"Screen audit: ...\", their count at exit (env\n"
+           "                      FREEKICK_SCREEN_AUDIT=1)\n"
+           "  --screen-audit-allow FILE\n"
+           "                      the same, with the allow-list of known faults: the count of the others, "
+           "and\n"
+           "                      its lines that matched nothing on the screens seen, are logged at exit\n"
            "  --accept-terms      accept the terms box, as the player would (env FREEKICK_ACCEPT_TERMS=1)\n"
            "  --consent-required auto|yes|no\n"
            "                      whether the consent form is asked: by the device region (auto, the "
@@ -219,6 +228,7 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
     s.kits.analyticsApiKey = Env("FREEKICK_ANALYTICS_API_KEY");
     s.headless = Env("FREEKICK_WINDOW") != "1";
     s.autoplay = Env("FREEKICK_AUTOPLAY") == "1";
+    s.screenAudit = Env("FREEKICK_SCREEN_AUDIT") == "1";
     std::string autoplaySeed = Env("FREEKICK_AUTOPLAY_SEED");
 
     auto fail = [&](const std::string& reason) -> std::optional<GameSettings> {
@@ -250,7 +260,8 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
         {"--analytics-api-host", &s.kits.analyticsApiHost},
         {"--analytics-api-app-id", &s.kits.analyticsApiAppId},
         {"--analytics-api-key", &s.kits.analyticsApiKey},
-        {"--screenshot", &s.screenshotFile}};
+        {"--screenshot", &s.screenshotFile},
+        {"--screen-audit-allow", &s.screenAuditAllowList}};
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -319,6 +330,8 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
             s.returningPlayer = true;
         } else if (arg == "--autoplay") {
             s.autoplay = true;
+        } else if (arg == "--screen-audit") {
+            s.screenAudit = true;
         } else {
             return fail("unknown argument '" + arg + "' (see --help)");
         }
@@ -336,6 +349,7 @@ std::optional<GameSettings> GameSettings::Parse(const std::vector<std::string>& 
         s.autoplaySeed = static_cast<std::uint32_t>(seed);
     }
     if (s.autoplay && !s.headless) return fail("--autoplay plays headless runs only");
+    if (!s.screenAuditAllowList.empty()) s.screenAudit = true;
     if (!consentRequired.empty() && !ParseConsentRequired(consentRequired, s.kits.consentRequired))
         return fail("--consent-required takes auto, yes or no");
     if (!ParseConsentAnswer(consentAnswer, s.kits.consentAnswer))

@@ -35,6 +35,10 @@ struct GameSettings {
     // time whatever the pace.
     bool autoplay = false;
     std::uint32_t autoplaySeed = 1;
+    // The screen audit runs after every screen change and logs what a player would see wrong (the findings
+    // and their count at the end).
+    bool screenAudit = false;
+    std::string screenAuditAllowList;  // the known faults' file; the summary counts the others
     // The outside services' kits: consent, conversion data, keys and ids.
     KitSettings kits;
 

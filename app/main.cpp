@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
             options.shouldExit = [&] {
                 if (frameClock) frameClock->Advance(1.0 / 60.0);
                 launcher.AfterFrame();
-                return stopRequested.load() || (launcher.reachedMenu() && settings.exitOnMenu);
+                return stopRequested.load() || (launcher.DoneAtMenu() && settings.exitOnMenu);
             };
             frames = engine::RunHeadless(runtime, options);
             launcher.Finish(runtime, frames, "headless");

@@ -84,7 +84,7 @@ BattlePassTrackReward* Cell(engine::Transform* row, const char* name) {
     build::Tappable(root, Bound<BattlePassTrackReward, &BattlePassTrackReward::OnClaimClick>(cell));
     cell->rewardLayout = RewardWidget(root->transform());
     GameObject* blocked = Stretched("Blocked", root->transform());
-    AddImage(blocked, kBlocked, nullptr)->SetRaycastTarget(false);
+    build::AddPlainImage(blocked, kBlocked)->SetRaycastTarget(false);
     cell->blockedBackground = blocked;
     GameObject* lock = Node("Lock", root->transform(), {60.0f, 60.0f}, {kCellWidth / 2.0f - 40.0f, 80.0f});
     AddImage(lock, kPremium, "ui/circle")->SetRaycastTarget(false);
@@ -122,7 +122,7 @@ void BuildRewardRow(GameObject& root) {
     row->adsTrack = Cell(tracks->transform(), "AdsTrack");
     row->premiumTrack = Cell(tracks->transform(), "PremiumTrack");
     GameObject* line = Node("LastLine", r, {kRowWidth, 8.0f}, {0.0f, kRowHeight / 2.0f});
-    AddImage(line, kSeparator, nullptr)->SetRaycastTarget(false);
+    build::AddPlainImage(line, kSeparator)->SetRaycastTarget(false);
     line->SetActive(false);
     row->lastLine = line;
 }
@@ -142,7 +142,7 @@ engine::Image* ProgressBar(engine::Transform* parent) {
 void BuildDetails(GameObject& root) {
     root.SetName("BattlePassGoals");
     Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    AddImage(&root, kScreen, nullptr)->SetRaycastTarget(true);
+    build::AddPlainImage(&root, kScreen)->SetRaycastTarget(true);
     auto* details = root.AddComponent<BattlePassDetailsBehaviour>();
     details->battlePassType = Missions::MissionGroup::Group_BattlePass_Goals;
     engine::Transform* r = root.transform();
@@ -175,7 +175,7 @@ void BuildDetails(GameObject& root) {
     scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
     GameObject* viewport = Stretched("Viewport", view->transform());
     viewport->AddComponent<engine::RectMask2D>();
-    AddImage(viewport, Color{0.0f, 0.0f, 0.0f, 0.01f}, nullptr)->SetRaycastTarget(true);
+    build::AddPlainImage(viewport, Color{0.0f, 0.0f, 0.0f, 0.01f})->SetRaycastTarget(true);
     GameObject* content = GameObject::Create("Content", viewport->transform());
     engine::RectTransform* contentRect = Rect(content);
     contentRect->SetAnchorMin({0.0f, 1.0f});

@@ -187,18 +187,15 @@ void BuildSplash() {
     using build::Stretched;
 
     GameObject* canvas = build::ScreenCanvas("Splash");
-    Stretched("Backdrop", canvas->transform())
-        ->AddComponent<engine::Image>()
-        ->SetColor(Color{0.05f, 0.2f, 0.1f, 1.0f});
+    build::AddPlainImage(Stretched("Backdrop", canvas->transform()), Color{0.05f, 0.2f, 0.1f, 1.0f});
     AddLabel(canvas->transform(), "Title", "FREE KICK DUEL", {900.0f, 160.0f}, {0.0f, 620.0f}, 96.0f);
     auto* splash = canvas->AddComponent<SplashScreenLoader>();
 
     GameObject* loading = Stretched("LoadingContainer", canvas->transform());
     GameObject* bar = Node("ProgressBar", loading->transform(), {800.0f, 40.0f}, {0.0f, -600.0f});
-    bar->AddComponent<engine::Image>()->SetColor(Color{0.1f, 0.1f, 0.1f, 1.0f});
+    build::AddPlainImage(bar, Color{0.1f, 0.1f, 0.1f, 1.0f});
     GameObject* fill = Stretched("Fill", bar->transform());
-    auto* fillImage = fill->AddComponent<engine::Image>();
-    fillImage->SetColor(Color{0.3f, 0.8f, 0.35f, 1.0f});
+    engine::Image* fillImage = build::AddPlainImage(fill, Color{0.3f, 0.8f, 0.35f, 1.0f});
     fillImage->SetType(engine::Image::Type::Filled);
     fillImage->SetFillMethod(engine::Image::FillMethod::Horizontal);
     fillImage->SetFillAmount(0.0f);
@@ -209,7 +206,7 @@ void BuildSplash() {
     splash->loadingContainer = loading;
 
     GameObject* box = Node("TermsBox", canvas->transform(), {900.0f, 700.0f});
-    box->AddComponent<engine::Image>()->SetColor(Color{0.12f, 0.16f, 0.28f, 1.0f});
+    build::AddPlainImage(box, Color{0.12f, 0.16f, 0.28f, 1.0f});
     auto* terms = canvas->AddComponent<TosContainer>();
     terms->container = box;
     const engine::Ref<TosContainer> termsRef(terms);

@@ -50,7 +50,8 @@ const Color kButton{0.16f, 0.45f, 0.9f, 1.0f};
 GameObject* Box(const std::string& name, engine::Transform* parent, Vector2 size, Vector2 position,
                 Color color, const char* sprite = "ui/button") {
     GameObject* go = Node(name, parent, size, position);
-    AddImage(go, color, sprite)->SetRaycastTarget(false);
+    // Without a sprite: a plain shape (the rewards' connecting lines).
+    (sprite ? AddImage(go, color, sprite) : build::AddPlainImage(go, color))->SetRaycastTarget(false);
     return go;
 }
 
@@ -59,7 +60,7 @@ RectTransform* Fill(const std::string& name, engine::Transform* parent, Color co
     GameObject* go = GameObject::Create(name, parent);
     RectTransform* rect = Rect(go);
     rect->SetRect({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {width, 0.0f});
-    AddImage(go, color, nullptr)->SetRaycastTarget(false);
+    build::AddPlainImage(go, color)->SetRaycastTarget(false);
     return rect;
 }
 
@@ -134,7 +135,7 @@ void BuildSection(GameObject& root) {
     section->expandContainer = expandRect;
     GameObject* bar = GameObject::Create("Bar", expand->transform());
     Rect(bar)->SetRect({0.0f, 0.0f}, {0.0f, 1.0f}, {90.0f, 0.0f}, {40.0f, 0.0f});
-    AddImage(bar, kBarBack, nullptr)->SetRaycastTarget(false);
+    build::AddPlainImage(bar, kBarBack)->SetRaycastTarget(false);
     section->maxProgress = Fill("Best", bar->transform(), kBest, 40.0f);
     section->currentProgress = Fill("Current", bar->transform(), kCurrent, 24.0f);
     GameObject* rewards = Stretched("Rewards", expand->transform());
@@ -163,7 +164,7 @@ void BuildBanner(GameObject& root) {
 
 void BuildBackground(GameObject& root) {
     Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    AddImage(&root, Color{0.08f, 0.1f, 0.26f, 1.0f}, nullptr)->SetRaycastTarget(false);
+    build::AddPlainImage(&root, Color{0.08f, 0.1f, 0.26f, 1.0f})->SetRaycastTarget(false);
 }
 
 void BuildItem(GameObject& root, float size, bool withName) {
@@ -191,7 +192,7 @@ void BuildColumn(GameObject& root) {
     RectTransform* offsetRect = Rect(offset);
     TopAnchored(offsetRect, 300.0f);
     column->offsetContainer = offsetRect;
-    AddImage(offset, Color{0.06f, 0.08f, 0.2f, 0.9f}, nullptr)->SetRaycastTarget(false);
+    build::AddPlainImage(offset, Color{0.06f, 0.08f, 0.2f, 0.9f})->SetRaycastTarget(false);
     column->orderLabel = AddLabel(offset->transform(), "Order", "", {200.0f, 80.0f}, {0.0f, -60.0f}, 56.0f);
     RectTransform* orderRect = Rect(column->orderLabel->gameObject());
     orderRect->SetRect({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -60.0f}, {200.0f, 80.0f});
@@ -224,7 +225,7 @@ void BuildCareerMenu(GameObject& root) {
     scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
     GameObject* viewport = Stretched("Viewport", view->transform());
     viewport->AddComponent<engine::RectMask2D>();
-    AddImage(viewport, Color{0.0f, 0.0f, 0.0f, 0.01f}, nullptr)->SetRaycastTarget(true);
+    build::AddPlainImage(viewport, Color{0.0f, 0.0f, 0.0f, 0.01f})->SetRaycastTarget(true);
     GameObject* content = GameObject::Create("Content", viewport->transform());
     RectTransform* contentRect = Rect(content);
     TopAnchored(contentRect, 1920.0f);
@@ -235,7 +236,7 @@ void BuildCareerMenu(GameObject& root) {
     // The strip is the scrolled content itself, so its height is what the view scrolls over.
     panel->arenaPanelContainer = contentRect;
     GameObject* overlay = Stretched("ExpandedOverlay", s);
-    AddImage(overlay, Color{0.0f, 0.0f, 0.0f, 0.01f}, nullptr)->SetRaycastTarget(true);
+    build::AddPlainImage(overlay, Color{0.0f, 0.0f, 0.0f, 0.01f})->SetRaycastTarget(true);
     Tappable(overlay, build::Bound<CareerUIPanel, &CareerUIPanel::OnOverlayClick>(panel));
     panel->expandedClickContainer = overlay;
     overlay->SetActive(false);

@@ -363,7 +363,7 @@ void BuildCharacterPanel(GameObject& root) {
     auto* panel = root.AddComponent<CharacterMenuCharacterUIPanel>();
     panel->myPanelType = UIPanel::CharacterMenu_Character;
     GameObject* screen = Stretched("Container", root.transform());
-    screen->AddComponent<engine::Image>()->SetColor(kScreen);
+    build::AddPlainImage(screen, kScreen);
     auto* animation = screen->AddComponent<UIPanelAnimation>();
     animation->settings.animationType = UIPanelAnimation::AnimationType::Fade;
     panel->animations.emplace_back(animation);
@@ -409,7 +409,7 @@ void BuildGearList(GameObject& root) {
     panel->myPanelType = UIPanel::CharacterMenu_Gear;
     panel->gearItemPrefab = kGearItemTemplate;
     GameObject* screen = Stretched("Container", root.transform());
-    screen->AddComponent<engine::Image>()->SetColor(kScreen);
+    build::AddPlainImage(screen, kScreen);
     auto* animation = screen->AddComponent<UIPanelAnimation>();
     animation->settings.animationType = UIPanelAnimation::AnimationType::Fade;
     panel->animations.emplace_back(animation);

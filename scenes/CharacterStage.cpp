@@ -46,7 +46,7 @@ GameObject* VersusRoot(const char* name, const char* cameraName, std::string_vie
 
 }  // namespace
 
-void BuildCharacterStage(bool loadMainCharacter) {
+GameObject* BuildCharacterStage(bool loadMainCharacter) {
     GameObject* stage = GameObject::Create("CharacterStage");
     GameObject* container = Node("CharacterContainer", stage->transform());
     GameObject* bone = Node("RotationBone", container->transform());
@@ -73,6 +73,7 @@ void BuildCharacterStage(bool loadMainCharacter) {
     selection->matchRightCharacterCamera = rightCamera;
     selection->loadingLightsContainer = lights;
     selection->setLoadingCharactersLayer = true;
+    return container;
 }
 
 engine::RawImage* AddVersusPicture(engine::GameObject* go, bool left) {

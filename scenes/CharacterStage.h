@@ -13,8 +13,9 @@ inline constexpr int kVersusPictureHeight = 768;
 
 // The 3D characters' corner of a scene: the character selection controller with the menu character's
 // container and root, the two versus roots with their cameras (drawing into their own textures, only the
-// "LoadingCharacters" layer, named after the preview tags of the render-texture manager) and lights.
-void BuildCharacterStage(bool loadMainCharacter);
+// "LoadingCharacters" layer, named after the preview tags of the render-texture manager) and lights. Returns
+// the menu character's container.
+engine::GameObject* BuildCharacterStage(bool loadMainCharacter);
 
 // The picture of the left or right versus camera on `go` (a screen's character frame).
 engine::RawImage* AddVersusPicture(engine::GameObject* go, bool left);

@@ -184,7 +184,7 @@ Board* BuildBoard(GameObject* root) {
     board->defaultContainer = shown;
     GameObject* viewport = Stretched("Viewport", shown->transform());
     viewport->AddComponent<engine::RectMask2D>();
-    AddImage(viewport, Color{0.0f, 0.0f, 0.0f, 0.25f}, nullptr)->SetRaycastTarget(true);
+    build::AddPlainImage(viewport, Color{0.0f, 0.0f, 0.0f, 0.25f})->SetRaycastTarget(true);
     GameObject* list = GameObject::Create("List", viewport->transform());
     RectTransform* listRect = Rect(list);
     listRect->SetAnchorMin({0.0f, 1.0f});

@@ -123,7 +123,7 @@ void BuildOffer(GameObject& root, const std::string& name, Color body, float wid
     Rect(&root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
     auto* popup = root.AddComponent<MainMenuTriggeredBundleOfferPopup>();
     GameObject* dim = Stretched("Overlay", root.transform());
-    engine::Image* dimImage = AddImage(dim, kDim, nullptr);
+    engine::Image* dimImage = build::AddPlainImage(dim, kDim);
     auto* overlay = dim->AddComponent<engine::Button>();
     overlay->SetTargetGraphic(dimImage);
     overlay->SetTransition(engine::Selectable::Transition::None);

@@ -367,7 +367,7 @@ void BuildRewardsReveal(GameObject& root) {
     auto* panel = root.AddComponent<BagRewardsPopupUIPanel>();
     panel->myPanelType = UIPanel::BagRewardsPopup;
     GameObject* screen = Stretched("Container", root.transform());
-    engine::Image* dim = AddImage(screen, Color{kDim.r, kDim.g, kDim.b, 0.35f}, nullptr);
+    engine::Image* dim = build::AddPlainImage(screen, Color{kDim.r, kDim.g, kDim.b, 0.35f});
     Tappable(screen, dim, Bound<BagRewardsPopupUIPanel, &BagRewardsPopupUIPanel::OnClick>(panel));
     auto* animation = screen->AddComponent<UIPanelAnimation>();
     animation->settings.animationType = UIPanelAnimation::AnimationType::Fade;

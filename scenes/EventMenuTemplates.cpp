@@ -121,7 +121,7 @@ Menu* SubMenu(engine::Transform* parent, const char* name, const char* caption) 
     GameObject* root = Stretched(name, parent);
     auto* menu = root->AddComponent<Menu>();
     GameObject* screen = Stretched("Container", root->transform());
-    AddImage(screen, kScreen, nullptr)->SetRaycastTarget(true);
+    build::AddPlainImage(screen, kScreen)->SetRaycastTarget(true);
     auto* animation = screen->AddComponent<UIPanelAnimation>();
     animation->settings.animationType = UIPanelAnimation::AnimationType::Fade;
     menu->animations.emplace_back(animation);
@@ -206,7 +206,7 @@ void BuildEventMenu(GameObject& root) {
     GameObject* backdrop = Stretched("Backdrop", s);
     Rect(backdrop)->SetOffsetMin({0.0f, kBottomBarHeight});
     Rect(backdrop)->SetOffsetMax({0.0f, -kTopBarHeight});
-    AddImage(backdrop, kScreen, nullptr)->SetRaycastTarget(true);
+    build::AddPlainImage(backdrop, kScreen)->SetRaycastTarget(true);
 
     GameObject* view = Node("Scroll", s, {1080.0f, 1420.0f}, {0.0f, 0.0f});
     const build::ScrollList rows =

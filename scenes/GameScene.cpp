@@ -8,9 +8,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/VirtualCamera.h"
 #include "frame/performance/FlagContainer.h"
 #include "frame/sound/SoundsConfig.h"
 #include "frame/ui/NotifyEnterGameScene.h"
+#include "frame/ui/ScreenDeclarations.h"
 #include "match/Initialiser.h"
 #include "match/MatchLayers.h"
 #include "match/config/ConfigMain.h"
@@ -28,6 +30,7 @@
 #include "match/keeper/GoalkeeperMinigame.h"
 #include "match/model/GameplayEventsController.h"
 #include "match/model/PlayerData.h"
+#include "match/presentation/CameraController.h"
 #include "match/presentation/IntroController.h"
 #include "match/presentation/PreciseIndicator.h"
 #include "match/presentation/ShotPowerWorldIndicator.h"
@@ -105,6 +108,34 @@ engine::Transform* GoalCentre(const GatesController* gates) {
     return nullptr;
 }
 
+// The world a player must see in each phase: the intro's pans show the player with the ball, the opponent,
+// and the keeper in his goal; the player's turn shows the kicker, the ball, the keeper and the goal; the
+// opponent's turn (the keeper's view) the opponent, the ball and the goal.
+void DeclareMatchSights(const CameraController* cameras, GameObject* player, GameObject* bot,
+                        GameObject* keeper, GameObject* ball, GameObject* goal) {
+    if (cameras == nullptr) return;
+    struct Sight {
+        engine::VirtualCamera* phase;
+        const char* what;
+        GameObject* object;
+    };
+    const Sight sights[] = {
+        {cameras->userPanCamera.Get(), "kicker", player},
+        {cameras->userPanCamera.Get(), "ball", ball},
+        {cameras->opponentPanCamera.Get(), "opponent", bot},
+        {cameras->goalKeeperPanCamera.Get(), "keeper", keeper},
+        {cameras->goalKeeperPanCamera.Get(), "goal", goal},
+        {cameras->userCamera.Get(), "kicker", player},
+        {cameras->userCamera.Get(), "ball", ball},
+        {cameras->userCamera.Get(), "keeper", keeper},
+        {cameras->userCamera.Get(), "goal", goal},
+        {cameras->opponentCamera.Get(), "opponent", bot},
+        {cameras->opponentCamera.Get(), "ball", ball},
+        {cameras->opponentCamera.Get(), "goal", goal},
+    };
+    for (const Sight& sight : sights) ScreenDeclarations::MustSee(sight.phase, sight.what, sight.object);
+}
+
 }  // namespace
 
 void BuildGameScene() {
@@ -133,7 +164,7 @@ void BuildGameScene() {
     GoalBuilder::BuildPitch();
     BallBuilder::Data ballData =
         Loaded(BallBuilder::LoadShipped(error), "ball", error).value_or(BallBuilder::Data{});
-    BallBuilder::Build(ballData, std::make_shared<StandInBallGearModels>());
+    BallController* ball = BallBuilder::Build(ballData, std::make_shared<StandInBallGearModels>());
     KickPositionController* positions = nullptr;
     WallController* wall = nullptr;
     WallLayoutsContainer::List layouts;
@@ -143,8 +174,9 @@ void BuildGameScene() {
         wall = WallBuilder::Build(*wallData, positions);
 
     // The goalkeeper.
-    if (auto keeper = Loaded(GoalKeeperBuilder::LoadShipped(error), "goalkeeper", error))
-        GoalKeeperBuilder::Build(*keeper);
+    GoalKeeperController* keeper = nullptr;
+    if (auto keeperData = Loaded(GoalKeeperBuilder::LoadShipped(error), "goalkeeper", error))
+        keeper = GoalKeeperBuilder::Build(*keeperData);
     if (auto skills = Loaded(GoalKeeperBuilder::LoadShippedSkills(error), "goalkeeper skills", error))
         if (GoalKeeperBuilder::BuildSkillsManager(*skills, error) == nullptr)
             engine::Log::Error("Game scene: the goalkeeper skills cannot be built: " + error);
@@ -185,6 +217,9 @@ void BuildGameScene() {
             .value_or(MatchCameraRigBuilder::Data{}),
         camera, GoalCentre(gates), panel ? panel->canvas.Get() : nullptr,
         panel && panel->container ? panel->container->transform() : canvas, config, intro);
+    DeclareMatchSights(rig.cameras, player->gameObject(), bot->gameObject(),
+                       keeper ? keeper->gameObject() : nullptr, ball ? ball->gameObject() : nullptr,
+                       gates ? gates->gameObject() : nullptr);
     PreciseIndicator* marker = rig.marker;
     ShotPowerWorldIndicator* power = rig.speed;
 

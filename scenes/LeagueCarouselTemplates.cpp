@@ -183,7 +183,7 @@ void BuildCarousel(GameObject& root) {
     scroll->SetVertical(false);
     GameObject* viewport = Stretched("Viewport", view->transform());
     viewport->AddComponent<engine::RectMask2D>();
-    AddImage(viewport, Color{0.0f, 0.0f, 0.0f, 0.01f}, nullptr)->SetRaycastTarget(true);
+    build::AddPlainImage(viewport, Color{0.0f, 0.0f, 0.0f, 0.01f})->SetRaycastTarget(true);
     GameObject* content = Node("Content", viewport->transform(), {1080.0f, kCardHeight});
     RectTransform* contentRect = Rect(content);
     contentRect->SetAnchorMin({0.0f, 0.5f});

@@ -161,9 +161,9 @@ PowerIndicatorUi* BuildPowerBar(const Data& data, engine::Transform* hud,
     holder->SetActive(false);
     GameObject* barObject =
         scenes::build::Node("PowerBar", holder->transform(), data.powerBarSize, data.powerBarPosition);
-    barObject->AddComponent<engine::Image>()->SetColor(engine::Color{0.1f, 0.1f, 0.1f, 0.8f});
+    scenes::build::AddPlainImage(barObject, engine::Color{0.1f, 0.1f, 0.1f, 0.8f});
     GameObject* fill = scenes::build::Stretched("Fill", barObject->transform());
-    fill->AddComponent<engine::Image>()->SetColor(engine::Color{1.0f, 0.75f, 0.2f, 1.0f});
+    scenes::build::AddPlainImage(fill, engine::Color{1.0f, 0.75f, 0.2f, 1.0f});
     auto* slider = barObject->AddComponent<engine::Slider>();
     slider->SetFillRect(engine::RectTransform::Ensure(fill));
     slider->SetInteractable(false);

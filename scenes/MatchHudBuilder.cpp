@@ -201,7 +201,7 @@ void BuildTutorial(Transform* canvas) {
     if (steps) tutorial->config = std::make_shared<const ConfigMatchTutorial>(std::move(*steps));
     // The blocker lies under the panel, so a tap on it reaches the panel's click handler.
     GameObject* blocker = build::Stretched("InputBlocker", root->transform());
-    build::AddImage(blocker, Color{0.0f, 0.0f, 0.0f, 0.35f}, nullptr);
+    build::AddPlainImage(blocker, Color{0.0f, 0.0f, 0.0f, 0.35f});
     blocker->SetActive(false);
     tutorial->inputBlocker = blocker;
     const struct {

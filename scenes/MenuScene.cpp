@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "frame/ui/ScreenDeclarations.h"
 #include "frame/ui/UIContainerOverlay.h"
 #include "frame/ui/currency/CurrencyAnimationIcons.h"
 #include "frame/ui/currency/CurrencyAnimationsManager.h"
@@ -61,7 +62,11 @@ GameObject* CameraView(const char* name, engine::Transform* parent, Vector3 posi
 
 // The 3D side: the filming camera, the views it blends between, the background the character stands on and
 // the bag the rewards reveal brings in from the side.
-void BuildMenuStage() {
+struct MenuStage {
+    GameObject* character = nullptr;
+    GameObject* bag = nullptr;
+};
+MenuStage BuildMenuStage() {
     GameObject* camera = build::MainCamera();
     camera->AddComponent<engine::Camera>()->SetFieldOfView(40.0f);
     camera->AddComponent<engine::CameraBrain>()->SetDefaultBlend({engine::CameraBlendStyle::EaseInOut, 0.5f});
@@ -84,7 +89,7 @@ void BuildMenuStage() {
     bag->SetActive(false);
     controller->bagContainer = bag->transform();
 
-    BuildCharacterStage(true);
+    return {BuildCharacterStage(true), bag};
 }
 
 void BuildCurrencyAnimations(engine::Transform* canvas) {
@@ -120,12 +125,10 @@ MainMenuUIContainer* BuildMenuScene() {
     RegisterTournamentTemplates();
     RegisterEventMenuTemplates();
     RegisterDailyChallengeTemplates();
-    BuildMenuStage();
+    const MenuStage stage = BuildMenuStage();
 
     GameObject* canvas = build::ScreenCanvas("MenuUI");
-    build::Stretched("Backdrop", canvas->transform())
-        ->AddComponent<engine::Image>()
-        ->SetColor(kMenuBackdropColor);
+    build::AddPlainImage(build::Stretched("Backdrop", canvas->transform()), kMenuBackdropColor);
     auto* container = canvas->AddComponent<MainMenuUIContainer>();
     container->canvasScaler = canvas->GetComponent<engine::CanvasScaler>();
 
@@ -168,6 +171,17 @@ MainMenuUIContainer* BuildMenuScene() {
         build::InputBlocker(canvas->transform(), canvas->GetComponent<engine::GraphicRaycaster>());
 
     BuildShellMenuParts(*container, panels->transform());
+
+    // The world a player must see: the character at home (the bag slots show only there) and on the
+    // character screens, the bag in the rewards reveal.
+    const auto whileOpen = [](const engine::Ref<BaseUIPanel>& panel) {
+        return panel ? panel->container.Get() : nullptr;
+    };
+    for (const engine::Ref<BaseUIPanel>& screen :
+         {container->mainMenuBagsPanel, container->characterMenuMainPanel,
+          container->characterMenuCharacterPanel})
+        ScreenDeclarations::MustSee(whileOpen(screen), "character", stage.character);
+    ScreenDeclarations::MustSee(whileOpen(container->bagRewardsPopup), "bag", stage.bag);
     GameObject::Create("MenuNotifier")->AddComponent<NotifyEnterMainMenu>();
     return container;
 }

@@ -191,7 +191,7 @@ CurrencyHolder* CurrencyCounter(engine::Transform* parent, const std::string& na
 void BuildTopBar(GameObject& root) {
     auto* panel = PanelRoot<TopBarUIPanel>(root, "TopBar", UIPanel::TopBar);
     GameObject* bar = EdgeStrip("Container", root.transform(), true, 170.0f);
-    AddImage(bar, kTopBarColor, nullptr);
+    build::AddPlainImage(bar, kTopBarColor);
     AddPanelAnimation(bar, UIPanelAnimation::AnimationType::TopBottom);
     panel->container = bar;
     panel->animations.emplace_back(bar->GetComponent<UIPanelAnimation>());
@@ -349,7 +349,7 @@ std::shared_ptr<const engine::AnimatorController> HomeButtonStates() {
 void BuildBottomBar(GameObject& root) {
     auto* panel = PanelRoot<BottomBarUIPanel>(root, "BottomBar", UIPanel::BottomBar);
     GameObject* bar = EdgeStrip("Container", root.transform(), false, 230.0f);
-    AddImage(bar, kBottomBarColor, nullptr);
+    build::AddPlainImage(bar, kBottomBarColor);
     AddPanelAnimation(bar, UIPanelAnimation::AnimationType::BottomTop);
     panel->container = bar;
     panel->animations.emplace_back(bar->GetComponent<UIPanelAnimation>());

@@ -173,9 +173,7 @@ MinigamesEndGameUIPanel* BuildEndScreen(engine::Transform* parent) {
     GameObject* go = build::Stretched("EndGame", parent);
     auto* end = go->AddComponent<MinigamesEndGameUIPanel>();
     GameObject* root = PanelRoot(end, UIPanel::EndGame);
-    build::Stretched("Backdrop", root->transform())
-        ->AddComponent<engine::Image>()
-        ->SetColor(Color(0.03f, 0.05f, 0.1f, 0.9f));
+    build::AddPlainImage(build::Stretched("Backdrop", root->transform()), Color(0.03f, 0.05f, 0.1f, 0.9f));
     end->tagColorsList = TierColors();
     AddTag(root->transform(), end->tagBackgroundImageRef, end->tagTextRef);
     end->titleTextRef =
@@ -202,9 +200,7 @@ void BuildLoadingScreen(GameObject& go) {
     engine::RectTransform::Ensure(&go)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
     auto* loading = go.AddComponent<MinigamesLoadingGameUIPanel>();
     GameObject* root = PanelRoot(loading, UIPanel::DailyChallengesLoadingGame);
-    build::Stretched("Backdrop", root->transform())
-        ->AddComponent<engine::Image>()
-        ->SetColor(Color(0.03f, 0.05f, 0.1f, 0.95f));
+    build::AddPlainImage(build::Stretched("Backdrop", root->transform()), Color(0.03f, 0.05f, 0.1f, 0.95f));
     loading->tagColorsList = TierColors();
     AddTag(root->transform(), loading->tagBackgroundImageRef, loading->tagTextRef);
     loading->titleTextRef =

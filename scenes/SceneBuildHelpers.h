@@ -22,6 +22,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "frame/sound/ButtonSound.h"
 #include "frame/ui/BaseUIPanel.h"
+#include "frame/ui/ScreenDeclarations.h"
 #include "frame/ui/UIInputBlocker.h"
 #include "frame/ui/UIPanelAnimation.h"
 
@@ -46,6 +47,13 @@ inline engine::Image* AddImage(engine::GameObject* go, engine::Color color, cons
     const engine::Vector2 size = Rect(go)->sizeDelta();
     if (sprite != nullptr) image->SetSprite({sprite, size.x, size.y});
     return image;
+}
+
+// A plain shape of the object's size (a backdrop, a bar, a dimmer), declared one: it names no sprite on
+// purpose.
+inline engine::Image* AddPlainImage(engine::GameObject* go, engine::Color color) {
+    ScreenDeclarations::PlainShape(go);
+    return AddImage(go, color, nullptr);
 }
 
 // A click that calls the method while the component lives.
@@ -122,8 +130,7 @@ inline engine::Button* AddButton(engine::Transform* parent, const std::string& n
                                  const std::string& caption, engine::Vector2 size, engine::Vector2 position,
                                  engine::Color color, std::function<void()> onClick) {
     engine::GameObject* go = Node(name, parent, size, position);
-    auto* background = go->AddComponent<engine::Image>();
-    background->SetColor(color);
+    engine::Image* background = AddPlainImage(go, color);
     auto* button = go->AddComponent<engine::Button>();
     button->SetTargetGraphic(background);
     if (onClick) button->onClick.AddListener(std::move(onClick));
@@ -142,7 +149,7 @@ inline ScrollList VerticalScrollList(engine::GameObject* view, const std::string
                                      engine::Color viewportColor) {
     engine::GameObject* viewport = Stretched("Viewport", view->transform());
     viewport->AddComponent<engine::RectMask2D>();
-    AddImage(viewport, viewportColor, nullptr)->SetRaycastTarget(true);
+    AddPlainImage(viewport, viewportColor)->SetRaycastTarget(true);
     engine::GameObject* content = engine::GameObject::Create(contentName, viewport->transform());
     engine::RectTransform* rect = Rect(content);
     rect->SetAnchorMin({0.0f, 1.0f});
@@ -181,7 +188,9 @@ Panel* PanelRoot(engine::GameObject& root, const char* name, UIPanel id) {
 template <class Panel>
 void AnimatedContainer(Panel* panel, engine::GameObject* container, engine::Color backdrop,
                        const char* sprite, UIPanelAnimation::AnimationType animationType) {
-    AddImage(container, backdrop, sprite)->SetRaycastTarget(true);
+    // Without a sprite the backdrop is a plain shape.
+    (sprite ? AddImage(container, backdrop, sprite) : AddPlainImage(container, backdrop))
+        ->SetRaycastTarget(true);
     auto* animation = container->AddComponent<UIPanelAnimation>();
     animation->settings.animationType = animationType;
     panel->animations.emplace_back(animation);

@@ -148,7 +148,7 @@ engine::Dropdown* Choice(engine::Transform* parent, engine::Transform* listParen
     const float height = rowHeight * static_cast<float>(entries.size());
     GameObject* list =
         Node(name + "List", listParent, {width, height}, {200.0f, RowY(row) - 48.0f - height / 2.0f});
-    AddImage(list, kDark, nullptr)->SetRaycastTarget(true);
+    build::AddPlainImage(list, kDark)->SetRaycastTarget(true);
     dropdown->SetRowHeight(rowHeight);
     dropdown->SetList(list);
     dropdown->SetOptions(std::move(entries));
@@ -168,7 +168,7 @@ engine::Button* WideButton(engine::Transform* parent, const std::string& name, c
 GameObject* InnerPopup(engine::Transform* parent, const char* name, Vector2 size,
                        std::function<void()> close) {
     GameObject* cover = Stretched(name, parent);
-    AddImage(cover, Color{0.0f, 0.0f, 0.0f, 0.6f}, nullptr)->SetRaycastTarget(true);
+    build::AddPlainImage(cover, Color{0.0f, 0.0f, 0.0f, 0.6f})->SetRaycastTarget(true);
     GameObject* card = Node("Card", cover->transform(), size);
     AddImage(card, kCard, "ui/panel")->SetRaycastTarget(true);
     AddButton(card->transform(), "CloseButton", "X", {100.0f, 100.0f},
@@ -354,7 +354,7 @@ void BuildTutorialLayer(engine::Transform* panels) {
     layer->transform()->SetSiblingIndex(panels->GetSiblingIndex() + 1);
     auto* block = layer->AddComponent<BlockInputInFtue>();
     GameObject* cover = Stretched("Blocker", layer->transform());
-    AddImage(cover, Color{0.0f, 0.0f, 0.0f, 0.45f}, nullptr)->SetRaycastTarget(true);
+    build::AddPlainImage(cover, Color{0.0f, 0.0f, 0.0f, 0.45f})->SetRaycastTarget(true);
     cover->SetActive(false);
     block->blocker = cover;
 

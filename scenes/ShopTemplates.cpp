@@ -166,7 +166,7 @@ void BuildShopMenu(GameObject& root) {
     panel->myPanelType = UIPanel::ShopMenu;
     GameObject* screen = Stretched("Container", root.transform());
     // Covers the home screen's buttons (and their taps) while the shop is up.
-    AddImage(screen, kMenuBackdropColor, nullptr);
+    build::AddPlainImage(screen, kMenuBackdropColor);
     auto* animation = screen->AddComponent<UIPanelAnimation>();
     animation->settings.animationType = UIPanelAnimation::AnimationType::Fade;
     panel->animations.emplace_back(animation);
@@ -180,7 +180,7 @@ void BuildShopMenu(GameObject& root) {
     panel->shopContainer = shop;
     GameObject* viewport = Stretched("Viewport", shop->transform());
     viewport->AddComponent<engine::RectMask2D>();
-    AddImage(viewport, Color{0.0f, 0.0f, 0.0f, 0.01f}, nullptr);
+    build::AddPlainImage(viewport, Color{0.0f, 0.0f, 0.0f, 0.01f});
     GameObject* content = GameObject::Create("Content", viewport->transform());
     RectTransform* contentRect = Rect(content);
     contentRect->SetRect({0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});

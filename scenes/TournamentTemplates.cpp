@@ -56,7 +56,7 @@ void BuildRoundLine(GameObject& root, Color background) {
     AddImage(&root, background, "ui/button");
     auto* line = root.AddComponent<TournamentRoundSummary>();
     GameObject* bg = Hidden(build::Stretched("NotQualifiedBg", root.transform()));
-    AddImage(bg, {kNotQualified.r, kNotQualified.g, kNotQualified.b, 0.4f}, nullptr);
+    build::AddPlainImage(bg, {kNotQualified.r, kNotQualified.g, kNotQualified.b, 0.4f});
     line->notQualifiedBg = bg;
     engine::Label* name =
         AddLabel(root.transform(), "Name", "", {300.0f, kLineHeight}, {-260.0f, 0.0f}, 34.0f);

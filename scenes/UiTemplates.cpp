@@ -61,10 +61,9 @@ GameObject* StretchNode(const std::string& name, engine::Transform* parent) {
     return build::Stretched(name, parent);
 }
 
+// The popups' parts are plain shapes (a sprite set afterwards still counts).
 engine::Image* AddImage(GameObject* go, Color color) {
-    auto* image = go->AddComponent<engine::Image>();
-    image->SetColor(color);
-    return image;
+    return build::AddPlainImage(go, color);
 }
 
 struct ButtonParts {

@@ -151,12 +151,20 @@ void AdsManager::OnAwake() {
     rewardedAd_ = std::make_unique<RewardedAds>();
     bannerAd_ = std::make_unique<BannerAd>();
     interstitialVideos_ = std::make_unique<InterstitalVideos>();
-    pauseListener_ =
-        engine::Device::AddPauseListener([](bool paused) { Kits::Ads().OnApplicationPause(paused); });
+    // A service that has not started is told nothing.
+    pauseListener_ = engine::Device::AddPauseListener([](bool paused) {
+        if (sdkInitialized_) Kits::Ads().OnApplicationPause(paused);
+    });
+    IPrivacyGate::OnChoicesChanged.Register<&AdsManager::ApplyChoices>(this);
     StartRoutine(DelayInit());
 }
 
+void AdsManager::ApplyChoices() {
+    if (sdkInitialized_) Kits::Ads().SetConsent(IPrivacyGate::CurrentChoices().adPersonalization);
+}
+
 void AdsManager::ResetInstance() {
+    IPrivacyGate::OnChoicesChanged.Unregister<&AdsManager::ApplyChoices>(this);
     RemoveHandlers();
     rewardedAd_.reset();
     bannerAd_.reset();
@@ -164,6 +172,7 @@ void AdsManager::ResetInstance() {
 }
 
 void AdsManager::OnSingletonDestroy() {
+    IPrivacyGate::OnChoicesChanged.Unregister<&AdsManager::ApplyChoices>(this);
     RemoveHandlers();
     pauseListener_.Remove();
     IRewardedAds::ClearInstance(this);
@@ -182,9 +191,14 @@ engine::Routine AdsManager::DelayInit() {
 void AdsManager::Initialize() {
     IAdMediationKit& kit = Kits::Ads();
     if (!sdkInitialized_) {
-        const IOnlineSession* online = IOnlineSession::Instance();
-        const auto profile = online ? online->UserProfile() : nullptr;
-        kit.SetUserId(profile ? profile->azure_id : std::string());
+        const PrivacyChoices choices = IPrivacyGate::CurrentChoices();
+        kit.SetConsent(choices.adPersonalization);
+        // The account id is data about the player: the service gets it only with the player's consent.
+        if (choices.adUserData) {
+            const IOnlineSession* online = IOnlineSession::Instance();
+            const auto profile = online ? online->UserProfile() : nullptr;
+            kit.SetUserId(profile ? profile->azure_id : std::string());
+        }
         kit.Init(appKey);
         sdkInitialized_ = true;
     }

@@ -18,8 +18,11 @@ class ServerCallSpinner;
 // logged in, it starts the service (once per process, with the account id as the service's user id) and
 // registers the handlers of its three ad-type objects. A watch of one rewarded video runs from request to
 // result with the server-call spinner up; every impression goes with its revenue to the mobile analytics
-// and attribution services. Pause and resume are passed on to the service. The layers below reach the
-// rewarded ads through IRewardedAds.
+// and attribution services. Pause and resume are passed on to the service once it has started. The layers
+// below reach the rewarded ads through IRewardedAds.
+//
+// The service learns the player's choices before it starts and at every change: without consent its ads are
+// not personalised, and it gets no account id.
 //
 // A request that cannot start (no video loaded, or one already under way) answers at once with a failure
 // ("Ad not available") and hides the spinner; a watch already under way goes on untouched.
@@ -31,7 +34,6 @@ public:
     using AdHandler = std::function<void(std::optional<WatchRewardedAdResult>)>;
 
     static constexpr const char* rewardedVideoPlacement = "Item_Store";
-    static constexpr const char* CancelledError = "Ad cancelled";
     static constexpr float ResultPollSeconds = 0.1f;
 
     // The rewarded-video object: at most one video plays at a time.
@@ -115,6 +117,8 @@ public:
     // The service was started in this process.
     static bool SdkInitialized() { return sdkInitialized_; }
     static void ResetProcessStateForTesting() { sdkInitialized_ = false; }
+    // The player's choices to the started service.
+    void ApplyChoices();
 
 protected:
     void OnAwake() override;

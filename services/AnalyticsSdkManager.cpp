@@ -13,15 +13,12 @@
 #include "online/UserPropertiesExtensions.h"
 #include "online/models/ProfileRecords.h"
 #include "online/models/PropertyValue.h"
-#include "services/ConsentManager.h"
 #include "services/TrackingDestinationLink.h"
 #include "services/TrackingManager.h"
 #include "services/TrackingRecordJson.h"
 #include "services/kits/Kits.h"
 
 namespace {
-
-using ConsentStatus = IConsentFormKit::ConsentStatus;
 
 // A user property's value as the text the service takes.
 std::string TextOf(const UserPropertiesExtensions::PropertyObject& value) {
@@ -62,36 +59,38 @@ AnalyticsSdkManager::AnalyticsSdkManager() {
 }
 
 void AnalyticsSdkManager::OnAwake() {
-    StartRoutine(SetConsent());
     StartRoutine(StartUp());
 }
 
 void AnalyticsSdkManager::ResetInstance() {
     propertiesListener_.Remove();
+    IPrivacyGate::OnChoicesChanged.Unregister<&AnalyticsSdkManager::ApplyConsent>(this);
 }
 
 void AnalyticsSdkManager::OnSingletonDestroy() {
     propertiesListener_.Remove();
+    IPrivacyGate::OnChoicesChanged.Unregister<&AnalyticsSdkManager::ApplyConsent>(this);
 }
 
-engine::Routine AnalyticsSdkManager::SetConsent() {
-    co_await engine::WaitUntil{[] { return IPrivacyGate::IsOpen(); }};
-    const ConsentManager* consent = ConsentManager::instance();
-    const ConsentStatus status = consent ? consent->GetConsentStatus() : ConsentStatus::Unknown;
-    // Unknown and a consent that was required but not obtained leave the service's own defaults.
-    if (status != ConsentStatus::NotRequired && status != ConsentStatus::Obtained) co_return;
-    // An obtained consent carries the player's answer; a refusal grants none of the four.
-    const bool granted = status == ConsentStatus::NotRequired || consent->GetConsentAnswer().value_or(true);
-    const IAnalyticsKit::ConsentStatus flag =
-        granted ? IAnalyticsKit::ConsentStatus::Granted : IAnalyticsKit::ConsentStatus::Denied;
+void AnalyticsSdkManager::ApplyConsent() {
+    const PrivacyChoices choices = IPrivacyGate::CurrentChoices();
+    // Without a known answer the service keeps its own defaults.
+    if (!choices.known) return;
     using Type = IAnalyticsKit::ConsentType;
-    Kits::Analytics().SetConsent({{Type::AnalyticsStorage, flag},
-                                  {Type::AdPersonalization, flag},
-                                  {Type::AdStorage, flag},
-                                  {Type::AdUserData, flag}});
+    auto flag = [](bool granted) {
+        return granted ? IAnalyticsKit::ConsentStatus::Granted : IAnalyticsKit::ConsentStatus::Denied;
+    };
+    Kits::Analytics().SetConsent({{Type::AnalyticsStorage, flag(choices.analyticsStorage)},
+                                  {Type::AdPersonalization, flag(choices.adPersonalization)},
+                                  {Type::AdStorage, flag(choices.adStorage)},
+                                  {Type::AdUserData, flag(choices.adUserData)}});
 }
 
 engine::Routine AnalyticsSdkManager::StartUp() {
+    // The flags reach the kit before anything else does.
+    co_await engine::WaitUntil{[] { return IPrivacyGate::IsOpen(); }};
+    ApplyConsent();
+    IPrivacyGate::OnChoicesChanged.Register<&AnalyticsSdkManager::ApplyConsent>(this);
     co_await engine::WaitUntil{[] { return TrackingManager::exists(); }};
     if (TrackingManager* tracking = TrackingManager::instance()) {
         tracking->RegisterDestination(std::make_shared<TrackingDestinationLink<AnalyticsSdkManager>>(this));
@@ -158,6 +157,8 @@ std::vector<IAnalyticsKit::Parameter> AnalyticsSdkManager::ToParameters(const Ev
 }
 
 void AnalyticsSdkManager::OnPlayerPropertiesUpdated() {
+    // The properties describe the player: they go nowhere the player did not allow.
+    if (!IPrivacyGate::CurrentChoices().analyticsStorage) return;
     const IOnlineSession* online = IOnlineSession::Instance();
     const auto properties = online ? online->UserPropertiesCache() : nullptr;
     engine::OrderedMap<std::string, std::optional<std::string>> texts;

@@ -16,8 +16,10 @@
 
 // The mobile analytics destination. Each event goes to the service's kit under its name (dots become
 // underscores) with the record's fields as typed parameters and "event_type"; a screen event becomes the
-// kit's own screen view. It also gives the kit the account id, the consent flags (from the consent the
-// privacy gate recorded) and the player's user properties, which the backend computes. Main thread only.
+// kit's own screen view. It also gives the kit the account id, the consent flags (the player's choices, set
+// once the privacy checks are complete and before the manager registers for events, and again whenever the
+// player changes them) and the player's user properties, which the backend computes, while the choices allow
+// analytics. Main thread only.
 class AnalyticsSdkManager : public PersistentSingleton<AnalyticsSdkManager>, public ITrackingDestination {
 public:
     // User-property keys never copied.
@@ -38,6 +40,8 @@ public:
     void SetUserId(const std::string& userId) override;
     // Copies the cached user properties to the kit.
     void OnPlayerPropertiesUpdated();
+    // The player's choices as the kit's four consent flags; none while the answer is not known.
+    void ApplyConsent();
 
     // The record's fields as the kit's parameters, in field order: nulls left out, names lower-cased, whole
     // numbers as integers, other numbers as reals, booleans as "True" / "False", anything else as its text
@@ -53,7 +57,6 @@ protected:
     void OnSingletonDestroy() override;
 
 private:
-    engine::Routine SetConsent();
     engine::Routine StartUp();
 
     bool registered_ = false;

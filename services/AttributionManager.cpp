@@ -49,15 +49,22 @@ IAttributionKit::ConsentData ConsentDataFor(IConsentFormKit::ConsentStatus statu
 
 void AttributionManager::OnAwake() {
     IAttributionSource::SetInstance(this);
+    IPrivacyGate::OnChoicesChanged.Register<&AttributionManager::ApplyConsent>(this);
     StartRoutine(StartUp());
 }
 
+void AttributionManager::ResetInstance() {
+    IPrivacyGate::OnChoicesChanged.Unregister<&AttributionManager::ApplyConsent>(this);
+}
+
 void AttributionManager::OnSingletonDestroy() {
+    IPrivacyGate::OnChoicesChanged.Unregister<&AttributionManager::ApplyConsent>(this);
     IAttributionSource::ClearInstance(this);
 }
 
 void AttributionManager::ResetProcessStateForTesting() {
     sdkInitialized_ = false;
+    customerUserIdSet_ = false;
     sessionConversionData_.reset();
     CheckedConversionData = false;
 }
@@ -89,21 +96,38 @@ engine::Routine AttributionManager::StartUp() {
     callbacks.onAppOpenAttribution = &AttributionManager::onAppOpenAttribution;
     callbacks.onAppOpenAttributionFailure = &AttributionManager::onAppOpenAttributionFailure;
     kit.Initialize(settings.attributionDevKey, settings.attributionAppId, std::move(callbacks));
+    SetCustomerUserIdIfAllowed();
+    kit.EnableTCFDataCollection(true);
+    SetConsentData();
+    sdkInitialized_ = true;
+    kit.StartSDK();
+}
 
+void AttributionManager::SetCustomerUserIdIfAllowed() {
+    // The account id is data about the player for ad measurement: it goes only where the player allows it.
+    if (customerUserIdSet_ || !IPrivacyGate::CurrentChoices().adUserData) return;
     const IOnlineSession* online = IOnlineSession::Instance();
     const auto profile = online ? online->UserProfile() : nullptr;
-    if (profile) kit.SetCustomerUserId(profile->azure_id);
-    kit.EnableTCFDataCollection(true);
+    if (!profile) return;
+    Kits::Attribution().SetCustomerUserId(profile->azure_id);
+    customerUserIdSet_ = true;
+}
 
+void AttributionManager::SetConsentData() {
     const ConsentManager* consent = ConsentManager::instance();
     const IConsentFormKit::ConsentStatus status =
         consent ? consent->GetConsentStatus() : IConsentFormKit::ConsentStatus::Unknown;
     // Without a known status the kit gets no consent data at all.
     if (status != IConsentFormKit::ConsentStatus::Unknown)
-        kit.SetConsentData(ConsentDataFor(status, consent ? consent->GetConsentAnswer() : std::nullopt));
+        Kits::Attribution().SetConsentData(
+            ConsentDataFor(status, consent ? consent->GetConsentAnswer() : std::nullopt));
+}
 
-    sdkInitialized_ = true;
-    kit.StartSDK();
+void AttributionManager::ApplyConsent() {
+    // Before the start the start-up reads the choices itself.
+    if (!sdkInitialized_) return;
+    SetConsentData();
+    SetCustomerUserIdIfAllowed();
 }
 
 void AttributionManager::onConversionDataSuccess(const std::string& conversionData) {

@@ -12,6 +12,8 @@
 // the install's conversion data, reports them as "conversion_data", and derives the attribution source the
 // user properties carry. It is also a channel of the one-shot events. The kit calls back on the main thread;
 // what it says is kept for the whole process, so a soft reboot neither starts the kit again nor loses it.
+// The account id reaches the kit only while the player's choices allow ad measurement, and a change of the
+// choices reaches the kit's consent data at once.
 class AttributionManager : public PersistentSingleton<AttributionManager>, public IAttributionSource {
 public:
     // The kit has answered the conversion-data request, with data or with a failure.
@@ -35,15 +37,20 @@ public:
     static bool SdkInitialized() { return sdkInitialized_; }
     // Forgets the process-wide state, as a new process would.
     static void ResetProcessStateForTesting();
+    // The player's current choices to the started kit.
+    void ApplyConsent();
 
 protected:
     void OnAwake() override;
-    void ResetInstance() override {}
+    void ResetInstance() override;
     void OnSingletonDestroy() override;
 
 private:
     engine::Routine StartUp();
+    static void SetConsentData();
+    static void SetCustomerUserIdIfAllowed();
 
     static inline bool sdkInitialized_ = false;
+    static inline bool customerUserIdSet_ = false;
     static inline std::optional<std::string> sessionConversionData_;
 };

@@ -35,8 +35,28 @@ std::optional<bool> ConsentManager::GetConsentAnswer() const {
     return Kits::Consent().ConsentAnswer();
 }
 
+PrivacyChoices ConsentManager::Choices() const {
+    if (!hasCompletedPrivacyChecks_) return {};
+    switch (GetConsentStatus()) {
+        case ConsentStatus::NotRequired:
+            return PrivacyChoices::Granted();
+        case ConsentStatus::Obtained:
+            // An obtained consent without an answer is taken as a refusal.
+            return GetConsentAnswer().value_or(false) ? PrivacyChoices::Granted() : PrivacyChoices::Refused();
+        case ConsentStatus::Required:
+        case ConsentStatus::Unknown:
+            break;
+    }
+    return {};
+}
+
 void ConsentManager::ShowConsentForm() {
-    Kits::Consent().ShowPrivacyOptionsForm([](std::optional<std::string>) {});
+    const engine::Ref<ConsentManager> self(this);
+    Kits::Consent().ShowPrivacyOptionsForm([self](std::optional<std::string> error) {
+        // A form that failed changed nothing; partners read the choices again after any answer.
+        if (error || self.Get() == nullptr || !self.Get()->hasCompletedPrivacyChecks_) return;
+        IPrivacyGate::OnChoicesChanged.NotifyAction();
+    });
 }
 
 engine::Routine ConsentManager::Init() {

@@ -17,7 +17,11 @@
 // The gate always opens: a failed update or form is tried once more, and a consent service that keeps
 // failing or never answers is given up on after consentGiveUpSeconds (time the form spends on screen, which
 // is the player's, does not count); the checks then go on with the consent status unknown, so partners get
-// no consent data. Main thread only.
+// no consent data and collect nothing.
+//
+// The player's answer decides what partners may do (Choices): a consent or a region that needs none allows
+// everything, a refusal nothing. An answer given later through the privacy-options form holds from then on
+// and is announced through IPrivacyGate::OnChoicesChanged. Main thread only.
 class ConsentManager : public PersistentSingleton<ConsentManager>, public IPrivacyGate {
 public:
     using ConsentStatus = IConsentFormKit::ConsentStatus;
@@ -36,6 +40,7 @@ public:
     bool HasShownATT() const { return hasShownAtt_; }
     bool HasCompletedPrivacyChecks() const override { return hasCompletedPrivacyChecks_; }
     bool IsWaitingForPlayer() const override;
+    PrivacyChoices Choices() const override;
     // Empty when the device has none or it cannot be read.
     const std::string& AdvertisingId() const { return advertisingId_; }
 
@@ -45,7 +50,7 @@ public:
     std::optional<bool> GetConsentAnswer() const;
 
     // Opens the privacy-options form, where the player reviews or changes the consent. Its outcome changes
-    // nothing here.
+    // no flag here; an answer the player gives there is announced to the partners.
     void ShowConsentForm();
 
 protected:

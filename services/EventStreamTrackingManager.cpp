@@ -51,11 +51,13 @@ void EventStreamTrackingManager::OnAwake() {
 
 void EventStreamTrackingManager::ResetInstance() {
     propertiesListener_.Remove();
+    IPrivacyGate::OnChoicesChanged.Unregister<&EventStreamTrackingManager::ApplyChoices>(this);
     identityEventSent_ = false;
 }
 
 void EventStreamTrackingManager::OnSingletonDestroy() {
     propertiesListener_.Remove();
+    IPrivacyGate::OnChoicesChanged.Unregister<&EventStreamTrackingManager::ApplyChoices>(this);
 }
 
 IEventStreamKit::Configuration EventStreamTrackingManager::KitConfiguration() const {
@@ -71,12 +73,29 @@ IEventStreamKit::Configuration EventStreamTrackingManager::KitConfiguration() co
     return configuration;
 }
 
+bool EventStreamTrackingManager::Allowed() {
+    return IPrivacyGate::CurrentChoices().analyticsStorage;
+}
+
+void EventStreamTrackingManager::ApplyChoices() {
+    const bool allowed = Allowed();
+    if (!allowed) queuedEvents_.clear();
+    // A kit that never started has nothing to stop; the start-up waits for the player's consent.
+    if (!sdkInitialized_) return;
+    Kits::EventStream().SetOptOut(!allowed);
+    // Back in after an opt-out: the kit starts afresh and must learn who plays.
+    if (allowed && identityEventSent_) Identify(false);
+}
+
 engine::Routine EventStreamTrackingManager::StartUp() {
     co_await engine::WaitUntil{[] { return IPrivacyGate::IsOpen(); }};
+    IPrivacyGate::OnChoicesChanged.Register<&EventStreamTrackingManager::ApplyChoices>(this);
     co_await engine::WaitUntil{[] { return TrackingManager::exists(); }};
     if (TrackingManager* tracking = TrackingManager::instance())
         tracking->RegisterDestination(
             std::make_shared<TrackingDestinationLink<EventStreamTrackingManager>>(this));
+    // The kit learns the device and the player only with the player's consent.
+    co_await engine::WaitUntil{[] { return Allowed(); }};
     if (!sdkInitialized_) {
         co_await engine::WaitUntil{[] {
             const TrackingManager* tracking = TrackingManager::instance();
@@ -159,6 +178,7 @@ IEventStreamKit::Options EventStreamTrackingManager::PushIntegrationOptions() co
 
 void EventStreamTrackingManager::AddEvent(const std::string& name, EventType type,
                                           const std::shared_ptr<EventObject>& data) {
+    if (!Allowed()) return;
     IEventStreamKit& kit = Kits::EventStream();
     if (!kit.HasClient()) {
         queuedEvents_.push_back({name, data, type});
@@ -177,6 +197,6 @@ void EventStreamTrackingManager::AddEvent(const std::string& name, EventType typ
 }
 
 void EventStreamTrackingManager::OnPlayerPropertiesUpdated() {
-    if (!Kits::EventStream().HasClient()) return;
+    if (!Allowed() || !Kits::EventStream().HasClient()) return;
     Identify(false);
 }

@@ -16,7 +16,11 @@
 // whose properties are the record's fields, lower-cased, with "event_type". Events that come before the
 // kit has a client wait in a queue and are replayed after the first identify; a queued pause or resume is
 // then dropped, as every pause and resume is. Every call carries the player's push ids as an integration
-// entry when the push glue holds both. Main thread only.
+// entry when the push glue holds both.
+//
+// All of it waits for the player's consent to analytics: without it the kit is not started (nor given the
+// device id), events are dropped rather than queued, and a consent withdrawn later opts the kit out and
+// empties the queue; a consent given later starts the kit then. Main thread only.
 class EventStreamTrackingManager : public PersistentSingleton<EventStreamTrackingManager>,
                                    public ITrackingDestination {
 public:
@@ -37,6 +41,8 @@ public:
     void SetUserId(const std::string&) override {}
     // Identifies again with the new traits once the kit has a client.
     void OnPlayerPropertiesUpdated();
+    // Follows the player's choices: opts the kit out (and drops the queue) without consent to analytics.
+    void ApplyChoices();
 
     bool IdentityEventSent() const { return identityEventSent_; }
     const std::vector<QueuedEventData>& queuedEvents() const { return queuedEvents_; }
@@ -54,6 +60,7 @@ protected:
 
 private:
     engine::Routine StartUp();
+    static bool Allowed();
     void Identify(bool withCreatedAt);
     // The traits every identify carries: the user properties, then the unlocked characters.
     nlohmann::ordered_json DefaultTraits() const;

@@ -26,7 +26,28 @@ SocialSdkManager::SocialSdkManager() {
 
 void SocialSdkManager::OnAwake() {
     if (appId.empty()) appId = Kits::Settings().socialAppId;
+    IPrivacyGate::OnChoicesChanged.Register<&SocialSdkManager::ApplyChoices>(this);
     StartRoutine(StartUp());
+}
+
+void SocialSdkManager::ResetInstance() {
+    IPrivacyGate::OnChoicesChanged.Unregister<&SocialSdkManager::ApplyChoices>(this);
+}
+
+void SocialSdkManager::OnSingletonDestroy() {
+    IPrivacyGate::OnChoicesChanged.Unregister<&SocialSdkManager::ApplyChoices>(this);
+}
+
+void SocialSdkManager::ApplyChoices() {
+    ISocialKit& kit = Kits::Social();
+    if (kit.IsInitialized()) SetCollectionSwitches(kit);
+}
+
+// Switched on only with the player's consent: after a refusal both stay off.
+void SocialSdkManager::SetCollectionSwitches(ISocialKit& kit) {
+    const PrivacyChoices choices = IPrivacyGate::CurrentChoices();
+    kit.SetAutoLogAppEventsEnabled(choices.analyticsStorage);
+    kit.SetAdvertiserIDCollectionEnabled(choices.adUserData);
 }
 
 engine::Routine SocialSdkManager::StartUp() {
@@ -36,7 +57,7 @@ engine::Routine SocialSdkManager::StartUp() {
 }
 
 void SocialSdkManager::TrackEvent(const std::string& name) {
-    if (!exists()) return;
+    if (!exists() || !IPrivacyGate::CurrentChoices().analyticsStorage) return;
     ISocialKit& kit = Kits::Social();
     if (kit.IsInitialized()) kit.LogAppEvent(name);
 }
@@ -62,8 +83,7 @@ void SocialSdkManager::FinishInitialize() {
     if (initialized) kit.ActivateApp();
     initInProgress_ = false;
     if (std::function<void(bool)> callback = std::exchange(initCB_, nullptr)) callback(initialized);
-    kit.SetAutoLogAppEventsEnabled(true);
-    kit.SetAdvertiserIDCollectionEnabled(true);
+    SetCollectionSwitches(kit);
 }
 
 bool SocialSdkManager::IsLoggedIn() const {

@@ -8,10 +8,15 @@
 #include "engine/core/OrderedMap.h"
 #include "engine/core/Routine.h"
 #include "frame/spine/PersistentSingleton.h"
+#include "services/kits/ISocialKit.h"
 
 // The social platform's glue: once analytics exists and the privacy checks are done it starts the kit (the
 // kit stays started for the process) and records app events with it, among them the one-shot events. It
 // also holds a complete login with a profile fetch, which nothing in the game calls.
+//
+// The kit's automatic app-event logging and its advertiser-id collection follow the player's choices (on
+// with consent, off after a refusal, and again at every change), and app events are recorded only while
+// the choices allow analytics.
 class SocialSdkManager : public PersistentSingleton<SocialSdkManager> {
 public:
     enum class SocialPermissions { NONE = 0, VIEW_PROFILE = 1, VIEW_EMAIL = 2, VIEW_FRIENDS = 4 };
@@ -42,8 +47,11 @@ public:
 
     SocialSdkManager();
 
-    // An app event with this name, when the manager exists and the kit has started; otherwise dropped.
+    // An app event with this name, when the manager exists, the kit has started and the player's choices
+    // allow analytics; otherwise dropped.
     static void TrackEvent(const std::string& name);
+    // The kit's two collection switches as the player's choices set them; nothing before the kit started.
+    void ApplyChoices();
 
     // Starts the kit; ignored while a start is in progress (its callback is then never called).
     void Initialize(const std::string& id, std::function<void(bool)> callback);
@@ -61,11 +69,13 @@ public:
 
 protected:
     void OnAwake() override;
-    void ResetInstance() override {}
+    void ResetInstance() override;
+    void OnSingletonDestroy() override;
 
 private:
     engine::Routine StartUp();
     void FinishInitialize();
+    static void SetCollectionSwitches(ISocialKit& kit);
     void EndLogin(LoginStatus status);
     // Records the granted permissions, then asks for the profile; `done` learns whether one came back.
     void FetchProfile(std::function<void(bool)> done);

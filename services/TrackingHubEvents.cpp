@@ -10,6 +10,7 @@
 #include "frame/tracking/GameplayFtueEvent.h"
 #include "frame/tracking/InboxClaimMessageEvent.h"
 #include "frame/tracking/ShopItemEvents.h"
+#include "frame/tracking/ShopVisit.h"
 #include "frame/tracking/TournamentEvents.h"
 #include "frame/tracking/UpgradeEvents.h"
 #include "frame/ui/BaseUIPanel.h"
@@ -276,6 +277,11 @@ void TrackingManager::OnShopItemPurchasedFinishedEvent(LocalPurchaseFinished* pu
     if (purchase == nullptr) return;
     TrackedPurchaseOutcome outcome;
     outcome.shopItem = purchase->shopItem.get();
+    outcome.shopOpenId = ShopVisit::CurrentId().value_or("");
+    if (purchase->failureReason) {
+        outcome.failureReason = static_cast<std::int32_t>(*purchase->failureReason);
+        outcome.failureReasonName = PurchaseFailureReasonName(*purchase->failureReason);
+    }
     // A purchase the server refused is no purchase, whatever the local step said.
     outcome.success = purchase->Granted();
     if (purchase->canPurchaseResult)

@@ -11,6 +11,8 @@
 #include "frame/tracking/InterruptEvent.h"
 #include "meta/progress/FTUEManager.h"
 #include "online/IOnlineSession.h"
+#include "services/kits/KitContent.h"
+#include "services/kits/KitEventLog.h"
 
 namespace {
 
@@ -34,6 +36,13 @@ void TrackingManager::Safely(const std::string& what, const std::function<void()
     }
 }
 
+TrackingManager::TrackingManager()
+    : heldEventsMax(static_cast<std::size_t>(KitContent::Shipped().trackingHeldEventsMax)) {}
+
+bool TrackingManager::AnalyticsAllowed() {
+    return IPrivacyGate::CurrentChoices().analyticsStorage;
+}
+
 void TrackingManager::OnAwake() {
     ITrackingSink::SetInstance(this);
     const engine::Ref<TrackingManager> self(this);
@@ -46,6 +55,8 @@ void TrackingManager::OnAwake() {
 void TrackingManager::ResetInstance() {
     userId.clear();
     destinations_.clear();
+    held_.clear();
+    heldReleased_ = false;
     firstAppResume_ = false;
     shopOpen_ = false;
     RemoveHubListeners();
@@ -60,8 +71,32 @@ void TrackingManager::OnSingletonDestroy() {
 engine::Routine TrackingManager::StartUp() {
     // Nothing is tracked about the player before the consent step.
     co_await engine::WaitUntil{[] { return IPrivacyGate::IsOpen(); }};
+    // The device id stays on the device: the glue that would send it asks the player's choices first.
     userId = DeviceIdHelper::GetDeviceId();
+    heldReleased_ = true;
+    if (AnalyticsAllowed()) {
+        for (const std::shared_ptr<ITrackingDestination>& destination : Destinations()) Replay(*destination);
+    } else if (!held_.empty()) {
+        engine::Log::Info("Analytics: the player's choices allow no analytics; dropped " +
+                          std::to_string(held_.size()) + " events raised before the answer");
+        held_.clear();
+    }
     RegisterHubListeners();
+}
+
+void TrackingManager::Hold(HeldEvent event) {
+    held_.push_back(std::move(event));
+    while (held_.size() > std::max<std::size_t>(heldEventsMax, 1)) held_.pop_front();
+}
+
+void TrackingManager::Replay(ITrackingDestination& destination) {
+    if (!AnalyticsAllowed()) {
+        held_.clear();
+        return;
+    }
+    for (const HeldEvent& event : held_)
+        Safely("the event '" + event.name + "'",
+               [&] { destination.AddEvent(event.name, event.type, event.data); });
 }
 
 void TrackingManager::AddEvent(const std::string& eventName, EventType eventType,
@@ -73,6 +108,14 @@ void TrackingManager::AddEvent(const std::string& eventName, EventType eventType
             if (!data->session_id) data->session_id = profile->sessionProfile.sessionId;
         }
     }
+    // The ids ride in every event: the kits' own log must never show them.
+    if (data->user_id) KitEventLog::Conceal(*data->user_id);
+    if (data->session_id) KitEventLog::Conceal(*data->session_id);
+    if (!IPrivacyGate::IsOpen()) {
+        Hold({eventName, eventType, std::move(data)});
+        return;
+    }
+    if (!AnalyticsAllowed()) return;
     for (const std::shared_ptr<ITrackingDestination>& destination : Destinations())
         Safely("the event '" + eventName + "'", [&] { destination->AddEvent(eventName, eventType, data); });
 }
@@ -80,10 +123,14 @@ void TrackingManager::AddEvent(const std::string& eventName, EventType eventType
 void TrackingManager::RegisterDestination(std::shared_ptr<ITrackingDestination> destination) {
     if (!destination) return;
     if (std::find(destinations_.begin(), destinations_.end(), destination) != destinations_.end()) return;
-    destinations_.push_back(std::move(destination));
+    destinations_.push_back(destination);
+    // What came before the answer reaches a destination that starts after it.
+    if (heldReleased_ && !held_.empty()) Replay(*destination);
 }
 
 void TrackingManager::SetUserIdOnLogin(const std::string& id) {
+    KitEventLog::Conceal(id);
+    if (!AnalyticsAllowed()) return;
     for (const std::shared_ptr<ITrackingDestination>& destination : Destinations())
         Safely("setting the user id", [&] { destination->SetUserId(id); });
 }

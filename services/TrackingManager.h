@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,12 +31,17 @@ class BagData;
 // the cached profile and goes to every registered destination, in registration order, as the same record.
 // Analytics never fails its caller: a destination that throws loses that event and the others still get it.
 //
+// Nothing goes out before the player's consent answer: events raised while the privacy checks run are held
+// in memory (at most heldEventsMax, the oldest going) and, once the answer allows analytics, handed to every
+// destination as it registers; after a refusal they are dropped. From then on an event (and the account id)
+// reaches the destinations only while the player's choices allow analytics storage.
+//
 // Once the privacy checks are complete the manager takes the device id as `userId` (the anonymous id the
 // attribution and event-stream glue wait for; never written into events) and turns application
 // notifications into events of its own: opened screens, matches, tournaments, rewards, upgrades, inbox
-// claims, tutorial steps, shop purchases while the shop is open, and pause and resume (the first resume after
-// the manager was made is not reported). A soft reboot clears the id and the destinations, which register
-// again when they restart. Main thread only.
+// claims, tutorial steps, shop purchases while the shop is open (with that visit's id), and pause and resume
+// (the first resume after the manager was made is not reported). A soft reboot clears the id, the held
+// events and the destinations, which register again when they restart. Main thread only.
 class FtueTextDescription;  // a tutorial step shown with its text (meta/progress/)
 
 class TrackingManager : public PersistentSingleton<TrackingManager>, public ITrackingSink {
@@ -43,6 +50,10 @@ public:
 
     // The device id; empty until the privacy checks are complete, and again after a soft reboot.
     std::string userId;
+    // Scene data: the most events held while the consent answer is not known.
+    std::size_t heldEventsMax;
+
+    TrackingManager();
 
     bool isInitialized() const { return !userId.empty(); }
     // The next resume is the first one and goes unreported.
@@ -88,6 +99,8 @@ public:
     void OnApplicationPause(bool paused);
 
     bool IsShopOpen() const { return shopOpen_; }
+    // Events waiting for the consent answer, or kept for destinations that register later.
+    std::size_t HeldEventCount() const { return held_.size(); }
     bool HubListenersRegistered() const { return hubListenersRegistered_; }
 
 protected:
@@ -106,7 +119,20 @@ private:
     // A copy: a destination may register another while an event is on its way.
     std::vector<std::shared_ptr<ITrackingDestination>> Destinations() const { return destinations_; }
 
+    struct HeldEvent {
+        std::string name;
+        EventType type;
+        std::shared_ptr<EventObject> data;
+    };
+    static bool AnalyticsAllowed();
+    void Hold(HeldEvent event);
+    // The held events to one destination, when the player allowed analytics.
+    void Replay(ITrackingDestination& destination);
+
     std::vector<std::shared_ptr<ITrackingDestination>> destinations_;
+    std::deque<HeldEvent> held_;
+    // The start-up has handed the held events to the destinations registered by then.
+    bool heldReleased_ = false;
     bool firstAppResume_ = true;
     bool shopOpen_ = false;
     bool hubListenersRegistered_ = false;

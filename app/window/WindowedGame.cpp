@@ -58,7 +58,7 @@ int RunGameInWindow(engine::Runtime& runtime, GameLauncher& launcher, std::atomi
     options.shouldExit = [&] {
         if (stopRequested.load()) return true;
         // With a screenshot still to take, the run waits for it (or for the frame limit).
-        return settings.exitOnMenu && launcher.reachedMenu() && shotTaken;
+        return settings.exitOnMenu && launcher.DoneAtMenu() && shotTaken;
     };
     double busySeconds = 0.0;
     options.busySeconds = &busySeconds;

@@ -25,6 +25,8 @@ public:
 
     // The error of a watch that could not start.
     static constexpr const char* NotAvailableError = "Ad not available";
+    // The error of a watch the player closed before the reward.
+    static constexpr const char* CancelledError = "Ad cancelled";
 
     virtual ~IRewardedAds() = default;
 

@@ -170,7 +170,10 @@ void ShopUIBaseItem::OnClick() {
     BaseUIContainer* container = BaseUIContainer::instance();
     if (container == nullptr) return;
     auto answer = [item, source](bool confirmed) {
-        if (confirmed) StartPurchase(item, source);
+        if (confirmed)
+            StartPurchase(item, source);
+        else if (PurchaseManager* purchases = PurchaseManager::instance())
+            purchases->CancelPurchase(item);  // reported as a purchase the player called off
     };
     if (bundle->items.size() == 1 && bundle->items.front().type == BundleItemType::Currency) {
         const auto& entry = bundle->items.front();

@@ -7,6 +7,7 @@
 #include "engine/crypto/Guid.h"
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/spine/TimerUtility.h"
+#include "frame/tracking/ShopVisit.h"
 #include "frame/ui/BaseUIContainer.h"
 #include "frame/ui/currency/CurrencyAnimationsManager.h"
 #include "menus/economy/ShopUIPanelLargeItem.h"
@@ -28,6 +29,7 @@ void ShopUIPanel::Init(UIPanelOptionsPtr options) {
     currentShopMenuId = engine::Guid::NewGuid().ToString();
     // Without shop options the last place stays.
     if (auto shop = std::dynamic_pointer_cast<ShopUIPanelOptions>(options)) openLocation = shop->openLocation;
+    ShopVisit::Begin(*currentShopMenuId);
     GlobalCallbacks::OnShopOpened.NotifyAction();
 }
 
@@ -169,10 +171,12 @@ void ShopUIPanel::Reset() {
     if (CurrencyAnimationsManager* animations = CurrencyAnimationsManager::instance())
         animations->SetAnimationSource(std::nullopt);
     GlobalCallbacks::OnShopClosed.NotifyAction();
+    if (currentShopMenuId) ShopVisit::End(*currentShopMenuId);
     currentShopMenuId.reset();
 }
 
 void ShopUIPanel::OnDestroy() {
     Unsubscribe();
+    if (currentShopMenuId) ShopVisit::End(*currentShopMenuId);
     BaseUIPanel::OnDestroy();
 }

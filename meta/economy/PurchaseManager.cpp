@@ -81,6 +81,28 @@ const char* CanPurchaseResultName(CanPurchaseResult result) {
     return "Unknown";
 }
 
+const char* PurchaseFailureReasonName(PurchaseFailureReason reason) {
+    switch (reason) {
+        case PurchaseFailureReason::PurchasingUnavailable:
+            return "PurchasingUnavailable";
+        case PurchaseFailureReason::ExistingPurchasePending:
+            return "ExistingPurchasePending";
+        case PurchaseFailureReason::ProductUnavailable:
+            return "ProductUnavailable";
+        case PurchaseFailureReason::SignatureInvalid:
+            return "SignatureInvalid";
+        case PurchaseFailureReason::UserCancelled:
+            return "UserCancelled";
+        case PurchaseFailureReason::PaymentDeclined:
+            return "PaymentDeclined";
+        case PurchaseFailureReason::DuplicateTransaction:
+            return "DuplicateTransaction";
+        case PurchaseFailureReason::Unknown:
+            break;
+    }
+    return "Unknown";
+}
+
 bool PurchaseManager::IsLoaded() const {
     const IOnlineSession* online = IOnlineSession::Instance();
     return online != nullptr && online->UserProfile() != nullptr;
@@ -119,6 +141,15 @@ void PurchaseManager::StartPurchase(std::shared_ptr<BaseShopItemModel> item) {
     options->canPurchaseResult = result;
     GlobalCallbacks::OnShopItemPurchasedFinished.NotifyAction(options.get());
     ShowPurchaseErrorMessage(*options);
+}
+
+void PurchaseManager::CancelPurchase(std::shared_ptr<BaseShopItemModel> item) {
+    if (currentPurchasingItem || !item) return;
+    LocalPurchaseFinished outcome;
+    outcome.shopItem = std::move(item);
+    outcome.success = false;
+    outcome.failureReason = PurchaseFailureReason::UserCancelled;
+    GlobalCallbacks::OnShopItemPurchasedFinished.NotifyAction(&outcome);
 }
 
 PurchaseManager::CanPurchaseResult PurchaseManager::CanPurchase(const BaseShopItemModel& item) const {
@@ -192,6 +223,9 @@ void PurchaseManager::WatchAd() {
         options->shopItem = manager->currentPurchasingItem;
         options->success = result.success;
         options->watchAdResult = result;
+        // The player closed the ad before its reward.
+        if (!result.success && result.error == IRewardedAds::CancelledError)
+            options->failureReason = PurchaseFailureReason::UserCancelled;
         manager->OnLocalPurchaseFinished(std::move(options));
     });
 }

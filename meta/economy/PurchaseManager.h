@@ -44,6 +44,10 @@ public:
     static bool CanWatchAd();
     // Starts the finish routine with the outcome of the local step.
     void OnLocalPurchaseFinished(std::shared_ptr<LocalPurchaseFinished> options);
+    // The player called the purchase off before it started (closed its confirmation):
+    // OnShopItemPurchasedFinished with failure reason UserCancelled, and no popup. Ignored while a purchase
+    // runs.
+    void CancelPurchase(std::shared_ptr<BaseShopItemModel> item);
 
     // The purchase in progress; null when none runs.
     const std::shared_ptr<BaseShopItemModel>& CurrentPurchasingItem() const { return currentPurchasingItem; }

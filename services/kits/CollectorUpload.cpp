@@ -22,6 +22,8 @@ struct CollectorUpload::State {
     bool stopped = false;
     // One log line per run of failures, not one per batch.
     bool failureLogged = false;
+    // Counts the clears, so a batch in flight at a clear does not come back when it fails.
+    std::uint64_t clears = 0;
 
     // Keeps the newest maxQueued calls.
     void Cap() {
@@ -63,6 +65,7 @@ engine::Task<> CollectorUpload::Run(std::shared_ptr<State> state) {
             state->queue.erase(state->queue.begin(),
                                state->queue.begin() + static_cast<std::ptrdiff_t>(count));
             state->inFlight = count;
+            const std::uint64_t clears = state->clears;
 
             engine::HttpResponse response;
             try {
@@ -77,6 +80,10 @@ engine::Task<> CollectorUpload::Run(std::shared_ptr<State> state) {
                 if (gzip) request.headers.emplace_back("Content-Encoding", "gzip");
                 for (const auto& header : state->options.headers) request.headers.push_back(header);
                 request.body = co_await written;
+                if (clears != state->clears) {
+                    state->inFlight = 0;
+                    break;  // withdrawn while the body was written: it does not go
+                }
                 request.timeoutSeconds = state->options.timeoutSeconds;
                 const engine::HttpClient client;
                 engine::Task<engine::HttpResponse> sent = client.Send(std::move(request));
@@ -90,6 +97,7 @@ engine::Task<> CollectorUpload::Run(std::shared_ptr<State> state) {
                 state->failureLogged = false;
                 continue;
             }
+            if (clears != state->clears) break;  // its calls were withdrawn meanwhile
             // Older than anything queued meanwhile: back to the front.
             for (std::size_t i = batch.size(); i-- > 0;) state->queue.push_front(std::move(batch[i]));
             state->Cap();
@@ -126,6 +134,11 @@ void CollectorUpload::Add(nlohmann::ordered_json call) {
     if (state_->running) return;
     state_->running = true;
     Run(state_);
+}
+
+void CollectorUpload::Clear() {
+    state_->queue.clear();
+    ++state_->clears;
 }
 
 std::size_t CollectorUpload::Queued() const {

@@ -40,6 +40,8 @@ public:
     bool Enabled() const;
     // Queues one call and makes sure an upload is due.
     void Add(nlohmann::ordered_json call);
+    // Drops every call waiting; a batch in flight still lands, and is not kept when it fails.
+    void Clear();
     // Calls waiting, a batch in flight included.
     std::size_t Queued() const;
     // Calls dropped for the cap so far.

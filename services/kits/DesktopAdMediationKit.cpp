@@ -33,7 +33,12 @@ DesktopAdMediationKit::DesktopAdMediationKit(KitSettings::AdsMode mode, float lo
     : mode_(mode), loadSeconds_(loadSeconds), countdownSeconds_(countdownSeconds) {}
 
 void DesktopAdMediationKit::SetUserId(const std::string& userId) {
+    KitEventLog::Conceal(userId);
     KitEventLog::Record(kKit, "SetUserId", {{"userIdSet", !userId.empty()}});
+}
+
+void DesktopAdMediationKit::SetConsent(bool personalisedAds) {
+    KitEventLog::Record(kKit, "SetConsent", {{"personalisedAds", personalisedAds}});
 }
 
 void DesktopAdMediationKit::Init(const std::string& appKey) {

@@ -24,6 +24,8 @@ public:
     DesktopAdMediationKit(KitSettings::AdsMode mode, float loadSeconds, float countdownSeconds);
 
     void SetUserId(const std::string& userId) override;
+    // The dummy ad is the same either way; the choice is only noted.
+    void SetConsent(bool personalisedAds) override;
     void Init(const std::string& appKey) override;
     void OnApplicationPause(bool paused) override;
     void SetRewardedVideoListener(RewardedVideoListener listener) override;

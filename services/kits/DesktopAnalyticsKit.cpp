@@ -58,24 +58,45 @@ void DesktopAnalyticsKit::Call(const char* call, nlohmann::ordered_json details)
     upload_.Add(std::move(entry));
 }
 
+void DesktopAnalyticsKit::Collect(const char* call, nlohmann::ordered_json details, const std::string& name) {
+    if (analyticsStorage_) {
+        Call(call, std::move(details));
+        return;
+    }
+    nlohmann::ordered_json dropped = nlohmann::ordered_json::object();
+    if (!name.empty()) dropped["name"] = name;
+    dropped["dropped"] = "no analytics consent";
+    KitEventLog::Record(kKit, call, dropped);
+}
+
 void DesktopAnalyticsKit::SetConsent(const Consent& consent) {
     nlohmann::ordered_json flags = nlohmann::ordered_json::object();
-    for (const auto& [type, status] : consent)
+    for (const auto& [type, status] : consent) {
         flags[ConsentTypeName(type)] = status == ConsentStatus::Granted ? "granted" : "denied";
-    Call("SetConsent", {{"consent", std::move(flags)}});
+        if (type == ConsentType::AnalyticsStorage) analyticsStorage_ = status == ConsentStatus::Granted;
+    }
+    // What waits was collected under a consent that no longer holds.
+    if (!analyticsStorage_) upload_.Clear();
+    // The flags go to the collector only with the installation's id allowed there.
+    if (analyticsStorage_)
+        Call("SetConsent", {{"consent", std::move(flags)}});
+    else
+        KitEventLog::Record(kKit, "SetConsent", {{"consent", std::move(flags)}});
 }
 
 void DesktopAnalyticsKit::SetUserId(const std::string& userId) {
-    Call("SetUserId", {{"userId", userId}});
+    KitEventLog::Conceal(userId);
+    Collect("SetUserId", {{"userId", userId}});
 }
 
 void DesktopAnalyticsKit::LogEvent(const std::string& name, const std::vector<Parameter>& parameters) {
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     for (const Parameter& parameter : parameters)
         std::visit([&](const auto& value) { values[parameter.name] = value; }, parameter.value);
-    Call("LogEvent", {{"name", name}, {"parameters", std::move(values)}});
+    Collect("LogEvent", {{"name", name}, {"parameters", std::move(values)}}, name);
 }
 
 void DesktopAnalyticsKit::SetUserProperty(const std::string& name, const std::optional<std::string>& value) {
-    Call("SetUserProperty", {{"name", name}, {"value", value ? nlohmann::ordered_json(*value) : nullptr}});
+    Collect("SetUserProperty", {{"name", name}, {"value", value ? nlohmann::ordered_json(*value) : nullptr}},
+            name);
 }

@@ -37,7 +37,18 @@ void DesktopAttributionKit::Initialize(const std::string& devKey, const std::str
                         {{"devKeySet", !devKey.empty()}, {"appIdSet", !appId.empty()}});
 }
 
+bool DesktopAttributionKit::Attributes() const {
+    return consent_ && (!consent_->isUserSubjectToGDPR || consent_->hasConsentForDataUsage.value_or(false));
+}
+
+bool DesktopAttributionKit::Allowed(const char* call, const std::string& name) {
+    if (Attributes()) return true;
+    KitEventLog::Record("attribution", call, {{"name", name}, {"dropped", "no consent for data usage"}});
+    return false;
+}
+
 void DesktopAttributionKit::SetCustomerUserId(const std::string& userId) {
+    KitEventLog::Conceal(userId);
     KitEventLog::Record("attribution", "SetCustomerUserId", {{"userId", userId}});
 }
 
@@ -46,6 +57,7 @@ void DesktopAttributionKit::EnableTCFDataCollection(bool enabled) {
 }
 
 void DesktopAttributionKit::SetConsentData(const ConsentData& consent) {
+    consent_ = consent;
     KitEventLog::Record(
         "attribution", "SetConsentData",
         {{"isUserSubjectToGDPR", consent.isUserSubjectToGDPR},
@@ -60,7 +72,9 @@ void DesktopAttributionKit::StartSDK() {
     started_ = true;
     std::string failure;
     std::optional<std::string> data;
-    if (conversionDataFile_.empty()) {
+    if (!Attributes()) {
+        failure = "no consent for attribution";
+    } else if (conversionDataFile_.empty()) {
         failure = "no install attribution on this platform";
     } else {
         std::error_code error;
@@ -81,7 +95,7 @@ void DesktopAttributionKit::StartSDK() {
         KitEventLog::Record("attribution", "onConversionDataSuccess", {{"bytes", data->size()}});
         if (callbacks_.onConversionDataSuccess) callbacks_.onConversionDataSuccess(*data);
     } else {
-        if (!conversionDataFile_.empty())
+        if (!conversionDataFile_.empty() && Attributes())
             engine::Log::Warning("Attribution: " + failure + " (" +
                                  engine::Ascii::Printable(conversionDataFile_) + ")");
         KitEventLog::Record("attribution", "onConversionDataFail", {{"error", failure}});
@@ -91,11 +105,13 @@ void DesktopAttributionKit::StartSDK() {
 
 void DesktopAttributionKit::SendEvent(const std::string& name,
                                       const std::map<std::string, std::string>& values) {
+    if (!Allowed("SendEvent", name)) return;
     KitEventLog::Record("attribution", "SendEvent", {{"name", name}, {"values", values}});
 }
 
 void DesktopAttributionKit::LogAdRevenue(const AdRevenueData& revenue,
                                          const std::map<std::string, std::string>& additionalParameters) {
+    if (!Allowed("LogAdRevenue", revenue.monetizationNetwork)) return;
     KitEventLog::Record("attribution", "LogAdRevenue",
                         {{"monetizationNetwork", revenue.monetizationNetwork},
                          {"mediationNetwork", revenue.mediationNetwork},

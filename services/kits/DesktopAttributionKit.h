@@ -8,6 +8,11 @@
 // The attribution kit on a desktop: there is no install attribution here. When it starts, the conversion
 // data come from the settings' JSON file at once; without a file (or with one that cannot be read as a JSON
 // object) the kit answers "failed" at once, so nothing waits for it. Events go to the event log only.
+//
+// Without consent data that allow it (not subject to the regulation, or consent for data usage), which is
+// also the kit's default until the game sets them, the kit attributes nothing: it answers "failed" without
+// reading the conversion data, and events and ad revenue are dropped (the event log notes each, without its
+// values).
 class DesktopAttributionKit : public IAttributionKit {
 public:
     DesktopAttributionKit(std::string conversionDataFile, std::int64_t maxFileBytes);
@@ -26,7 +31,14 @@ public:
     std::optional<nlohmann::json> CallbackStringToMap(const std::string& text) override;
     void Log(const std::string& method, const std::string& message) override;
 
+    // The consent data allow attribution.
+    bool Attributes() const;
+
 private:
+    // A call that carries the player's data: dropped when the consent data do not allow it.
+    bool Allowed(const char* call, const std::string& name);
+
+    std::optional<ConsentData> consent_;
     std::string conversionDataFile_;
     std::int64_t maxFileBytes_;
     ConversionCallbacks callbacks_;

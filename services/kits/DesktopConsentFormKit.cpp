@@ -1,5 +1,6 @@
 #include "services/kits/DesktopConsentFormKit.h"
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -52,9 +53,13 @@ bool DesktopConsentFormKit::FormRequired() const {
 }
 
 void DesktopConsentFormKit::RequestConsentInfoUpdate(Completion onUpdated) {
+    // An answer the player gave stays until the player changes it, whatever the region says now: a refusal
+    // given where no form is required must not turn back into "not required" at the next launch.
     ConsentStatus status = ConsentStatus::NotRequired;
-    if (FormRequired())
-        status = engine::Preferences::HasKey(AnswerKey) ? ConsentStatus::Obtained : ConsentStatus::Required;
+    if (engine::Preferences::HasKey(AnswerKey))
+        status = ConsentStatus::Obtained;
+    else if (FormRequired())
+        status = ConsentStatus::Required;
     engine::Preferences::SetInt(StatusKey, static_cast<int>(status));
     KitEventLog::Record("consent", "RequestConsentInfoUpdate",
                         {{"region", engine::Device::Region()}, {"status", StatusName(status)}});
@@ -94,6 +99,23 @@ void DesktopConsentFormKit::ShowPrivacyOptionsForm(Completion onDismissed) {
 }
 
 bool DesktopConsentFormKit::ShowForm(const char* call, Completion onDismissed) {
+    // The form speaks the game's texts: until they are loaded it would ask in raw text ids, and a player
+    // cannot answer what they cannot read. It waits for them (a frame at start-up), counted as on screen.
+    LocalizationManager* texts = LocalizationManager::instance();
+    if (texts != nullptr && !texts->localizationManagerLoaded()) {
+        *formShowing_ = true;
+        const engine::Ref<LocalizationManager> waitedOn(texts);
+        auto pending = std::make_shared<Completion>(std::move(onDismissed));
+        const void* key = pending.get();
+        texts->OnLocalizationLoaded.Register(EmptyVoidDelegate::Callback::Keyed(
+            key, [this, call, pending, key, waitedOn, alive = std::weak_ptr<bool>(formShowing_)] {
+                if (LocalizationManager* loaded = waitedOn.Get())
+                    loaded->OnLocalizationLoaded.Unregister(EmptyVoidDelegate::Callback::Keyed(key, [] {}));
+                if (alive.expired() || !*pending) return;  // the kit was replaced meanwhile
+                ShowForm(call, std::exchange(*pending, nullptr));
+            }));
+        return true;
+    }
     PopupFactory* factory = PopupFactory::instance();
     if (factory == nullptr) {
         KitEventLog::Record("consent", call, {{"shown", false}, {"error", "no popup factory"}});

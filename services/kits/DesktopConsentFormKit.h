@@ -11,8 +11,9 @@
 // The consent-form service on a desktop. The form is required when the device's region is in the shipped
 // list (or the settings force it either way); it is a yes/no popup of the popup factory, and closing it
 // without an answer refuses. The status and the player's answer are kept in the preferences, so a returning
-// player is not asked again; a scripted answer from the settings stands for the player's. Linux has no
-// advertising id.
+// player is not asked again, and an answer (given on the form or later on the privacy-options form) holds in
+// every region until the player changes it; a scripted answer from the settings stands for the player's.
+// Linux has no advertising id.
 class DesktopConsentFormKit : public IConsentFormKit {
 public:
     static constexpr const char* StatusKey = "consent_status";

@@ -43,12 +43,20 @@ DesktopEventStreamKit::DesktopEventStreamKit() : DesktopEventStreamKit(Limits{})
 
 DesktopEventStreamKit::DesktopEventStreamKit(Limits limits) : limits_(limits) {}
 
+void DesktopEventStreamKit::SetOptOut(bool optOut) {
+    optedOut_ = optOut;
+    if (optOut && upload_) upload_->Clear();
+    KitEventLog::Record(kKit, "SetOptOut", {{"optOut", optOut}});
+}
+
 void DesktopEventStreamKit::PutAnonymousId(const std::string& anonymousId) {
+    KitEventLog::Conceal(anonymousId);
     anonymousId_ = anonymousId;
     KitEventLog::Record(kKit, "PutAnonymousId", {{"anonymousIdSet", !anonymousId.empty()}});
 }
 
 void DesktopEventStreamKit::PutDeviceToken(const std::string& token) {
+    KitEventLog::Conceal(token);
     deviceToken_ = token;
     KitEventLog::Record(kKit, "PutDeviceToken", {{"deviceTokenSet", !token.empty()}});
 }
@@ -97,6 +105,14 @@ nlohmann::ordered_json DesktopEventStreamKit::Message(const char* type) const {
 }
 
 void DesktopEventStreamKit::Send(const char* call, nlohmann::ordered_json message, const Options& options) {
+    if (optedOut_) {
+        nlohmann::ordered_json dropped = nlohmann::ordered_json::object();
+        if (message.contains("event")) dropped["event"] = message["event"];
+        if (message.contains("name")) dropped["name"] = message["name"];
+        dropped["dropped"] = "opted out";
+        KitEventLog::Record(kKit, call, dropped);
+        return;
+    }
     nlohmann::ordered_json details = nlohmann::ordered_json::object();
     for (const auto& [key, value] : message.items())
         if (key != "type" && key != "messageId" && key != "timestamp" && key != "anonymousId")
@@ -114,7 +130,8 @@ void DesktopEventStreamKit::Send(const char* call, nlohmann::ordered_json messag
 
 void DesktopEventStreamKit::Identify(const std::string& userId, const nlohmann::ordered_json& traits,
                                      const Options& options) {
-    if (upload_) userId_ = userId;
+    KitEventLog::Conceal(userId);
+    if (upload_ && !optedOut_) userId_ = userId;
     nlohmann::ordered_json message = Message("identify");
     message["userId"] = userId;
     message["traits"] = traits;

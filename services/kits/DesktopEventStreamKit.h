@@ -14,7 +14,8 @@
 // to data plane + "/v1/batch" every sleepTimeOut seconds, gzipped when asked, with the write key as Basic
 // authorisation, at most dbCountThreshold calls kept. Screen views are only recorded when the game makes a
 // screen call. The control plane is kept but not asked: the desktop kit has nothing to configure. Every
-// call also goes to the event log (without the write key).
+// call also goes to the event log (without the write key). Opted out, every call is dropped (the event log
+// notes it, without its values) and the queue is emptied.
 //
 // Upload body: {"sentAt": ISO 8601, "batch": [message...]}, each message {"type": "identify" | "track" |
 // "screen", "messageId", "timestamp", "anonymousId", "userId" (once identified), then "traits" (identify),
@@ -34,6 +35,8 @@ public:
     void PutDeviceToken(const std::string& token) override;
     engine::Task<> Initialize(const std::string& writeKey, const Configuration& configuration) override;
     bool HasClient() const override { return upload_ != nullptr; }
+    void SetOptOut(bool optOut) override;
+    bool OptedOut() const { return optedOut_; }
 
     void Identify(const std::string& userId, const nlohmann::ordered_json& traits,
                   const Options& options) override;
@@ -56,5 +59,6 @@ private:
     std::string deviceToken_;
     std::optional<std::string> userId_;
     std::unique_ptr<CollectorUpload> upload_;
+    bool optedOut_ = false;
     engine::Device::ListenerToken lifecycle_;
 };

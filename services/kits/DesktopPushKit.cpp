@@ -24,6 +24,7 @@ void DesktopPushKit::RemoveListeners() {
 }
 
 void DesktopPushKit::Login(const std::string& externalId) {
+    KitEventLog::Conceal(externalId);
     KitEventLog::Record(kKit, "Login", {{"externalIdSet", !externalId.empty()}});
 }
 

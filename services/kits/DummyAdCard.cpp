@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "frame/ui/ScreenDeclarations.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ DummyAdCard* DummyAdCard::Show(engine::Transform* parent, float countdownSeconds
     engine::RectTransform::Ensure(root)->SetRect({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
     // The backdrop takes every tap, as a full-screen ad does.
     root->AddComponent<engine::Image>()->SetColor(Color{0.02f, 0.02f, 0.05f, 0.96f});
+    ScreenDeclarations::PlainShape(root);
     auto* card = root->AddComponent<DummyAdCard>();
     card->remaining_ = std::max(0.0f, countdownSeconds);
     card->answers_ = std::move(answers);

@@ -45,6 +45,9 @@ public:
     virtual ~IAdMediationKit() = default;
 
     virtual void SetUserId(const std::string& userId) = 0;
+    // Whether the player allows ads chosen from the data collected about them; false asks the service for
+    // ads that are not personalised. Given before the start and whenever the player's choice changes.
+    virtual void SetConsent(bool personalisedAds) = 0;
     virtual void Init(const std::string& appKey) = 0;
     virtual void OnApplicationPause(bool paused) = 0;
 

@@ -43,6 +43,9 @@ public:
     // Completes once the kit's client exists.
     virtual engine::Task<> Initialize(const std::string& writeKey, const Configuration& configuration) = 0;
     virtual bool HasClient() const = 0;
+    // Opted out, the kit collects and sends nothing, its own life-cycle events included, and drops what
+    // still waits for upload; opting in again starts afresh.
+    virtual void SetOptOut(bool optOut) = 0;
 
     virtual void Identify(const std::string& userId, const nlohmann::ordered_json& traits,
                           const Options& options) = 0;

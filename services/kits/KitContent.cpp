@@ -57,6 +57,7 @@ KitContent KitContent::Load(const std::string& path) {
     ReadCount(data, "collectors", "batchSize", 1, content.collectorBatchSize);
     ReadCount(data, "collectors", "timeoutSeconds", 1, content.collectorTimeoutSeconds);
     ReadCount(data, "analyticsApi", "maxCachedEvents", 1, content.analyticsApiMaxCachedEvents);
+    ReadCount(data, "tracking", "heldEventsMax", 1, content.trackingHeldEventsMax);
     return content;
 }
 

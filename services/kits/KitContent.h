@@ -8,7 +8,8 @@
 // conversion-data file read, the regions where the consent form is required, how long the privacy gate
 // waits for a consent service that fails, the dummy ad's loading delay and countdown, how long the push glue
 // waits for the service's login and token, how the desktop analytics kits upload to their collectors, and
-// how many events the event-analytics web client keeps in memory.
+// how many events the event-analytics web client keeps in memory, and how many events the fan-out holds
+// while the consent answer is not known.
 struct KitContent {
     std::int64_t eventLogMaxBytes = 256 * 1024;
     std::int64_t conversionDataMaxBytes = 64 * 1024;
@@ -25,6 +26,8 @@ struct KitContent {
     std::int64_t collectorTimeoutSeconds = 30;
     // Past this many unsent events the web client drops the oldest, so a dead API cannot grow it forever.
     std::int64_t analyticsApiMaxCachedEvents = 10000;
+    // Events raised before the privacy checks are complete wait in memory, at most this many (the oldest go).
+    std::int64_t trackingHeldEventsMax = 200;
 
     // Read once; a missing or damaged file is logged and gives the defaults above (no consent regions).
     static const KitContent& Shipped();

@@ -1,5 +1,7 @@
 #include "services/mirelon/AnalyticsApiHost.h"
 
+#include "frame/save/LocalFilePathAssistant.h"
+#include "frame/services/IPrivacyGate.h"
 #include "online/IOnlineSession.h"
 #include "online/models/ProfileRecords.h"
 #include "services/TrackingDestinationLink.h"
@@ -30,11 +32,33 @@ void AnalyticsApiHost::OnAwake() {
     StartRoutine(StartUp());
 }
 
+bool AnalyticsApiHost::Allowed() {
+    return IPrivacyGate::CurrentChoices().analyticsStorage;
+}
+
+void AnalyticsApiHost::ApplyChoices() {
+    if (!IPrivacyGate::IsOpen()) return;
+    if (Allowed()) {
+        if (analyticsApi) return;
+        analyticsApi = MakeClientFromSettings();
+        if (analyticsApi && inForeground_) analyticsApi->OnApplicationPause(false);
+        if (const IOnlineSession* online = IOnlineSession::Instance())
+            if (const auto profile = online->UserProfile(); profile && analyticsApi)
+                analyticsApi->SetUserId(profile->azure_id);
+        return;
+    }
+    // What waits unsent, in memory or in the cache file, was collected under a consent that no longer holds.
+    analyticsApi.reset();
+    LocalFilePathAssistant::DeleteFile(Api::fileName, LocalFilePathAssistant::FilePath::CacheFolder);
+}
+
 engine::Routine AnalyticsApiHost::StartUp() {
     co_await engine::WaitUntil{[] {
         const TrackingManager* tracking = TrackingManager::instance();
         return tracking != nullptr && tracking->isInitialized();
     }};
+    ApplyChoices();
+    IPrivacyGate::OnChoicesChanged.Register<&AnalyticsApiHost::ApplyChoices>(this);
     if (TrackingManager* tracking = TrackingManager::instance()) {
         tracking->RegisterDestination(std::make_shared<TrackingDestinationLink<AnalyticsApiHost>>(this));
         registered_ = true;
@@ -60,11 +84,17 @@ void AnalyticsApiHost::SetUserId(const std::string& userId) {
 }
 
 void AnalyticsApiHost::Update() {
-    if (analyticsApi) analyticsApi->Update();
+    // Nothing is uploaded before the consent answer, nor against it.
+    if (analyticsApi && Allowed()) analyticsApi->Update();
 }
 
 void AnalyticsApiHost::ResetInstance() {
+    IPrivacyGate::OnChoicesChanged.Unregister<&AnalyticsApiHost::ApplyChoices>(this);
     if (!analyticsApi) return;
+    if (!Allowed()) {
+        analyticsApi.reset();
+        return;
+    }
     // The upload keeps the client alive until it ends; what it could not deliver goes to the cache file, as
     // at a pause, for the next client to send.
     std::shared_ptr<Api> client = std::move(analyticsApi);
@@ -74,6 +104,7 @@ void AnalyticsApiHost::ResetInstance() {
 }
 
 void AnalyticsApiHost::OnSingletonDestroy() {
+    IPrivacyGate::OnChoicesChanged.Unregister<&AnalyticsApiHost::ApplyChoices>(this);
     pauseListener_.Remove();
 }
 

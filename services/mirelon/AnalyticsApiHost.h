@@ -18,6 +18,10 @@ namespace Mirelon {
 // made while the game is already in the foreground (after a soft reboot) is told of that resume at once,
 // or it would refuse every event until the next one. The soft reset starts a last upload, drops the client
 // and leaves what that upload could not deliver in the cache file.
+//
+// Nothing is uploaded before the privacy checks are complete. Once they are, and at every change of the
+// player's choices, a refusal of analytics drops the client with what it holds and deletes the cache file;
+// a consent given later makes the client then.
 class AnalyticsApiHost : public PersistentSingleton<AnalyticsApiHost>, public ITrackingDestination {
 public:
     // The client, or none.
@@ -30,6 +34,8 @@ public:
     bool IsRegistered() const { return registered_; }
     // The client the settings ask for, or none without an API host.
     static std::shared_ptr<Api> MakeClientFromSettings();
+    // Follows the player's choices (above); nothing before the privacy checks are complete.
+    void ApplyChoices();
     // Forgets whether the game is in the foreground, as a new process would.
     static void ResetProcessStateForTesting() { inForeground_ = false; }
 
@@ -42,6 +48,7 @@ protected:
 private:
     engine::Routine StartUp();
     void OnApplicationPause(bool paused);
+    static bool Allowed();
 
     // Follows every pause and resume of the process, so a client made later knows where the game is.
     static inline bool inForeground_ = false;

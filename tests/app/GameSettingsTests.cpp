@@ -115,6 +115,23 @@ TEST(GameSettings, AutoplayComesFromTheFlagOrTheEnvironmentWithItsSeed) {
     EXPECT_EQ(s->autoplaySeed, 9u);
 }
 
+// The screen audit, from its flag, its allow-list (which turns it on) or the environment; listed in the help.
+TEST(GameSettingsTest, TheScreenAudit) {
+    std::string error;
+    EXPECT_FALSE(GameSettings::Parse({}, &error, nullptr)->screenAudit);
+    EXPECT_TRUE(GameSettings::Parse({"--screen-audit"}, &error, nullptr)->screenAudit);
+    auto s = GameSettings::Parse({"--screen-audit-allow", "tests/eye/allow-list.txt"}, &error, nullptr);
+    ASSERT_TRUE(s.has_value()) << error;
+    EXPECT_TRUE(s->screenAudit);
+    EXPECT_EQ(s->screenAuditAllowList, "tests/eye/allow-list.txt");
+    EXPECT_FALSE(GameSettings::Parse({"--screen-audit-allow"}, &error, nullptr).has_value());
+    setenv("FREEKICK_SCREEN_AUDIT", "1", 1);
+    EXPECT_TRUE(GameSettings::Parse({}, &error, nullptr)->screenAudit);
+    unsetenv("FREEKICK_SCREEN_AUDIT");
+    for (const char* option : {"--screen-audit ", "--screen-audit-allow FILE"})
+        EXPECT_NE(GameSettings::HelpText().find(option), std::string::npos) << option;
+}
+
 TEST(GameSettingsTest, TheRewardedAdsAndThePushAndAdsIds) {
     std::string error;
     auto s = GameSettings::Parse({"--ads", "fail", "--ads-app-key", "k1b2c3d4e", "--push-app-id", "p-id"},

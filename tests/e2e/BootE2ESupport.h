@@ -13,10 +13,12 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputScript.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/boot/DLCManager.h"
 #include "frame/boot/GameFlowLinks.h"
 #include "frame/boot/RebootManager.h"
@@ -153,6 +155,17 @@ protected:
     bool AtMenu() const {
         return Loaded("MainMenu") && !Loaded(scenes::kFirstScene) && !RebootManager::isReboot &&
                AzureOnlineManager::exists();
+    }
+
+    // A tap at the middle of the object on screen, through the hit test.
+    void Tap(engine::GameObject* go) {
+        ASSERT_NE(go, nullptr);
+        auto* rect = engine::RectTransform::Ensure(go);
+        rect->ForceUpdateRectTransforms();
+        const auto corners = rect->GetWorldCorners();
+        engine::testing::InputScript input(harness);
+        input.Tap({(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f});
+        Settle();
     }
 
     // The simple popups on screen with that text.

@@ -77,14 +77,9 @@ protected:
         MainMenuUIContainer* menu = MainMenuUIContainer::Menu();
         return menu ? menu->GetPanel<DailyChallengeSingleUIPanel>(UIPanel::DailyChallengeSingle) : nullptr;
     }
-    // A tap at the middle of the object on screen, through the hit test.
+    // A tap at the middle of the object on screen, through the hit test, and half a second.
     void Tap(engine::GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        auto* rect = engine::RectTransform::Ensure(go);
-        rect->ForceUpdateRectTransforms();
-        const auto corners = rect->GetWorldCorners();
-        engine::testing::InputScript input(harness);
-        input.Tap({(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f});
+        EconomyE2E::Tap(go);
         Frames(30);
     }
 

@@ -164,6 +164,7 @@ public:
     explicit FixedPrivacyGate(bool done) : done_(done) {}
     bool HasCompletedPrivacyChecks() const override { return done_; }
     bool IsWaitingForPlayer() const override { return false; }
+    PrivacyChoices Choices() const override { return done_ ? PrivacyChoices::Granted() : PrivacyChoices{}; }
 
 private:
     bool done_;

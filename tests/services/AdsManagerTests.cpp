@@ -200,7 +200,9 @@ TEST_F(AdsTest, StartsOnceThePrivacyChecksAnalyticsAndAPlayerAreThere) {
     Kits::Install({}, settings);
     AdsManager* ads = Make<AdsManager>("AdsManager");
     harness.StepFrames(30);
-    EXPECT_EQ(kits.ads->Count("Init"), 0);
+    engine::Device::RaisePause(true);
+    engine::Device::RaisePause(false);
+    EXPECT_TRUE(kits.ads->calls.empty()) << "a service that has not started is told nothing, pauses included";
     EXPECT_FALSE(ads->IsRewardedAdAvailable()) << "no handlers yet, so no watch could end";
     gate.open = true;
     Make<TrackingManager>("TrackingManager");
@@ -208,7 +210,9 @@ TEST_F(AdsTest, StartsOnceThePrivacyChecksAnalyticsAndAPlayerAreThere) {
     EXPECT_EQ(kits.ads->Count("Init"), 0) << "no player yet";
     LogIn();
     harness.Step();
-    EXPECT_EQ(kits.ads->calls, (std::vector<std::string>{"SetUserId", "Init", "LoadInterstitial"}));
+    EXPECT_EQ(kits.ads->calls,
+              (std::vector<std::string>{"SetConsent", "SetUserId", "Init", "LoadInterstitial"}));
+    EXPECT_EQ(kits.ads->consent, std::optional<bool>(true));
     EXPECT_EQ(kits.ads->userId, "player-1");
     EXPECT_EQ(kits.ads->appKey, "a1b2c3d4e");
     EXPECT_TRUE(ads->IsRewardedAdAvailable());
@@ -228,6 +232,22 @@ TEST_F(AdsTest, ASoftRebootDropsTheHandlersAndTheNextManagerDoesNotStartTheServi
     harness.Step();
     EXPECT_EQ(kits.ads->Count("Init"), 1);
     EXPECT_TRUE(kits.ads->rewarded.onClosed) << "handlers registered again";
+}
+
+TEST_F(AdsTest, AfterARefusalTheServiceShowsAdsThatAreNotPersonalisedAndNeverLearnsTheAccount) {
+    gate.choices = PrivacyChoices::Refused();
+    gate.open = true;
+    Make<TrackingManager>("TrackingManager");
+    Make<AdsManager>("AdsManager");
+    LogIn();
+    harness.StepFrames(3);
+    EXPECT_EQ(kits.ads->calls, (std::vector<std::string>{"SetConsent", "Init", "LoadInterstitial"}));
+    EXPECT_EQ(kits.ads->consent, std::optional<bool>(false));
+    EXPECT_TRUE(kits.ads->userId.empty());
+    gate.Change(PrivacyChoices::Granted());
+    EXPECT_EQ(kits.ads->consent, std::optional<bool>(true)) << "the service follows a change at once";
+    gate.Change(PrivacyChoices::Refused());
+    EXPECT_EQ(kits.ads->consent, std::optional<bool>(false));
 }
 
 TEST_F(AdsTest, PauseAndResumeArePassedOnToTheService) {

@@ -354,6 +354,49 @@ TEST_F(AnalyticsApiHostTest, WithAClientEventsCarryItsIdsAndTheSharedRecordIsLef
     EXPECT_TRUE(again->analyticsApi->isInitialized);
 }
 
+TEST_F(AnalyticsApiHostTest, NothingIsPostedBeforeTheAnswerAndARefusalDropsWhatAnEarlierRunLeft) {
+    {
+        std::shared_ptr<Api> earlier = Client();
+        AddNamed(*earlier, "earlier", 3);
+        earlier->OnApplicationPause(true);
+        Settle();
+    }
+    ASSERT_TRUE(std::filesystem::exists(CacheFile()));
+    test_support::FakeKits kits(SettingsForTheStandin());
+    auto* host = made.Make<Mirelon::AnalyticsApiHost>("AnalyticsApiHost");
+    engine::Device::RaisePause(false);  // the client takes the earlier run's events back
+    Settle();
+    ASSERT_NE(host->analyticsApi, nullptr);
+    EXPECT_EQ(host->analyticsApi->eventCache().size(), 3u);
+    for (int i = 0; i < 5; ++i) {
+        clock->Advance(engine::TimeSpan::FromSeconds(6));
+        harness.Step();
+        Settle();
+    }
+    EXPECT_EQ(server->RequestCount(), 0u) << "the consent form is still up";
+
+    gate.choices = PrivacyChoices::Refused();
+    TrackingManager* tracking = MakeTracking();
+    harness.Step();
+    EXPECT_EQ(host->analyticsApi, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(CacheFile()));
+    clock->Advance(engine::TimeSpan::FromSeconds(6));
+    harness.Step();
+    Settle();
+    EXPECT_EQ(server->RequestCount(), 0u);
+
+    // The player consents later: a new client starts, with nothing of before.
+    gate.Change(PrivacyChoices::Granted());
+    ASSERT_NE(host->analyticsApi, nullptr);
+    Settle();
+    tracking->AddEvent("consented", EventType::generic, nullptr);
+    Settle();
+    clock->Advance(engine::TimeSpan::FromSeconds(6));
+    harness.Step();
+    Settle();
+    EXPECT_EQ(ReceivedNames(), std::vector<std::string>{"consented"});
+}
+
 TEST_F(AnalyticsApiHostTest, TheDemoSendsATestEventEveryThirdFrame) {
     test_support::FakeKits kits(SettingsForTheStandin());
     auto* demo = made.Make<Mirelon::AnalyticsDemo>("AnalyticsDemo");

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/platform/Device.h"
 #include "engine/platform/Preferences.h"
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/tracking/BagSlotSpeedUpEvent.h"
@@ -212,6 +213,37 @@ TEST_F(AnalyticsSdkTest, StartsWithTheAccountIdAndPropertiesAndStopsListeningAtA
     EXPECT_EQ(kits.analytics->userProperties.size(), 4u);
 }
 
+TEST_F(AnalyticsSdkTest, TheFlagsReachTheKitBeforeAnyEventAndFollowEveryChange) {
+    LogIn();
+    auto* fan = Make<TrackingManager>("TrackingManager");
+    Make<AnalyticsSdkManager>("AnalyticsSdkManager");
+    harness.StepFrames(3);
+    engine::Device::RaisePause(true);
+    fan->AddEvent("early", EventType::generic, nullptr);
+    harness.StepFrames(3);
+    EXPECT_TRUE(kits.analytics->calls.empty()) << "the form is still up: the kit hears nothing";
+
+    gate.open = true;
+    harness.StepFrames(3);
+    ASSERT_GE(kits.analytics->calls.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(kits.analytics->calls.begin(), kits.analytics->calls.begin() + 3),
+              (std::vector<std::string>{"SetConsent", "LogEvent app_pause_user", "LogEvent early"}));
+
+    using Type = IAnalyticsKit::ConsentType;
+    const auto denied = IAnalyticsKit::ConsentStatus::Denied;
+    gate.Change(PrivacyChoices::Refused());
+    ASSERT_EQ(kits.analytics->consents.size(), 2u);
+    EXPECT_EQ(kits.analytics->consents[1], (IAnalyticsKit::Consent{{Type::AnalyticsStorage, denied},
+                                                                   {Type::AdPersonalization, denied},
+                                                                   {Type::AdStorage, denied},
+                                                                   {Type::AdUserData, denied}}));
+    const std::size_t before = kits.analytics->calls.size();
+    fan->AddEvent("refused", EventType::generic, nullptr);
+    CacheUserProperties({{"UserDay", "9"}});
+    harness.StepFrames(2);
+    EXPECT_EQ(kits.analytics->calls.size(), before) << "no event and no user property after the refusal";
+}
+
 // The consent flags follow what the privacy gate recorded of the player's answer.
 struct ConsentCase {
     const char* name;
@@ -229,6 +261,7 @@ TEST_P(AnalyticsSdkConsent, SetsTheFourFlagsInOrderOrNone) {
         PassConsent(c.status, c.answer);
         if (HasFatalFailure()) return;
     } else {
+        gate.choices = {};  // a gate that opened without an answer
         gate.open = true;
     }
     Make<AnalyticsSdkManager>("AnalyticsSdkManager");

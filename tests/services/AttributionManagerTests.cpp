@@ -114,6 +114,26 @@ INSTANTIATE_TEST_SUITE_P(
         ConsentCase{"UnknownSetsNoConsentData", false, ConsentStatus::Unknown, nullptr, std::nullopt}),
     [](const ::testing::TestParamInfo<ConsentCase>& info) { return std::string(info.param.name); });
 
+TEST_F(AttributionTest, AfterARefusalTheKitNeverLearnsTheAccountUntilThePlayerConsentsLater) {
+    PassConsent(ConsentStatus::Required, [](test_support::FakeConsentKit& kit) { kit.Answer(false); });
+    if (HasFatalFailure()) return;
+    Start();
+    EXPECT_EQ(kits.attribution->Count("SetCustomerUserId"), 0);
+    EXPECT_EQ(kits.attribution->Count("StartSDK"), 1);
+    ASSERT_TRUE(kits.attribution->consent);
+    EXPECT_EQ(kits.attribution->consent->hasConsentForDataUsage, std::optional<bool>(false));
+
+    // Legal > PRIVACY CHOICES: the player consents after all.
+    ConsentManager::instance()->ShowConsentForm();
+    kits.consent->Answer(true);
+    EXPECT_EQ(kits.attribution->consent->hasConsentForDataUsage, std::optional<bool>(true));
+    EXPECT_EQ(kits.attribution->customerUserId, "player-1");
+    ConsentManager::instance()->ShowConsentForm();
+    kits.consent->Answer(false);
+    EXPECT_EQ(kits.attribution->consent->hasConsentForDataUsage, std::optional<bool>(false));
+    EXPECT_EQ(kits.attribution->Count("StartSDK"), 1) << "started once per process";
+}
+
 // The attribution source: the first present key of campaign, campaign_id, media_source, adgroup_id, adset,
 // adset_id.
 struct SourceCase {

@@ -53,14 +53,19 @@ protected:
         engine::Device::ResetForTesting();
     }
 
-    DesktopAnalyticsKit& Analytics(const std::string& appId = kAnalyticsAppId, std::size_t maxBatch = 500) {
+    // The kit as the game leaves it for a consenting player: analytics storage granted (a call of its own).
+    DesktopAnalyticsKit& Analytics(const std::string& appId = kAnalyticsAppId, std::size_t maxBatch = 500,
+                                   bool granted = true) {
         DesktopAnalyticsKit::Options options;
         options.appId = appId;
         options.maxBatch = maxBatch;
         options.collectorUrl = server->BaseUrl() + "/collector/analytics/batch";
         analytics = std::make_unique<DesktopAnalyticsKit>(options);
+        if (granted) analytics->SetConsent({{IAnalyticsKit::ConsentType::AnalyticsStorage, kGranted}});
         return *analytics;
     }
+    static constexpr IAnalyticsKit::ConsentStatus kGranted = IAnalyticsKit::ConsentStatus::Granted;
+
     DesktopEventStreamKit& Stream(const std::string& writeKey = kWriteKey, std::int32_t maxQueued = 10000) {
         stream = std::make_unique<DesktopEventStreamKit>();
         stream->PutAnonymousId("device-1");
@@ -107,10 +112,11 @@ TEST_F(CollectorKitsTest, TheAnalyticsKitUploadsEveryCallForThisInstallation) {
     Pass(1.0);
     const std::vector<nlohmann::json> calls =
         server->analytics().Received(Service::Analytics, DeviceIdHelper::GetDeviceId());
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[1]["call"], "LogEvent");
-    EXPECT_EQ(calls[1]["name"], "session_start");
-    EXPECT_EQ(calls[1]["parameters"], nlohmann::json({{"user_id", "player-1"}, {"score", 12}}));
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0]["call"], "SetConsent");
+    EXPECT_EQ(calls[2]["call"], "LogEvent");
+    EXPECT_EQ(calls[2]["name"], "session_start");
+    EXPECT_EQ(calls[2]["parameters"], nlohmann::json({{"user_id", "player-1"}, {"score", 12}}));
     EXPECT_EQ(kit.upload().Queued(), 0u);
     EXPECT_NE(EventLogText().find("\"call\":\"LogEvent\",\"name\":\"session_start\""), std::string::npos);
 }
@@ -121,19 +127,19 @@ TEST_F(CollectorKitsTest, AFullQueueGoesOutInBatchesOfTheKitsSizeInOrder) {
     Pass(10.0);
     std::vector<std::size_t> sizes;
     for (const auto& batch : server->analytics().Batches()) sizes.push_back(batch.size);
-    EXPECT_EQ(sizes, (std::vector<std::size_t>{2, 2, 1}));
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{2, 2, 2}));
     std::vector<std::string> names;
     for (const nlohmann::json& call :
          server->analytics().Received(Service::Analytics, DeviceIdHelper::GetDeviceId()))
-        names.push_back(call.value("name", ""));
-    EXPECT_EQ(names, (std::vector<std::string>{"e0", "e1", "e2", "e3", "e4"}));
+        names.push_back(call.value("name", call.value("call", "")));
+    EXPECT_EQ(names, (std::vector<std::string>{"SetConsent", "e0", "e1", "e2", "e3", "e4"}));
 }
 
 TEST_F(CollectorKitsTest, ARefusedOrFailedUploadKeepsTheCallsForTheNextRound) {
     DesktopAnalyticsKit& refused = Analytics("another-app");
     refused.LogEvent("session_start", {});
     Pass(10.0);
-    EXPECT_EQ(refused.upload().Queued(), 1u);
+    EXPECT_EQ(refused.upload().Queued(), 2u) << "the consent flags and the event";
 
     DesktopEventStreamKit& kit = Stream();
     standin::Fault fault;
@@ -150,6 +156,56 @@ TEST_F(CollectorKitsTest, ARefusedOrFailedUploadKeepsTheCallsForTheNextRound) {
     EXPECT_EQ(StreamEvents("device-1"), (std::vector<std::string>{"track session_start", "track later"}));
     EXPECT_EQ(kit.upload()->Queued(), 0u);
 }
+
+// The analytics kit without analytics storage: the flags it is given before the player's calls and after.
+struct NoConsentCase {
+    const char* name;
+    std::vector<IAnalyticsKit::Consent> before;
+    std::vector<IAnalyticsKit::Consent> after;
+};
+
+class AnalyticsKitWithoutConsent : public CollectorKitsTest,
+                                   public ::testing::WithParamInterface<NoConsentCase> {};
+
+TEST_P(AnalyticsKitWithoutConsent, CollectsAndUploadsNothingAndLogsTheCallsAsDropped) {
+    const NoConsentCase& c = GetParam();
+    DesktopAnalyticsKit& kit = Analytics(kAnalyticsAppId, 500, false);
+    for (const IAnalyticsKit::Consent& flags : c.before) kit.SetConsent(flags);
+    kit.SetUserId("player-1");
+    kit.LogEvent("session_start", {{"user_id", std::string("player-1")}});
+    kit.SetUserProperty("cohort", "spring");
+    for (const IAnalyticsKit::Consent& flags : c.after) kit.SetConsent(flags);
+    kit.LogEvent("after", {{"score", std::int64_t{3}}});
+    Pass(10.0);
+    Pass(10.0);
+    EXPECT_TRUE(server->analytics().Batches().empty());
+    EXPECT_EQ(kit.upload().Queued(), 0u);
+    EXPECT_FALSE(kit.CollectsAnalytics());
+    const std::string events = EventLogText();
+    EXPECT_NE(events.find(R"("call":"LogEvent","name":"after","dropped":"no analytics consent")"),
+              std::string::npos)
+        << events;
+    EXPECT_EQ(events.find("player-1"), std::string::npos) << "ids never go in the clear";
+    if (c.after.empty()) {
+        for (const char* value : {"spring", "score", "user_id"})
+            EXPECT_EQ(events.find(value), std::string::npos) << value << " in " << events;
+    }
+}
+
+using Type = IAnalyticsKit::ConsentType;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnalyticsKitWithoutConsent,
+    ::testing::Values(NoConsentCase{"NoFlagsYet", {}, {}},
+                      NoConsentCase{
+                          "Refused", {{{Type::AnalyticsStorage, IAnalyticsKit::ConsentStatus::Denied}}}, {}},
+                      NoConsentCase{"AdsGrantedButNotAnalytics",
+                                    {{{Type::AnalyticsStorage, IAnalyticsKit::ConsentStatus::Denied},
+                                      {Type::AdStorage, IAnalyticsKit::ConsentStatus::Granted}}},
+                                    {}},
+                      NoConsentCase{"WithdrawnWithCallsWaiting",
+                                    {{{Type::AnalyticsStorage, IAnalyticsKit::ConsentStatus::Granted}}},
+                                    {{{Type::AnalyticsStorage, IAnalyticsKit::ConsentStatus::Denied}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CollectorKitsTest, TheStreamKitSendsGzippedBatchesWithItsWriteKeyAndLifecycleEvents) {
     engine::LogCapture log;
@@ -178,6 +234,29 @@ TEST_F(CollectorKitsTest, TheStreamKitSendsGzippedBatchesWithItsWriteKeyAndLifec
     EXPECT_FALSE(log.Contains(kWriteKey));
     EXPECT_NE(events.find("\"writeKeySet\":true"), std::string::npos);
     EXPECT_EQ(events.find("svc-1"), std::string::npos);
+}
+
+TEST_F(CollectorKitsTest, AnOptedOutStreamKitDropsItsQueueAndEveryCallItsLifecycleEventsIncluded) {
+    DesktopEventStreamKit& kit = Stream();
+    kit.Identify("player-1", {{"UserDay", 3}}, {});
+    kit.Track("waiting", {{"user_id", "player-1"}}, {});
+    kit.SetOptOut(true);
+    EXPECT_EQ(kit.upload()->Queued(), 0u);
+    kit.Track("refused", {{"user_id", "player-1"}}, {});
+    kit.Screen("ShopMenu", {}, {});
+    engine::Device::RaisePause(true);
+    engine::Device::RaisePause(false);
+    Pass(10.0);
+    EXPECT_TRUE(server->analytics().Batches().empty());
+    const std::string events = EventLogText();
+    EXPECT_NE(events.find(R"("call":"Track","event":"refused","dropped":"opted out")"), std::string::npos)
+        << events;
+    EXPECT_NE(events.find(R"("event":"Application Backgrounded","dropped":"opted out")"), std::string::npos);
+
+    kit.SetOptOut(false);
+    kit.Track("back", nlohmann::ordered_json::object(), {});
+    Pass(10.0);
+    EXPECT_EQ(StreamEvents("device-1"), (std::vector<std::string>{"track back"}));
 }
 
 TEST_F(CollectorKitsTest, TheStreamKitKeepsAtMostItsThresholdDroppingTheOldest) {

@@ -9,6 +9,7 @@
 #include "engine/core/Templates.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Button.h"
+#include "frame/localization/LocalizationManager.h"
 #include "frame/ui/GenericPopupBehavior.h"
 #include "frame/ui/PopupFactory.h"
 #include "scenes/UiTemplates.h"
@@ -131,17 +132,71 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailingConsentService,
                              return std::string(info.param.name);
                          });
 
-TEST_F(ConsentTest, ThePrivacyOptionsFormAfterTheGateChangesNoFlag) {
+TEST_F(ConsentTest, ThePrivacyOptionsFormChangesNoFlagButTheChoicesFollowTheAnswerAndAreAnnounced) {
     engine::Preferences::SetInt(ConsentManager::TosKey, 1);
     ConsentManager* consent = MakeConsent();
     Frames(5);
     ASSERT_TRUE(consent->HasCompletedPrivacyChecks());
+    EXPECT_EQ(consent->Choices(), PrivacyChoices::Granted()) << "no form needed here";
+    int announced = 0;
+    IPrivacyGate::OnChoicesChanged.Register(EmptyVoidDelegate::Callback::Keyed(this, [&] { ++announced; }));
     consent->ShowConsentForm();
+    EXPECT_EQ(announced, 0) << "nothing until the player answers";
     kits.consent->Answer(false);
     EXPECT_EQ(kits.consent->Count("ShowPrivacyOptionsForm"), 1);
     EXPECT_TRUE(consent->HasShownCmp());
     EXPECT_TRUE(consent->HasCompletedPrivacyChecks());
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(consent->Choices(), PrivacyChoices::Refused());
+    consent->ShowConsentForm();
+    kits.consent->Answer(true);
+    EXPECT_EQ(announced, 2);
+    EXPECT_EQ(consent->Choices(), PrivacyChoices::Granted());
+    IPrivacyGate::OnChoicesChanged.Unregister(EmptyVoidDelegate::Callback::Keyed(this, [] {}));
 }
+
+// What partners may do, by the consent the gate opened with.
+struct ChoicesCase {
+    const char* name;
+    ConsentStatus status;        // after the update
+    std::optional<bool> answer;  // the player's tap on the form; none: left alone
+    bool dismiss = false;        // the form goes away without an answer
+    int updateFailures = 0;      // the consent service keeps failing: given up on
+    PrivacyChoices choices;
+};
+
+class ConsentChoices : public ConsentTest, public ::testing::WithParamInterface<ChoicesCase> {};
+
+TEST_P(ConsentChoices, FollowTheAnswerAndAllowNothingWithoutOne) {
+    const ChoicesCase& c = GetParam();
+    engine::Preferences::SetInt(ConsentManager::TosKey, 1);
+    kits.consent->statusAfterUpdate = c.status;
+    kits.consent->updateFailures = c.updateFailures;
+    ConsentManager* consent = MakeConsent();
+    EXPECT_EQ(consent->Choices(), PrivacyChoices{}) << "nothing is allowed before the gate opens";
+    Frames(2);
+    if (c.answer) kits.consent->Answer(*c.answer);
+    if (c.dismiss) kits.consent->Dismiss();
+    Frames(12, 1.0f);
+    ASSERT_TRUE(consent->HasCompletedPrivacyChecks());
+    EXPECT_EQ(consent->Choices(), c.choices);
+    EXPECT_EQ(IPrivacyGate::CurrentChoices(), c.choices);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConsentChoices,
+                         ::testing::Values(ChoicesCase{"NotRequired", ConsentStatus::NotRequired,
+                                                       std::nullopt, false, 0, PrivacyChoices::Granted()},
+                                           ChoicesCase{"Consented", ConsentStatus::Required, true, false, 0,
+                                                       PrivacyChoices::Granted()},
+                                           ChoicesCase{"Refused", ConsentStatus::Required, false, false, 0,
+                                                       PrivacyChoices::Refused()},
+                                           ChoicesCase{"FormClosedWithoutAnswer", ConsentStatus::Required,
+                                                       std::nullopt, true, 0, PrivacyChoices{}},
+                                           ChoicesCase{"ServiceGivenUpOn", ConsentStatus::NotRequired,
+                                                       std::nullopt, false, 99, PrivacyChoices{}}),
+                         [](const ::testing::TestParamInfo<ChoicesCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- The desktop consent form: a popup of the factory, required by region or setting ----
 
@@ -230,16 +285,65 @@ INSTANTIATE_TEST_SUITE_P(
                                std::nullopt, ConsentStatus::Obtained, false}),
     [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });
 
-TEST_F(DesktopConsentTest, AReturningPlayerIsNotAskedAgain) {
-    engine::Device::SetRegion("DE");
-    UseDesktopKit({});
-    engine::Preferences::SetInt(DesktopConsentFormKit::AnswerKey, 0);
+TEST_F(DesktopConsentTest, AFormAskedBeforeTheTextsAreLoadedWaitsForThemAndAsksInWords) {
+    // The terms were accepted in an earlier run: the checks start on the very first frame.
+    Make<LocalizationManager>("LocalizationManager");
+    KitSettings settings;
+    settings.consentRequired = KitSettings::ConsentRequirement::Yes;
+    UseDesktopKit(settings);
     ConsentManager* consent = MakeConsent();
-    Frames(5);
-    EXPECT_TRUE(Forms().empty());
-    EXPECT_TRUE(consent->HasCompletedPrivacyChecks());
-    EXPECT_EQ(consent->GetConsentAnswer(), std::optional<bool>(false));
+    EXPECT_TRUE(Forms().empty()) << "not before the texts";
+    EXPECT_TRUE(consent->IsWaitingForPlayer());
+    Frames(3);
+    ASSERT_EQ(Forms().size(), 1u);
+    GenericPopupBehavior* form = Forms().front();
+    EXPECT_EQ(form->titleRef->text(), LocalizationManager::Text("STRING_CONSENT_TITLE"));
+    EXPECT_EQ(form->noTextRef->text(), LocalizationManager::Text("STRING_CONSENT_REFUSE"));
+    for (const engine::Label* label : {form->titleRef.Get(), form->description.Get(), form->yesTextRef.Get()})
+        EXPECT_EQ(label->text().find('['), std::string::npos) << label->text();
 }
+
+// A stored answer, given on the first form or later on the privacy-options form, by region and setting.
+struct StoredAnswerCase {
+    const char* name;
+    std::string region;
+    KitSettings::ConsentRequirement requirement;
+    bool consent;
+};
+
+class DesktopStoredAnswer : public DesktopConsentTest,
+                            public ::testing::WithParamInterface<StoredAnswerCase> {};
+
+TEST_P(DesktopStoredAnswer, HoldsAtEveryLaunchAndNoFormAsksAgain) {
+    const StoredAnswerCase& c = GetParam();
+    engine::Device::SetRegion(c.region);
+    KitSettings settings;
+    settings.consentRequired = c.requirement;
+    UseDesktopKit(settings);
+    engine::Preferences::SetInt(DesktopConsentFormKit::AnswerKey, c.consent ? 1 : 0);
+    engine::Preferences::SetInt(DesktopConsentFormKit::StatusKey, static_cast<int>(ConsentStatus::Obtained));
+    for (int launch = 0; launch < 2; ++launch) {
+        ConsentManager* consent = MakeConsent();
+        Frames(5);
+        EXPECT_TRUE(Forms().empty());
+        ASSERT_TRUE(consent->HasCompletedPrivacyChecks());
+        EXPECT_EQ(consent->GetConsentStatus(), ConsentStatus::Obtained) << "launch " << launch;
+        EXPECT_EQ(consent->GetConsentAnswer(), std::optional<bool>(c.consent)) << "launch " << launch;
+        EXPECT_EQ(consent->Choices(), c.consent ? PrivacyChoices::Granted() : PrivacyChoices::Refused());
+        EXPECT_EQ(engine::Preferences::GetInt(DesktopConsentFormKit::StatusKey),
+                  static_cast<int>(ConsentStatus::Obtained));
+        made.DestroyAll();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DesktopStoredAnswer,
+    ::testing::Values(
+        StoredAnswerCase{"RefusedInAListedRegion", "DE", KitSettings::ConsentRequirement::Auto, false},
+        StoredAnswerCase{"RefusedElsewhere", "US", KitSettings::ConsentRequirement::Auto, false},
+        StoredAnswerCase{"RefusedWithTheFormForcedOff", "DE", KitSettings::ConsentRequirement::No, false},
+        StoredAnswerCase{"ConsentedElsewhere", "US", KitSettings::ConsentRequirement::Auto, true}),
+    [](const ::testing::TestParamInfo<StoredAnswerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DesktopConsentTest, WithoutAPopupFactoryTheFormFailsAndTheGateStillOpens) {
     engine::DestroyImmediate(factory->gameObject());

@@ -121,6 +121,31 @@ TEST_F(EventStreamTest, EventsBeforeTheKitAreReplayedInOrderAfterTheFirstIdentif
     EXPECT_TRUE(EventStreamTrackingManager::SdkInitialized());
 }
 
+TEST_F(EventStreamTest, WithoutConsentTheKitIsNotStartedAndEventsAreDroppedUntilThePlayerConsents) {
+    gate.choices = PrivacyChoices::Refused();
+    tracking = MakeTracking();
+    LogIn();
+    MakePush("svc-1", "push-token-1");
+    auto* manager = Make<EventStreamTrackingManager>("EventStreamTrackingManager");
+    harness.StepFrames(30, 0.1f);
+    manager->AddEvent("session_start", EventType::stats, std::make_shared<EventObject>());
+    EXPECT_EQ(kits.eventStream->initializations, 0);
+    EXPECT_TRUE(kits.eventStream->anonymousId.empty()) << "the device id never reaches the kit";
+    EXPECT_TRUE(manager->queuedEvents().empty()) << "dropped, not queued";
+
+    gate.Change(PrivacyChoices::Granted());
+    harness.StepFrames(5, 0.1f);
+    EXPECT_EQ(kits.eventStream->initializations, 1);
+    tracking->AddEvent("consented", EventType::generic, nullptr);
+    EXPECT_EQ(kits.eventStream->Names(), (std::vector<std::string>{"identify player-1", "track consented"}));
+
+    gate.Change(PrivacyChoices::Refused());
+    EXPECT_EQ(kits.eventStream->optOuts, std::vector<bool>{true});
+    manager->AddEvent("withdrawn", EventType::generic, std::make_shared<EventObject>());
+    CacheUserProperties({{"UserDay", "4"}});
+    EXPECT_EQ(kits.eventStream->Names(), (std::vector<std::string>{"identify player-1", "track consented"}));
+}
+
 // One event once the kit has its client, and the call the kit gets.
 struct EventCase {
     const char* name;

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Preferences.h"
 #include "engine/testing/Harness.h"
+#include "frame/prefs/DeviceIdHelper.h"
+#include "frame/prefs/PrefsTestSupport.h"
 #include "services/kits/DesktopAdMediationKit.h"
 #include "services/kits/DesktopAttributionKit.h"
 #include "services/kits/DesktopPushKit.h"
@@ -21,7 +24,10 @@ namespace {
 
 class KitsTest : public ::testing::Test {
 protected:
-    void SetUp() override { KitEventLog::SetFileForTesting(LogPath()); }
+    void SetUp() override {
+        KitEventLog::SetFileForTesting(LogPath());
+        engine::Preferences::SetString(KitEventLog::SaltKey, "salt-of-this-install");
+    }
     void TearDown() override { KitEventLog::SetFileForTesting(""); }
 
     std::string LogPath() const { return folder / "kit-events.jsonl"; }
@@ -41,6 +47,7 @@ protected:
         return path;
     }
 
+    prefs_test::PrefsFolder prefs;
     test_support::TempFolder folder;
 };
 
@@ -90,12 +97,68 @@ TEST_F(KitsTest, KeysAndIdsNeverReachTheLog) {
     EXPECT_NE(text.find(R"("devKeySet":true)"), std::string::npos) << text;
 }
 
-// What the desktop attribution kit answers when it starts, by the conversion-data setting.
+TEST_F(KitsTest, IdsAreHashedWithTheInstallsSaltInIdFieldsAndWhereverAKnownIdTurnsUp) {
+    engine::Preferences::SetString(DeviceIdHelper::DeviceIdKey, "3f2c9a10-device-guid");
+    KitEventLog::Conceal("Account-7F31C");
+    KitEventLog::Conceal("abc");  // too short to hunt for in texts
+    KitEventLog::Record("analytics", "LogEvent",
+                        {{"name", "session_start"},
+                         {"parameters", {{"user_id", "account-7f31c"}, {"session_id", "S9"}, {"score", 4}}}});
+    KitEventLog::Record(
+        "event-stream", "Identify",
+        {{"userId", "Account-7F31C"},
+         {"traits", {{"note", "owner ACCOUNT-7F31C of 3F2C9A10-device-guid"}, {"short", "abc"}}},
+         {"tokens", {{"pushToken", "tok-1"}}}});
+    const std::vector<nlohmann::json> lines = Lines(LogPath());
+    ASSERT_EQ(lines.size(), 2u);
+    const std::string hashed = KitEventLog::Hashed("account-7f31c");
+    EXPECT_EQ(hashed.rfind("hash:", 0), 0u);
+    EXPECT_EQ(hashed.size(), 5u + 16u);
+    EXPECT_EQ(lines[0]["parameters"]["user_id"], hashed);
+    EXPECT_EQ(lines[0]["parameters"]["session_id"], KitEventLog::Hashed("S9"))
+        << "an id field, whatever its length";
+    EXPECT_EQ(lines[0]["parameters"]["score"], 4);
+    EXPECT_EQ(lines[1]["userId"], hashed) << "the same id in any case gives the same hash";
+    EXPECT_EQ(lines[1]["traits"]["note"],
+              "owner " + hashed + " of " + KitEventLog::Hashed("3f2c9a10-device-guid"));
+    EXPECT_EQ(lines[1]["traits"]["short"], "abc");
+    EXPECT_EQ(lines[1]["tokens"]["pushToken"], KitEventLog::Hashed("tok-1"));
+    const std::string text = Read(LogPath());
+    for (const char* id : {"7f31c", "7F31C", "device-guid", "tok-1"})
+        EXPECT_EQ(text.find(id), std::string::npos) << id;
+
+    // Another installation, another salt: its hashes cannot be matched with these.
+    engine::Preferences::SetString(KitEventLog::SaltKey, "another-install");
+    EXPECT_NE(KitEventLog::Hashed("account-7f31c"), hashed);
+}
+
+TEST_F(KitsTest, WithoutConsentForDataUsageTheAttributionKitSendsNothing) {
+    DesktopAttributionKit kit("", 1024);
+    IAttributionKit::ConsentData refused;
+    refused.isUserSubjectToGDPR = true;
+    refused.hasConsentForDataUsage = false;
+    refused.hasConsentForAdsPersonalization = false;
+    refused.hasConsentForAdStorage = false;
+    kit.SetConsentData(refused);
+    kit.SendEvent("first_launch_android", {{"af_content_type", "unique"}});
+    kit.LogAdRevenue({"network", "mediation", "USD", 0.02}, {{"country", "DE"}});
+    EXPECT_FALSE(kit.Attributes());
+    const std::vector<nlohmann::json> lines = Lines(LogPath());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1]["dropped"], "no consent for data usage");
+    EXPECT_EQ(lines[2]["dropped"], "no consent for data usage");
+    EXPECT_EQ(Read(LogPath()).find("af_content_type"), std::string::npos);
+}
+
+// What the desktop attribution kit answers when it starts, by the conversion-data setting and the consent
+// data it was given.
 struct ConversionCase {
     const char* name;
     std::optional<std::string> file;  // its content; none: no setting
     bool large = false;
     bool success;
+    // none: no consent data at all; else whether the player consented (in a listed region).
+    std::optional<bool> consent = true;
 };
 
 class DesktopConversionData : public KitsTest, public ::testing::WithParamInterface<ConversionCase> {};
@@ -106,6 +169,12 @@ TEST_P(DesktopConversionData, AnswersAtOnceWithTheFileOrAFailure) {
     if (c.file) path = Write("conversion.json", c.large ? std::string(200, ' ') + *c.file : *c.file);
     if (std::string(c.name) == "MissingFile") path = folder / "missing.json";
     DesktopAttributionKit kit(path, 100);
+    if (c.consent) {
+        IAttributionKit::ConsentData consent;
+        consent.isUserSubjectToGDPR = true;
+        consent.hasConsentForDataUsage = *c.consent;
+        kit.SetConsentData(consent);
+    }
     std::vector<std::string> answers;
     IAttributionKit::ConversionCallbacks callbacks;
     callbacks.onConversionDataSuccess = [&](const std::string& data) { answers.push_back("data " + data); };
@@ -128,7 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{"AnObject", R"({"campaign":"spring"})", false, true},
                       ConversionCase{"NotAnObject", R"(["campaign"])", false, false},
                       ConversionCase{"Damaged", R"({"campaign":)", false, false},
-                      ConversionCase{"TooLarge", R"({"campaign":"spring"})", true, false}),
+                      ConversionCase{"TooLarge", R"({"campaign":"spring"})", true, false},
+                      ConversionCase{"Refused", R"({"campaign":"spring"})", false, false, false},
+                      ConversionCase{"NoConsentData", R"({"campaign":"spring"})", false, false,
+                                     std::nullopt}),
     [](const ::testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KitsTest, TheDesktopSocialKitStartsAtOnceAndHasNoLogin) {

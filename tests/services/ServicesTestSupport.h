@@ -82,7 +82,7 @@ inline void CacheUserProperties(AzureSdk& sdk,
     sdk.ProcessShopItemAddedResponse(reply);
 }
 
-// A privacy gate the test opens by hand.
+// A privacy gate the test opens by hand; the player consents unless the test says otherwise.
 class TestGate : public IPrivacyGate {
 public:
     TestGate() { IPrivacyGate::SetInstance(this); }
@@ -92,8 +92,16 @@ public:
 
     bool HasCompletedPrivacyChecks() const override { return open; }
     bool IsWaitingForPlayer() const override { return false; }
+    PrivacyChoices Choices() const override { return open ? choices : PrivacyChoices{}; }
+
+    // The player changes the choices on the privacy-options form.
+    void Change(PrivacyChoices given) {
+        choices = given;
+        IPrivacyGate::OnChoicesChanged.NotifyAction();
+    }
 
     bool open = false;
+    PrivacyChoices choices = PrivacyChoices::Granted();
 };
 
 // The shipped fixture configuration, read once.

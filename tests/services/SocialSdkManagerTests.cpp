@@ -31,9 +31,31 @@ TEST_F(SocialTest, StartsOnceAnalyticsAndThePrivacyChecksAreThereAndRecordsAppEv
     EXPECT_EQ(withId.social->calls,
               (std::vector<std::string>{"Init", "ActivateApp", "SetAutoLogAppEventsEnabled",
                                         "SetAdvertiserIDCollectionEnabled"}));
+    EXPECT_EQ(withId.social->autoLogAppEvents, std::optional<bool>(true)) << "the player consented";
+    EXPECT_EQ(withId.social->advertiserIdCollection, std::optional<bool>(true));
     EXPECT_FALSE(social->InitInProgress());
     SocialSdkManager::TrackEvent("after_start");
     EXPECT_EQ(withId.social->appEvents, std::vector<std::string>{"after_start"}) << "dropped, not queued";
+}
+
+TEST_F(SocialTest, AfterARefusalAutomaticLoggingAndAdvertiserIdsStayOffAndNoAppEventIsRecorded) {
+    gate.choices = PrivacyChoices::Refused();
+    Make<SocialSdkManager>("SocialSdkManager");
+    MakeTracking();
+    harness.Step();
+    EXPECT_EQ(kits.social->autoLogAppEvents, std::optional<bool>(false));
+    EXPECT_EQ(kits.social->advertiserIdCollection, std::optional<bool>(false));
+    SocialSdkManager::TrackEvent("first_launch_android");
+    EXPECT_TRUE(kits.social->appEvents.empty());
+
+    gate.Change(PrivacyChoices::Granted());
+    EXPECT_EQ(kits.social->autoLogAppEvents, std::optional<bool>(true));
+    EXPECT_EQ(kits.social->advertiserIdCollection, std::optional<bool>(true));
+    SocialSdkManager::TrackEvent("consented");
+    gate.Change(PrivacyChoices::Refused());
+    EXPECT_EQ(kits.social->advertiserIdCollection, std::optional<bool>(false));
+    SocialSdkManager::TrackEvent("withdrawn");
+    EXPECT_EQ(kits.social->appEvents, std::vector<std::string>{"consented"});
 }
 
 TEST_F(SocialTest, ASecondInitializeWhileTheFirstIsPendingIsIgnoredAndItsCallbackNeverRuns) {

@@ -9,6 +9,7 @@
 #include "frame/spine/GlobalCallbacks.h"
 #include "frame/spine/TimerUtility.h"
 #include "frame/tracking/FTUEEvent.h"
+#include "frame/tracking/ShopVisit.h"
 #include "frame/ui/BaseUIPanel.h"
 #include "frame/ui/rewards/BagRewardsPopupOptions.h"
 #include "match/Initialiser.h"
@@ -184,6 +185,83 @@ TEST_F(TrackingTest, ASoftRebootForgetsTheIdTheDestinationsAndTheListeners) {
     EXPECT_TRUE(destination->events.empty());
     OpenPanel(UIPanel::CareerMenu);
     EXPECT_TRUE(destination->events.empty());
+}
+
+// ---- Nothing before the consent answer, nothing against it ----
+
+// A fresh manager behind a closed gate, with the recording destination registered before it opens.
+class HeldEventsTest : public TrackingTest {
+protected:
+    TrackingManager* Fresh(std::size_t heldMax = 200) {
+        gate.open = false;
+        engine::DestroyImmediate(tracking->gameObject());
+        auto* fresh = Make<TrackingManager>("TrackingManager",
+                                            [heldMax](TrackingManager& t) { t.heldEventsMax = heldMax; });
+        fresh->RegisterDestination(destination);
+        harness.Step();
+        return fresh;
+    }
+    // Events raised while the consent form waits for the player.
+    void RaiseBeforeTheAnswer(TrackingManager& manager) {
+        engine::Device::RaisePause(true);
+        engine::Device::RaisePause(false);  // the first resume: not reported
+        manager.AddEvent("early_1", EventType::generic, nullptr);
+        manager.AddEvent("early_2", EventType::generic, nullptr);
+    }
+};
+
+TEST_F(HeldEventsTest, EventsBeforeAConsentAreHeldThenReachEveryDestinationOnceInOrder) {
+    TrackingManager* fresh = Fresh();
+    RaiseBeforeTheAnswer(*fresh);
+    harness.StepFrames(30);
+    EXPECT_TRUE(destination->events.empty()) << "nothing goes out before the answer";
+    EXPECT_EQ(fresh->HeldEventCount(), 3u);
+
+    gate.open = true;
+    harness.Step();
+    const std::vector<std::string> early{"app.pause.user", "early_1", "early_2"};
+    EXPECT_EQ(destination->Names(), early);
+    auto later = std::make_shared<test_support::RecordingDestination>();
+    fresh->RegisterDestination(later);
+    EXPECT_EQ(later->Names(), early) << "a destination that starts after the answer gets them too";
+    fresh->AddEvent("after", EventType::generic, nullptr);
+    harness.StepFrames(3);
+    EXPECT_EQ(destination->Names(),
+              (std::vector<std::string>{"app.pause.user", "early_1", "early_2", "after"}));
+    EXPECT_EQ(later->Count("early_1"), 1);
+}
+
+TEST_F(HeldEventsTest, AtMostTheCapIsHeldTheOldestGoing) {
+    TrackingManager* fresh = Fresh(2);
+    RaiseBeforeTheAnswer(*fresh);
+    EXPECT_EQ(fresh->HeldEventCount(), 2u);
+    gate.open = true;
+    harness.Step();
+    EXPECT_EQ(destination->Names(), (std::vector<std::string>{"early_1", "early_2"}));
+}
+
+TEST_F(HeldEventsTest, ARefusalDropsTheHeldEventsAndEverythingAfterUntilThePlayerConsents) {
+    TrackingManager* fresh = Fresh();
+    RaiseBeforeTheAnswer(*fresh);
+    gate.choices = PrivacyChoices::Refused();
+    gate.open = true;
+    harness.Step();
+    EXPECT_EQ(fresh->HeldEventCount(), 0u);
+    EXPECT_TRUE(fresh->isInitialized()) << "the device id stays on the device; the glue waits for it";
+    fresh->AddEvent("refused", EventType::generic, nullptr);
+    fresh->SetUserIdOnLogin("player-1");
+    auto later = std::make_shared<test_support::RecordingDestination>();
+    fresh->RegisterDestination(later);
+    EXPECT_TRUE(destination->events.empty());
+    EXPECT_TRUE(destination->userIds.empty());
+    EXPECT_TRUE(later->events.empty());
+
+    gate.Change(PrivacyChoices::Granted());
+    fresh->AddEvent("consented", EventType::generic, nullptr);
+    EXPECT_EQ(destination->Names(), std::vector<std::string>{"consented"});
+    gate.Change(PrivacyChoices::Refused());
+    fresh->AddEvent("withdrawn", EventType::generic, nullptr);
+    EXPECT_EQ(destination->Names(), std::vector<std::string>{"consented"});
 }
 
 // ---- Pause and resume ----
@@ -575,6 +653,29 @@ TEST_F(ShopWindowTest, ThePurchaseManagersOutcomeCountsARefusalAsAFailure) {
     GlobalCallbacks::OnShopItemPurchasedFinished.NotifyAction(&purchase);
     EXPECT_EQ(FailReason(), "adnotavailable");
     EXPECT_EQ(destination->events.size(), 3u);
+}
+
+TEST_F(ShopWindowTest, EveryOutcomeOfAVisitCarriesItsIdAndThePlayersCancelIsReportedAsSuch) {
+    ShopVisit::Begin("visit-7");
+    GlobalCallbacks::OnShopOpened.NotifyAction();
+    LocalPurchaseFinished purchase;
+    purchase.shopItem = std::make_shared<Models::BaseShopItemModel>(item);
+    purchase.success = false;
+    purchase.failureReason = PurchaseFailureReason::UserCancelled;
+    GlobalCallbacks::OnShopItemPurchasedFinished.NotifyAction(&purchase);
+    purchase.failureReason = PurchaseFailureReason::PaymentDeclined;
+    GlobalCallbacks::OnShopItemPurchasedFinished.NotifyAction(&purchase);
+    purchase.failureReason.reset();
+    purchase.success = true;
+    GlobalCallbacks::OnShopItemPurchasedFinished.NotifyAction(&purchase);
+    GlobalCallbacks::OnShopClosed.NotifyAction();
+    ShopVisit::End("visit-7");
+    EXPECT_EQ(
+        destination->Names(),
+        (std::vector<std::string>{"shop_item_canceled", "shop_item_purchase_failed", "shop_item_purchased"}));
+    for (const auto& event : destination->events) EXPECT_EQ(event.Json()["shop_open_id"], "visit-7");
+    EXPECT_EQ(destination->events[1].Json()["fail_reason"], "paymentdeclined");
+    EXPECT_FALSE(ShopVisit::CurrentId());
 }
 
 }  // namespace

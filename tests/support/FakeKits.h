@@ -169,6 +169,8 @@ public:
     std::vector<std::string> appEvents;
     std::vector<std::string> loginPermissions;
     std::string appId;
+    std::optional<bool> autoLogAppEvents;
+    std::optional<bool> advertiserIdCollection;
 
     bool IsInitialized() const override { return initialized_; }
     void Init(const std::string& id, std::function<void()> onInitComplete) override {
@@ -182,9 +184,13 @@ public:
         if (std::function<void()> done = std::exchange(pendingInit_, nullptr)) done();
     }
     void ActivateApp() override { calls.push_back("ActivateApp"); }
-    void SetAutoLogAppEventsEnabled(bool) override { calls.push_back("SetAutoLogAppEventsEnabled"); }
-    void SetAdvertiserIDCollectionEnabled(bool) override {
+    void SetAutoLogAppEventsEnabled(bool enabled) override {
+        calls.push_back("SetAutoLogAppEventsEnabled");
+        autoLogAppEvents = enabled;
+    }
+    void SetAdvertiserIDCollectionEnabled(bool enabled) override {
         calls.push_back("SetAdvertiserIDCollectionEnabled");
+        advertiserIdCollection = enabled;
     }
     void LogAppEvent(const std::string& name) override { appEvents.push_back(name); }
     bool IsLoggedIn() const override { return false; }
@@ -227,6 +233,7 @@ public:
     bool available = true;
     std::vector<std::string> calls;
     std::string userId;
+    std::optional<bool> consent;
     std::string appKey;
     std::map<std::string, std::string> serverParameters;
     std::vector<std::string> shownPlacements;
@@ -237,6 +244,10 @@ public:
     void SetUserId(const std::string& id) override {
         calls.push_back("SetUserId");
         userId = id;
+    }
+    void SetConsent(bool given) override {
+        calls.push_back("SetConsent");
+        consent = given;
     }
     void Init(const std::string& key) override {
         calls.push_back("Init");
@@ -287,14 +298,24 @@ public:
     std::vector<Consent> consents;
     std::vector<std::string> userIds;
     std::vector<std::pair<std::string, std::optional<std::string>>> userProperties;
+    // Every call in order: "SetConsent", "SetUserId", "LogEvent <name>", "SetUserProperty".
+    std::vector<std::string> calls;
 
-    void SetConsent(const Consent& consent) override { consents.push_back(consent); }
-    void SetUserId(const std::string& userId) override { userIds.push_back(userId); }
+    void SetConsent(const Consent& consent) override {
+        consents.push_back(consent);
+        calls.push_back("SetConsent");
+    }
+    void SetUserId(const std::string& userId) override {
+        userIds.push_back(userId);
+        calls.push_back("SetUserId");
+    }
     void LogEvent(const std::string& name, const std::vector<Parameter>& parameters) override {
         events.emplace_back(name, parameters);
+        calls.push_back("LogEvent " + name);
     }
     void SetUserProperty(const std::string& name, const std::optional<std::string>& value) override {
         userProperties.emplace_back(name, value);
+        calls.push_back("SetUserProperty");
     }
 };
 
@@ -316,6 +337,7 @@ public:
     std::optional<Configuration> configuration;
     int initializations = 0;
     std::vector<Call> calls;
+    std::vector<bool> optOuts;
 
     void PutAnonymousId(const std::string& id) override { anonymousId = id; }
     void PutDeviceToken(const std::string& token) override { deviceToken = token; }
@@ -332,6 +354,7 @@ public:
         started_.TrySetResult();
     }
     bool HasClient() const override { return hasClient_; }
+    void SetOptOut(bool given) override { optOuts.push_back(given); }
     void Identify(const std::string& userId, const nlohmann::ordered_json& traits,
                   const Options& options) override {
         calls.push_back({"identify", userId, traits, options.integrations});

@@ -20,6 +20,8 @@
 #include "menus/shell/MainMenuUIContainer.h"
 #include "meta/EconomyTestSupport.h"
 #include "meta/economy/PurchaseManager.h"
+#include "services/TrackingManager.h"
+#include "support/RecordingDestination.h"
 
 namespace economy_test {
 namespace {
@@ -192,8 +194,8 @@ TEST_F(ShopScreenTest, ClosingDuringARefreshIgnoresItsEndAndTheNextOpeningStarts
     Shop()->OnShopRefreshFinished.Unregister(EmptyVoidDelegate::Callback::Keyed(this, [] {}));
 }
 
-// One purchase through a tile: the confirmation it opens (None: straight to the purchase), and what the
-// stand-in's wallet gains.
+// One purchase through a tile: the confirmation it opens (None: straight to the purchase), what the
+// stand-in's wallet gains, and the shop event analytics get for it.
 struct BuyCase {
     std::string name;
     std::string itemId;
@@ -201,7 +203,8 @@ struct BuyCase {
     bool confirm;
     std::string currency;
     int gained;
-    bool withAd = false;
+    std::string event;
+    bool adRewards = true;  // an ad item: the player watches the ad to its end
 };
 void PrintTo(const BuyCase& c, std::ostream* os) {
     *os << c.name;
@@ -216,6 +219,10 @@ TEST_P(ShopBuyTest, ATileBuysItsItemThroughTheRightConfirmation) {
     ASSERT_NE(tile, nullptr);
     const int before = StandinAmount(c.currency);
     const std::size_t purchases = PurchaseHits();
+    auto recorded = std::make_shared<test_support::RecordingDestination>();
+    TrackingManager::instance()->RegisterDestination(recorded);
+    Ads()->nextWatchRewards = c.adRewards;
+    const std::string visit = ShopPanel()->CurrentShopMenuId().value_or("");
     tile->OnClick();
     tile->OnClick();  // a double tap
     Frames(2);
@@ -237,22 +244,35 @@ TEST_P(ShopBuyTest, ATileBuysItsItemThroughTheRightConfirmation) {
     DismissReveals();
     ASSERT_TRUE(PurchaseDone());
     EXPECT_EQ(StandinAmount(c.currency), before + c.gained);
-    if (c.confirm) {
+    if (c.confirm && c.adRewards) {
         EXPECT_EQ(PurchaseHits(), purchases + 1) << "one purchase";
     }
     ExpectWalletsAgree();
     EXPECT_EQ(SpinnerRequests(), 0);
+
+    std::vector<test_support::RecordingDestination::Seen> shopEvents;
+    for (const auto& seen : recorded->events)
+        if (seen.type == EventType::shop && seen.name.rfind("shop_item_", 0) == 0) shopEvents.push_back(seen);
+    ASSERT_EQ(shopEvents.size(), 1u);
+    EXPECT_EQ(shopEvents[0].name, c.event);
+    EXPECT_FALSE(visit.empty());
+    EXPECT_EQ(shopEvents[0].Json()["shop_open_id"], visit) << "the visit's id reaches its shop events";
+    EXPECT_EQ(shopEvents[0].Json()["shop_item_id"], c.itemId);
 }
 
 const BuyCase kBuyCases[] = {
-    {"FreeItemNoConfirmation", "ShopItem_Free_Gems", UIPanel::None, true, "Currency_Gems", 20},
+    {"FreeItemNoConfirmation", "ShopItem_Free_Gems", UIPanel::None, true, "Currency_Gems", 20,
+     "shop_item_purchased"},
     {"GoldPackThroughTheCoinPopup", "ShopItem_Gold_1000", UIPanel::ConfirmCoinPurchasePopup, true,
-     "Currency_Gold", 1000},
+     "Currency_Gold", 1000, "shop_item_purchased"},
     {"GoldPackClosedBuysNothing", "ShopItem_Gold_1000", UIPanel::ConfirmCoinPurchasePopup, false,
-     "Currency_Gold", 0},
+     "Currency_Gold", 0, "shop_item_canceled"},
     {"ShardsThroughTheItemPopup", "ShopItem_Daily_Shards_1", UIPanel::ConfirmItemPurchasePopup, true,
-     "Currency_Shard_Fox_Hybrid", 10},
-    {"AdItemNoConfirmation", "ShopItem_Gold_Ad", UIPanel::None, true, "Currency_Gold", 200, true},
+     "Currency_Shard_Fox_Hybrid", 10, "shop_item_purchased"},
+    {"AdItemNoConfirmation", "ShopItem_Gold_Ad", UIPanel::None, true, "Currency_Gold", 200,
+     "shop_item_purchased"},
+    {"AdClosedBeforeItsRewardBuysNothing", "ShopItem_Gold_Ad", UIPanel::None, true, "Currency_Gold", 0,
+     "shop_item_canceled", false},
 };
 INSTANTIATE_TEST_SUITE_P(Items, ShopBuyTest, ::testing::ValuesIn(kBuyCases),
                          [](const auto& info) { return info.param.name; });

@@ -138,16 +138,6 @@ public:
         return go ? go->GetComponent<BottomBarButton>() : nullptr;
     }
 
-    // A tap at the middle of the object on screen, through the hit test.
-    void Tap(GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        auto* rect = engine::RectTransform::Ensure(go);
-        rect->ForceUpdateRectTransforms();
-        const auto corners = rect->GetWorldCorners();
-        engine::testing::InputScript input(harness);
-        input.Tap({(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f});
-        Settle();
-    }
     void TapEntry(const std::string& name) { Tap(Find("Panels/BottomBar/Container/" + name + "/TouchArea")); }
 
     // At the menu with what the start-of-menu checks opened (the options screen, the last period's
