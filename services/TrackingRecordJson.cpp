@@ -1,5 +1,7 @@
 #include "services/TrackingRecordJson.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/text/Ascii.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "standin/FaultTable.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace standin {

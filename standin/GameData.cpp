@@ -1,5 +1,6 @@
 #include "standin/GameData.h"
 
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/core/Log.h"

@@ -1,5 +1,7 @@
 #include "frame/boot/AssetReferenceDataHolder.h"
 
+#include <nlohmann/json.hpp>
+
 std::optional<AssetReferenceDataHolder> AssetReferenceDataHolder::FromJson(const nlohmann::json& document,
                                                                            std::string& error) {
     if (!document.is_object()) {

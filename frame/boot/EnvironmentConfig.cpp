@@ -1,5 +1,7 @@
 #include "frame/boot/EnvironmentConfig.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "frame/spine/ContentPaths.h"

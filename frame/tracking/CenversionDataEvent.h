@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include "frame/tracking/EventObject.h"
 
 // What the attribution service said about where the install came from.

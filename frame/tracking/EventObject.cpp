@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 void EventObject::WriteJson(nlohmann::ordered_json& out) const {
     event_json::PutText(out, "user_id", user_id);

@@ -1,5 +1,6 @@
 #include "frame/ui/CharacterUIData.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/core/Log.h"

@@ -1,5 +1,7 @@
 #include "menus/career/LeaguesCarousePrefabsData.h"
 
+#include <nlohmann/json.hpp>
+
 std::optional<LeaguesCarousePrefabsData> LeaguesCarousePrefabsData::FromJson(const nlohmann::json& document,
                                                                              std::string& error) {
     const auto list = document.is_object() ? document.find("leaguesUiDataDict") : document.end();

@@ -1,5 +1,7 @@
 #include "menus/common/AssetsPreLoaderManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Log.h"
 #include "engine/tasks/Task.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <span>
 
 #include "engine/core/Log.h"

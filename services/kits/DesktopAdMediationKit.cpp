@@ -1,5 +1,6 @@
 #include "services/kits/DesktopAdMediationKit.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/core/GameObject.h"

@@ -1,5 +1,6 @@
 #include "services/kits/DesktopAnalyticsKit.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/text/DateTime.h"

@@ -1,6 +1,7 @@
 #include "services/kits/DesktopAttributionKit.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
 

@@ -1,6 +1,7 @@
 #include "services/kits/DesktopConsentFormKit.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/core/Log.h"

@@ -1,5 +1,7 @@
 #include "services/kits/DesktopNotificationPermissionKit.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "services/kits/KitEventLog.h"
 

@@ -1,5 +1,7 @@
 #include "services/kits/DesktopPushKit.h"
 
+#include <nlohmann/json.hpp>
+
 #include "services/kits/KitEventLog.h"
 
 namespace {

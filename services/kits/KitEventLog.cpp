@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -103,6 +104,10 @@ void KitEventLog::SetFileForTesting(std::string path, std::int64_t maxBytes) {
     state.path = std::move(path);
     state.maxBytes = maxBytes;
     state.reportedFailure = false;
+}
+
+void KitEventLog::Record(std::string_view kit, std::string_view call) {
+    Record(kit, call, nlohmann::ordered_json::object());
 }
 
 bool KitEventLog::IsIdField(std::string_view key) {

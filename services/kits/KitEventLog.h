@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -17,8 +17,9 @@
 // the game goes on. Safe from any thread.
 class KitEventLog {
 public:
-    static void Record(std::string_view kit, std::string_view call,
-                       const nlohmann::ordered_json& details = nlohmann::ordered_json::object());
+    static void Record(std::string_view kit, std::string_view call, const nlohmann::ordered_json& details);
+    // A call without details.
+    static void Record(std::string_view kit, std::string_view call);
 
     // An id that must never appear in the log in the clear, wherever it turns up (ids shorter than
     // MinConcealedLength are only hidden in id fields). At most MaxConcealed are kept, the oldest going.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -71,13 +72,7 @@ struct ShotLogEntry {
     HeadlessModels::ShotResult result{};
 
     bool operator==(const ShotLogEntry&) const = default;
-    std::string ToString() const {
-        std::ostringstream out;
-        out << (local ? "L" : "O") << round << " spot(" << spot.x << "," << spot.z << ") dest("
-            << destination.x << "," << destination.y << ") v" << speed << " keeper" << keeperSaves << " wall"
-            << wallCount << " -> " << static_cast<int>(result);
-        return out.str();
-    }
+    std::string ToString() const;
 };
 
 struct HeadlessMatchOptions {
@@ -117,24 +112,13 @@ public:
     void GameplayFtueStepEvent(std::int32_t step) override { ftueSteps.push_back(step); }
     std::shared_ptr<const LoadoutModel> CurrentLoadout() const override { return loadout; }
     std::map<CharacterStatEnum, std::int32_t> GetTotalStats() const override { return totalStats; }
-    void OnLeagueGameFinishedAsync(std::shared_ptr<FreeKicksGameModeData> match) override {
-        leagueReports.push_back(json::Write(*MatchReports::GetLeagueRequest(*match)));
-    }
-    void ForfaitLeagueMatch(std::shared_ptr<FreeKicksGameModeData> match) override {
-        forfeitReports.push_back(json::Write(*MatchReports::GetForfeitRequest(*match)));
-    }
-    void OnTournamentGameFinishedAsync(std::shared_ptr<FreeKicksGameModeData> match) override {
-        tournamentReports.push_back(json::Write(*MatchReports::GetMatchData(*match)));
-    }
+    void OnLeagueGameFinishedAsync(std::shared_ptr<FreeKicksGameModeData> match) override;
+    void ForfaitLeagueMatch(std::shared_ptr<FreeKicksGameModeData> match) override;
+    void OnTournamentGameFinishedAsync(std::shared_ptr<FreeKicksGameModeData> match) override;
     void ForfeitTournamentMatch() override { ++tournamentForfeits; }
 };
 
-inline std::string ReadContentFile(const std::string& relative) {
-    std::ifstream file(ContentPaths::Resolve(relative), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+std::string ReadContentFile(const std::string& relative);
 
 template <class T>
 T ReadContentRecord(const std::string& relative) {
@@ -146,36 +130,10 @@ T ReadContentRecord(const std::string& relative) {
 }
 
 // The shared parts of every headless match, made once per process: scene builders, the fixtures.
-inline void RegisterHeadlessScenes() {
-    static const bool registered = [] {
-        scenes::RegisterMatchScenes();
-        scenes::RegisterArenaScenes();
-        return true;
-    }();
-    (void)registered;
-}
-
-inline std::shared_ptr<const HeadlessModels::PublicGameConfig> HeadlessConfig() {
-    static const auto config = std::make_shared<const HeadlessModels::PublicGameConfig>(
-        ReadContentRecord<HeadlessModels::PublicGameConfig>("fixtures/config.json"));
-    return config;
-}
-
-inline std::shared_ptr<const HeadlessModels::CharacterPlaystyleProfile> HeadlessPlaystyle() {
-    static const auto playstyle = std::make_shared<const HeadlessModels::CharacterPlaystyleProfile>(
-        ReadContentRecord<HeadlessModels::CharacterPlaystyleProfile>("fixtures/playstyle.json"));
-    return playstyle;
-}
-
-inline std::shared_ptr<const CharacterData> HeadlessCharacters() {
-    static const auto characters = [] {
-        std::string error;
-        std::optional<CharacterData> data = CharacterData::LoadShipped(error);
-        if (!data) throw std::runtime_error("characters: " + error);
-        return std::make_shared<const CharacterData>(std::move(*data));
-    }();
-    return characters;
-}
+void RegisterHeadlessScenes();
+std::shared_ptr<const HeadlessModels::PublicGameConfig> HeadlessConfig();
+std::shared_ptr<const HeadlessModels::CharacterPlaystyleProfile> HeadlessPlaystyle();
+std::shared_ptr<const CharacterData> HeadlessCharacters();
 
 // One match: built by the constructor up to the hand-over, played by the Run calls. Everything it
 // installs is put back by the destructor.
@@ -183,91 +141,13 @@ class HeadlessMatch {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    explicit HeadlessMatch(HeadlessMatchOptions options = {})
-        : options_(std::move(options)), harness_(kFrame) {
-        engine::Device::SetScreenSize(1080, 1920);
-        RegisterHeadlessScenes();
-        MatchRandom::SetSeedSource(std::make_shared<engine::RandomSource>(options_.seed));
-
-        auto profile = session_.LogIn();
-        profile->gameProfile->playerProfile.name = "Local";
-        profile->gameProfile->arenaProfile.careerPoints = options_.careerPoints;
-        profile->gameProfile->arenaProfile.skillRating = 1180;
-        HeadlessModels::CharacterSave save;
-        save.charId = options_.localCharacter;
-        profile->gameProfile->charactersProfile.charactersDict.insert_or_assign(options_.localCharacter,
-                                                                                save);
-        session_.config = std::const_pointer_cast<HeadlessModels::PublicGameConfig>(HeadlessConfig());
-
-        auto loadout = std::make_shared<HeadlessModels::LoadoutModel>();
-        loadout->characterId = options_.localCharacter;
-        loadout->ballId = "Ball_Comet";
-        loadout->shoeId = "Item_Gear_Shoe_Starter";
-        links_->loadout = loadout;
-        links_->totalStats = options_.localStats;
-        MatchMetaLinks::Install(links_);
-        scenes::GameLinks::Install();
-
-        engine::AssetCatalogue& catalogue = harness_.runtime().Service<engine::AssetCatalogue>();
-        scenes::RegisterModelTemplates(catalogue);
-        StandInBallGearModels::RegisterTemplate();
-
-        engine::GameObject* persistent = engine::GameObject::Create("Persistent");
-        persistent->SetActive(false);
-        auto* loader = persistent->AddComponent<CharacterLoadingManager>();
-        loader->characterData = HeadlessCharacters();
-        transitions_ = persistent->AddComponent<SceneTransitionManager>();
-        std::optional<EnvironmentConfig> environment = EnvironmentConfig::LoadShipped();
-        if (!environment) throw std::runtime_error("the shipped environment cannot be read");
-        for (const ArenaData& arena : environment->arenas)
-            catalogue.RegisterScene(arena.arenaAsset, arena.arenaAsset);
-        transitions_->environment = std::make_shared<const EnvironmentConfig>(std::move(*environment));
-        handOver_ = persistent->AddComponent<SceneTransitionOwnershipHandler>();
-        persistent->SetActive(true);
-        engine::DontDestroyOnLoad(persistent);
-
-        GameplayCallbacks::OnShotResult.Register(DelegateCallback<const ShotResultData&>::Keyed(
-            this, [this](const ShotResultData& shot) { Log(shot); }));
-        GlobalCallbacks::OnGameFinished.Register(
-            EmptyVoidDelegate::Callback::Keyed(this, [this] { ++gameFinished; }));
-
-        match = MakeModel();
-    }
-
-    ~HeadlessMatch() {
-        GameplayCallbacks::OnShotResult.Unregister(
-            DelegateCallback<const ShotResultData&>::Keyed(this, [](const ShotResultData&) {}));
-        GlobalCallbacks::OnGameFinished.Unregister(EmptyVoidDelegate::Callback::Keyed(this, [] {}));
-        MatchMetaLinks::Install(nullptr);
-        GameFlowLinks::Install(nullptr);
-        MatchRandom::SetSeedSource(nullptr);
-        engine::Templates::ClearForTesting();
-        engine::Device::ResetForTesting();
-    }
+    explicit HeadlessMatch(HeadlessMatchOptions options = {});
+    ~HeadlessMatch();
     HeadlessMatch(const HeadlessMatch&) = delete;
     HeadlessMatch& operator=(const HeadlessMatch&) = delete;
 
     // The arena, the scene, the hand-over, the scripted player: true once the initialiser holds the model.
-    bool Load() {
-        transitions_->LoadArenaInBackground(match, 0.0f);
-        if (!harness_.StepUntil(
-                [this] { return transitions_->ArenaLoadingState() == ArenaLoadingState::Loaded; }, 600))
-            return false;
-        engine::AsyncOperationPtr loading =
-            engine::SceneManager::LoadSceneAsync("Game", engine::LoadSceneMode::Additive);
-        if (!harness_.StepUntil([&] { return loading->isDone(); }, 600)) return false;
-        handOver_->PassGameModeDataOwnershipToGameplayInitializerDuringSceneLoad(match);
-        auto* player = engine::GameObject::Create("ScriptedPlayer");
-        player->SetActive(false);
-        scripted = player->AddComponent<ScriptedPlayer>();
-        scripted->seed = options_.seed * 2654435761u + 17u;
-        scripted->playLocalTurns = options_.playLocalTurns;
-        scripted->savePhase = options_.savePhase;
-        player->SetActive(true);
-        return harness_.StepUntil(
-            [] { return Initialiser::instance() != nullptr && Initialiser::instance()->IsInitialzed(); },
-            600);
-    }
+    bool Load();
 
     // Plays until the game-finished event (or the frame budget runs out); true when it came.
     bool RunToEnd(int maxFrames = 60 * 60 * 30) {
@@ -278,15 +158,8 @@ public:
     }
 
     engine::testing::Harness& harness() { return harness_; }
-    static KickControllerFreeKicks* Kick() {
-        const Initialiser* initialiser = Initialiser::instance();
-        return initialiser ? dynamic_cast<KickControllerFreeKicks*>(initialiser->activeKickController.Get())
-                           : nullptr;
-    }
-    static WallController* Wall() {
-        KickControllerFreeKicks* kick = Kick();
-        return kick ? kick->wallController.Get() : nullptr;
-    }
+    static KickControllerFreeKicks* Kick();
+    static WallController* Wall();
     // Game seconds since the harness started.
     double Now() { return harness_.clock().Seconds(); }
     RecordingMatchLinks& links() { return *links_; }
@@ -300,52 +173,8 @@ public:
     int gameFinished = 0;
 
 private:
-    std::shared_ptr<FreeKicksGameModeData> MakeModel() {
-        const bool league = options_.mode == HeadlessModels::GameModeType::FreeKicks;
-        auto model = std::make_shared<FreeKicksGameModeData>(
-            options_.mode, league ? std::optional<std::string>(options_.league) : std::nullopt);
-        {
-            HeadlessModels::FindMatchResponse reply;
-            reply.matchId = "match-headless";
-            reply.playerId = "srv-player-7";
-            reply.opponentSkillRating = 990;
-            reply.botModel = std::make_shared<HeadlessModels::BotModel>();
-            reply.botModel->id = "bot-7";
-            reply.botModel->name = "Robo";
-            reply.botModel->characterId = options_.botCharacter;
-            reply.botModel->stats = std::make_shared<HeadlessModels::BotModelStats>();
-            reply.botModel->stats->power = 55;
-            reply.botModel->stats->accuracy = 60;
-            reply.botModel->stats->curvature = 40;
-            if (options_.withPlaystyle)
-                reply.characterPlaystyleProfile =
-                    std::make_shared<HeadlessModels::CharacterPlaystyleProfile>(*HeadlessPlaystyle());
-            if (options_.opponent) options_.opponent(reply);
-            model->LoadOpponentFromServerResponse(&reply);
-            model->ServerMatchId = reply.matchId;
-        }
-        model->SetRandomFirstPlayer();
-        return model;
-    }
-
-    void Log(const ShotResultData& shot) {
-        ShotLogEntry entry;
-        entry.local = shot.IsLocalPlayer();
-        entry.round = shot.round;
-        entry.result = shot.shotResult;
-        if (shot.kickEventData) {
-            const KickEventData& kick = *shot.kickEventData;
-            entry.spot = kick.kickPosition;
-            entry.destination = kick.ballDestinationGatePlanePosition;
-            entry.speed = kick.Power;
-            entry.keeperSaves = kick.GoalkeeperSaved;
-            entry.wallCount = kick.kickWallCount;
-            entry.wallRound = kick.wallPosition.has_value();
-            shotRecords.push_back(shot.kickEventData);
-        }
-        if (const WallController* wall = Wall()) entry.wallStandingAfter = wall->GetActiveWallElementsCount();
-        shots.push_back(entry);
-    }
+    std::shared_ptr<FreeKicksGameModeData> MakeModel();
+    void Log(const ShotResultData& shot);
 
     HeadlessMatchOptions options_;
     engine::testing::Harness harness_;

@@ -1,5 +1,6 @@
 #include "frame/ui/widgets/AssetReferenceSpriteLoader.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/assets/AssetCatalogue.h"
